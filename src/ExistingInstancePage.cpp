@@ -1,0 +1,109 @@
+#include "ExistingInstancePage.h"
+
+#include "Constants.h"
+#include "Initialise.h"
+#include "LoaderInstaller.h"
+#include "PageFlow.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
+    : QWizardPage(parent)
+    , action(action)
+{
+    setTitle(QStringLiteral("Existing Instance Found!"));
+    auto *layout = new QVBoxLayout(this);
+    setCommitPage(true);
+    setButtonText(QWizard::CommitButton, QStringLiteral("Update >"));
+
+    auto *label = new QLabel(QStringLiteral(
+        "It seems you already have an instance of Corvane installed! If you with to update, continue "
+        "to the next page.<br><br>If you want to <b>add custom mods</b> that are excluded from "
+        "syncing, browser the profile using the button below and  add a '!' to the start of the file "
+        "names of custom mods (e.g. !test.jar)."));
+    label->setWordWrap(true);
+
+    auto *tools = new QGroupBox(QStringLiteral("Instance Tools"));
+    auto *toolsLayout = new QGridLayout(tools);
+
+    // Both react when the mouse button goes down, not on release.
+    removeButton = new QPushButton(QStringLiteral("Remove"));
+    connect(removeButton, &QPushButton::pressed, this, &ExistingInstancePage::confirmRemoval);
+    auto *browseButton = new QPushButton(QStringLiteral("Browse..."));
+    connect(browseButton, &QPushButton::pressed, this, [] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(PROFILEDIR.path()));
+    });
+    toolsLayout->addWidget(removeButton);
+    toolsLayout->addWidget(browseButton);
+
+    layout->addWidget(label);
+    layout->addWidget(tools);
+}
+
+bool ExistingInstancePage::validatePage()
+{
+    return PageFlow::commitFirstPage(action);
+}
+
+int ExistingInstancePage::nextId() const
+{
+    return PageFlow::nextIdAfterFirstPage(action, QWizardPage::nextId());
+}
+
+void ExistingInstancePage::confirmRemoval()
+{
+    auto *box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setText(QStringLiteral("Are you sure you want to remove the current profile?"));
+    box->setInformativeText(
+        QStringLiteral("This will remove all client data including binds, map data and video settings!"));
+    box->setIcon(QMessageBox::Warning);
+    box->setStandardButtons(QMessageBox::Apply);
+    // A box with one button makes it the Escape button, so Escape would delete the profile.
+    // A hidden Cancel takes that role: Escape and the close button dismiss the box instead.
+    QAbstractButton *apply = box->button(QMessageBox::Apply);
+    QAbstractButton *dismiss = box->addButton(QMessageBox::Cancel);
+    dismiss->hide();
+    box->setEscapeButton(dismiss);
+    box->show();
+    connect(
+        box, &QMessageBox::buttonClicked, box,
+        [this, box, apply](QAbstractButton *clicked) {
+            box->hide();
+            if (clicked == apply)
+                removeProfile();
+        },
+        Qt::DirectConnection);
+}
+
+void ExistingInstancePage::removeProfile()
+{
+    QStringList failures;
+    if (!Initialise::removeInstallDir())
+        failures << QStringLiteral("Some files in %1 could not be deleted.")
+                        .arg(QDir::toNativeSeparators(PROFILEDIR.path()));
+    try {
+        LoaderInstaller::removeProfile();
+    } catch (const std::runtime_error &error) {
+        failures << QStringLiteral("The launcher profile entry could not be removed: %1")
+                        .arg(QString::fromUtf8(error.what()));
+    }
+
+    if (failures.isEmpty())
+        QMessageBox::information(nullptr, QStringLiteral("Removed Profile"),
+                                 QStringLiteral("Finished removing profile."), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+    else
+        QMessageBox::critical(nullptr, QStringLiteral("Profile Not Fully Removed"),
+                              failures.join(QLatin1Char('\n')), QMessageBox::Ok, QMessageBox::NoButton);
+    QCoreApplication::quit();
+}

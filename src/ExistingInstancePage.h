@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWizardPage>
+
+class QPushButton;
+class SyncAction;
+
+class ExistingInstancePage : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    ExistingInstancePage(SyncAction *action, QWidget *parent);
+
+    bool validatePage() override;
+    int nextId() const override;
+
+private:
+    void confirmRemoval();
+    void removeProfile();
+
+    QPushButton *removeButton = nullptr;
+    SyncAction *action;
+};

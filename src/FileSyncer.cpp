@@ -1,0 +1,40 @@
+#include "FileSyncer.h"
+
+#include "Constants.h"
+
+#include <QFile>
+
+FileSyncer::FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownload)
+    : modsToRemove(std::move(modsToRemove))
+    , modsToDownload(std::move(modsToDownload))
+{
+}
+
+void FileSyncer::downloadMods()
+{
+    for (const QString &name : modsToDownload)
+        downloadMod(name);
+}
+
+void FileSyncer::downloadMod(const QString &name)
+{
+    QUrl url = ROOTURL;
+    // Decoded mode takes the name literally: "%" is a percent sign, and a space goes out as %20.
+    url.setPath(QStringLiteral("/mods/") + name, QUrl::DecodedMode);
+    FileTransfer::start(manager, url, MODSDIR, inactivityTimeout, [this](const QString &failure) {
+        if (!failure.isEmpty())
+            emit modDownloadFailed(failure);
+        emit modDownloaded();
+    });
+}
+
+void FileSyncer::removeExtras() const
+{
+    for (const QString &name : modsToRemove)
+        QFile::remove(MODSDIR.path() + QLatin1Char('/') + name);
+}
+
+int FileSyncer::modsToDownloadCount() const
+{
+    return int(modsToDownload.size());
+}

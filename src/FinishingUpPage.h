@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QWizardPage>
+
+class FinishingUpPage : public QWizardPage
+{
+public:
+    FinishingUpPage();
+};

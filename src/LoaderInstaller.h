@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class LoaderInstaller : public QObject
+{
+    Q_OBJECT
+
+public:
+    LoaderInstaller(QString loaderId, QString loaderCommand);
+
+    // Whether the launcher's "versions" directory already holds this loader version.
+    bool loaderVersionExists() const;
+    // Fetches "loader.jar" into the profile directory. Throws std::runtime_error("Can't open file").
+    void downloadLoader() const;
+    // Runs the downloaded installer with java. Throws std::runtime_error("Cannot find loader.jar").
+    void installLoader() const;
+
+    // Puts a fresh "corvane" entry at the front of the launcher's profiles; throws on failure.
+    void addProfile() const;
+    // Takes the "corvane" entry out; false when there was none (the file is then left untouched).
+    static bool removeProfile();
+
+signals:
+    void loaderDownloadFinished() const;
+    void loaderInstalled() const;
+    // The download failed, java could not be started, or the installer did not exit with 0.
+    // Comes just before the signal that ends that stage.
+    void loaderFailed(const QString &message) const;
+
+private:
+    QStringList installerArguments() const;
+
+    QString loaderId;
+    QString loaderCommand;
+};

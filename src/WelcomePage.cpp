@@ -1,0 +1,33 @@
+#include "WelcomePage.h"
+
+#include "PageFlow.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+WelcomePage::WelcomePage(SyncAction *action, QWidget *parent)
+    : QWizardPage(parent)
+    , action(action)
+{
+    setTitle(QStringLiteral("Welcome to Corvane!"));
+    auto *layout = new QVBoxLayout(this);
+    setCommitPage(true);
+    setButtonText(QWizard::CommitButton, QStringLiteral("Create >"));
+
+    auto *label = new QLabel(QStringLiteral(
+        "Corvane is a platform distributed by your server owner to streamline the installation and "
+        "updating of mods. <br><br><b>Having trouble connecting to the Minecraft server?</b> Try "
+        "re-running Corvane."));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+}
+
+bool WelcomePage::validatePage()
+{
+    return PageFlow::commitFirstPage(action);
+}
+
+int WelcomePage::nextId() const
+{
+    return PageFlow::nextIdAfterFirstPage(action, QWizardPage::nextId());
+}
