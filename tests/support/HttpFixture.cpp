@@ -1,0 +1,112 @@
+#include "HttpFixture.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+HttpFixture::HttpFixture()
+{
+    connect(&server, &QTcpServer::newConnection, this, &HttpFixture::onNewConnection);
+}
+
+HttpFixture::~HttpFixture()
+{
+    close();
+}
+
+bool HttpFixture::listen()
+{
+    return server.listen(QHostAddress::LocalHost, 5000);
+}
+
+void HttpFixture::close()
+{
+    server.close();
+    const QList<QTcpSocket *> sockets = pending.keys();
+    for (QTcpSocket *socket : sockets) {
+        socket->abort();
+        socket->deleteLater();
+    }
+    pending.clear();
+}
+
+void HttpFixture::serve(const QString &path, const Response &response)
+{
+    responses.insert(path, response);
+}
+
+void HttpFixture::clear()
+{
+    responses.clear();
+    requestLog.clear();
+}
+
+void HttpFixture::onNewConnection()
+{
+    while (QTcpSocket *socket = server.nextPendingConnection()) {
+        pending.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            onReadyRead(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            pending.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void HttpFixture::onReadyRead(QTcpSocket *socket)
+{
+    auto buffer = pending.find(socket);
+    if (buffer == pending.end())
+        return;
+    buffer->append(socket->readAll());
+    const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return;
+    // "GET /path HTTP/1.1": every answer closes the connection, so one request per socket.
+    const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
+    buffer->clear();
+    const QString path = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
+    requestLog.append(path);
+    emit requestReceived(path);
+    answer(socket, path);
+}
+
+void HttpFixture::answer(QTcpSocket *socket, const QString &path)
+{
+    const Response response = responses.value(path, Response{404, "Not Found"});
+    switch (response.behaviour) {
+    case Behaviour::StallBeforeHeaders:
+        return;
+    case Behaviour::Drop:
+        socket->abort();
+        return;
+    default:
+        break;
+    }
+
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                      (response.status < 400    ? "OK"
+                       : response.status == 404 ? "Not Found"
+                                                : "Error") +
+                      "\r\n";
+    head += "Content-Type: application/octet-stream\r\n";
+    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+
+    switch (response.behaviour) {
+    case Behaviour::StallAfter:
+        socket->write(response.body.left(response.cutAfter));
+        socket->flush();
+        return;
+    case Behaviour::ShortBody:
+        socket->write(response.body.left(response.cutAfter));
+        socket->disconnectFromHost();
+        return;
+    default:
+        socket->write(response.body);
+        socket->disconnectFromHost();
+        return;
+    }
+}

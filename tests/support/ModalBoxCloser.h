@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QTimer>
+
+// Answers the message boxes that code under test opens, modal or not, and records what they said.
+// Arm it before the code that opens the box runs: a modal box blocks the test until answered.
+class ModalBoxCloser : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QString informativeText;
+        QMessageBox::Icon icon;
+        QList<QMessageBox::StandardButton> visibleButtons;
+    };
+
+    // Clicks `answer` on each box it finds.
+    explicit ModalBoxCloser(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    // Presses Escape on each box instead, as a player dismissing it would.
+    void pressEscapeInstead() { escape = true; }
+
+    const QList<Box> &boxes() const { return seen; }
+
+private:
+    void poll();
+
+    QMessageBox::StandardButton answer;
+    bool escape = false;
+    QTimer timer;
+    QList<Box> seen;
+};

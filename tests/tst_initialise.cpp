@@ -1,0 +1,195 @@
+#include "Constants.h"
+#include "Initialise.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString modPath(const QString &name)
+{
+    return MODSDIR.path() + u'/' + name;
+}
+
+// The message handler's copy of every info message, for the custom-mod log line.
+QStringList infoMessages;
+void captureInfo(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtInfoMsg)
+        infoMessages.append(message);
+}
+
+} // namespace
+
+class TestInitialise : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TestHome::reset(); }
+
+    void constantsFollowTheHomeDirectory();
+    void launcherDirectoryCheck();
+    void javaIsLookedUpOnPath();
+    void profileDirectoryCreationAndRemoval();
+
+    void modsToDownload_data();
+    void modsToDownload();
+    void modsToRemove_data();
+    void modsToRemove();
+    void customModsAreLoggedOnEveryRun();
+};
+
+void TestInitialise::constantsFollowTheHomeDirectory()
+{
+    QCOMPARE(MINECRAFTDIR.path(), QDir::homePath() + u"/AppData/Roaming/.minecraft"_s);
+    QCOMPARE(PROFILEDIR.path(), MINECRAFTDIR.path() + u"/corvaneprofile"_s);
+    QCOMPARE(MODSDIR.path(), PROFILEDIR.path() + u"/mods"_s);
+    QCOMPARE(ROOTURL.scheme(), u"http"_s);
+    QCOMPARE(ROOTURL.host(), QStringLiteral(CORVANE_SYNC_HOST));
+    QCOMPARE(ROOTURL.port(), 5000);
+    QVERIFY(ROOTURL.path().isEmpty());
+}
+
+void TestInitialise::launcherDirectoryCheck()
+{
+    QVERIFY(Initialise::isMinecraftDirExist());
+
+    QVERIFY(QDir(MINECRAFTDIR).removeRecursively());
+    QVERIFY(!Initialise::isMinecraftDirExist());
+
+    // A plain file where the directory belongs is no launcher.
+    TestHome::writeFile(MINECRAFTDIR.path(), "not a directory");
+    QVERIFY(!Initialise::isMinecraftDirExist());
+}
+
+void TestInitialise::javaIsLookedUpOnPath()
+{
+    const QByteArray originalPath = qgetenv("PATH");
+    const QString bin = QDir::homePath() + u"/bin"_s;
+    const QString elsewhere = QDir::homePath() + u"/jdk/bin"_s;
+    TestHome::writeFile(elsewhere + u"/java"_s, "#!/bin/sh\n");
+    QFile(elsewhere + u"/java"_s).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QDir().mkpath(bin);
+
+    // A Java installation that is not on PATH does not count.
+    qputenv("PATH", bin.toLocal8Bit());
+    QVERIFY(!Initialise::isJavaInstalled());
+
+    qputenv("PATH", (bin + u':' + elsewhere).toLocal8Bit());
+    QVERIFY(Initialise::isJavaInstalled());
+
+    qputenv("PATH", originalPath);
+}
+
+void TestInitialise::profileDirectoryCreationAndRemoval()
+{
+    QVERIFY(!Initialise::isInstallDirExist());
+    QVERIFY(Initialise::createProfileDir());
+    QVERIFY(Initialise::isInstallDirExist());
+    QVERIFY(MODSDIR.exists());
+    QVERIFY(Initialise::createProfileDir()); // again: already there, still fine
+
+    TestHome::writeFile(modPath(u"!custom.jar"_s), "mine");
+    TestHome::writeFile(PROFILEDIR.filePath(u"options.txt"_s), "settings");
+    QVERIFY(Initialise::removeInstallDir());
+    QVERIFY(!Initialise::isInstallDirExist());
+    QVERIFY(Initialise::isMinecraftDirExist()); // only the profile goes
+
+    QVERIFY(Initialise::removeInstallDir()); // nothing to remove is not a failure
+}
+
+void TestInitialise::modsToDownload_data()
+{
+    QTest::addColumn<QStringList>("filesPresent");
+    QTest::addColumn<QStringList>("serverMods");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none;
+    QTest::newRow("empty server list") << QStringList{u"a.jar"_s} << none << none;
+    QTest::newRow("only missing ones, in server order")
+        << QStringList{u"b.jar"_s} << QStringList{u"c.jar"_s, u"b.jar"_s, u"a.jar"_s}
+        << QStringList{u"c.jar"_s, u"a.jar"_s};
+    QTest::newRow("duplicates stay") << none << QStringList{u"a.jar"_s, u"a.jar"_s}
+                                     << QStringList{u"a.jar"_s, u"a.jar"_s};
+    QTest::newRow("custom mark plays no part")
+        << none << QStringList{u"!extra.jar"_s} << QStringList{u"!extra.jar"_s};
+    QTest::newRow("a directory of that name counts as present")
+        << QStringList{u"folder.jar/inner"_s} << QStringList{u"folder.jar"_s} << none;
+    QTest::newRow("inner spaces are part of the name")
+        << QStringList{u"my mod.jar"_s} << QStringList{u"my mod.jar"_s, u"my  mod.jar"_s}
+        << QStringList{u"my  mod.jar"_s};
+    // An empty entry names no file; fetching it could only fail the whole sync.
+    QTest::newRow("blank entry never listed")
+        << none << QStringList{u""_s, u"a.jar"_s} << QStringList{u"a.jar"_s};
+}
+
+void TestInitialise::modsToDownload()
+{
+    QFETCH(QStringList, filesPresent);
+    QFETCH(QStringList, serverMods);
+    QFETCH(QStringList, expected);
+    QDir().mkpath(MODSDIR.path());
+    for (const QString &file : filesPresent)
+        TestHome::writeFile(modPath(file), "x");
+
+    QCOMPARE(Initialise::getModsToDownload(serverMods), expected);
+}
+
+void TestInitialise::modsToRemove_data()
+{
+    QTest::addColumn<QStringList>("filesPresent");
+    QTest::addColumn<QStringList>("serverMods");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none;
+    QTest::newRow("every extra file when the server lists none")
+        << QStringList{u"a.jar"_s, u"b.jar"_s, u"!mine.jar"_s} << none << QStringList{u"a.jar"_s, u"b.jar"_s};
+    QTest::newRow("listed files stay")
+        << QStringList{u"a.jar"_s, u"b.jar"_s} << QStringList{u"b.jar"_s} << QStringList{u"a.jar"_s};
+    QTest::newRow("letter case differs: extra")
+        << QStringList{u"Mod.jar"_s} << QStringList{u"mod.jar"_s} << QStringList{u"Mod.jar"_s};
+    QTest::newRow("custom mod never removed, listed or not")
+        << QStringList{u"!a.jar"_s, u"!b.jar"_s} << QStringList{u"!a.jar"_s} << none;
+    QTest::newRow("sorted by name ignoring case") << QStringList{u"c.jar"_s, u"B.jar"_s, u"a.jar"_s} << none
+                                                  << QStringList{u"a.jar"_s, u"B.jar"_s, u"c.jar"_s};
+    QTest::newRow("subdirectories, their contents and hidden files stay")
+        << QStringList{u"sub/inner.jar"_s, u".hidden.jar"_s, u"x.jar"_s} << none << QStringList{u"x.jar"_s};
+    QTest::newRow("an empty server entry matches no file")
+        << QStringList{u"a.jar"_s} << QStringList{u""_s} << QStringList{u"a.jar"_s};
+}
+
+void TestInitialise::modsToRemove()
+{
+    QFETCH(QStringList, filesPresent);
+    QFETCH(QStringList, serverMods);
+    QFETCH(QStringList, expected);
+    for (const QString &file : filesPresent)
+        TestHome::writeFile(modPath(file), "x");
+
+    QCOMPARE(Initialise::getModsToRemove(serverMods), expected);
+}
+
+void TestInitialise::customModsAreLoggedOnEveryRun()
+{
+    // First install: no mods directory at all.
+    QVERIFY(Initialise::getModsToRemove({u"a.jar"_s}).isEmpty());
+    QCOMPARE(Initialise::getModsToDownload({u"a.jar"_s, u""_s}), QStringList{u"a.jar"_s});
+
+    TestHome::writeFile(modPath(u"!test.jar"_s), "mine");
+    infoMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureInfo);
+    Initialise::getModsToRemove({});
+    Initialise::getModsToRemove({u"!test.jar"_s});
+    qInstallMessageHandler(previous);
+
+    const QString line = u"Mod omitted due to '!' tag:  \"!test.jar\""_s;
+    QCOMPARE(infoMessages, (QStringList{line, line}));
+}
+
+QTEST_GUILESS_MAIN(TestInitialise)
+#include "tst_initialise.moc"

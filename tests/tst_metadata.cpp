@@ -1,0 +1,209 @@
+#include "Constants.h"
+#include "HttpFixture.h"
+#include "Initialise.h"
+#include "TestHome.h"
+
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Waits for the future through the event loop, as the program does.
+bool waitFor(const QFuture<SyncMetadata> &future, int timeoutMs = 15000)
+{
+    QFutureWatcher<SyncMetadata> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(future);
+    return future.isFinished() || finished.wait(timeoutMs);
+}
+
+QString errorOf(const QFuture<SyncMetadata> &future)
+{
+    try {
+        future.result();
+    } catch (const MetadataFetchError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestMetadata : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(server.listen(), "port 5000 is taken"); }
+    void init()
+    {
+        TestHome::reset();
+        server.clear();
+    }
+
+    void parsesDocument_data();
+    void parsesDocument();
+    void reconcilesAgainstTheModsDirectory();
+    void malformedDocument_data();
+    void malformedDocument();
+    void failedRequestIsANetworkError_data();
+    void failedRequestIsANetworkError();
+    void unreachableServerIsANetworkError();
+    void stalledServerTimesOut();
+    void tagTest_data();
+    void tagTest();
+
+private:
+    HttpFixture server;
+};
+
+void TestMetadata::parsesDocument_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("loaderId");
+    QTest::addColumn<QString>("loaderCommand");
+    QTest::addColumn<QStringList>("modsToDownload");
+
+    const QString command = u"-jar %loader --install-dir %minecraft"_s;
+    QTest::newRow("LF") << "LIDfabric-0.16\nCMD-jar %loader --install-dir %minecraft\na.jar\nb.jar\n"_ba
+                        << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
+    QTest::newRow("CR LF, no final line feed")
+        << "LIDfabric-0.16\r\nCMD-jar %loader --install-dir %minecraft\r\na.jar\r\nb.jar"_ba
+        << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
+    QTest::newRow("outer white space stripped, inner kept")
+        << " \tLIDx\t\nCMDa  b \n  my mod.jar \t\n"_ba << u"x"_s << u"a  b"_s << QStringList{u"my mod.jar"_s};
+    QTest::newRow("a blank after the tag belongs to the value")
+        << "LID x\nCMD y\n"_ba << u" x"_s << u" y"_s << QStringList{};
+    QTest::newRow("tags alone give empty values")
+        << "LID\nCMD\nm.jar\n"_ba << u""_s << u""_s << QStringList{u"m.jar"_s};
+    QTest::newRow("two lines only") << "LIDx\nCMDy"_ba << u"x"_s << u"y"_s << QStringList{};
+    QTest::newRow("blank mod lines and duplicates")
+        << "LIDx\nCMDy\na.jar\n\nb.jar\na.jar\n"_ba << u"x"_s << u"y"_s
+        << QStringList{u"a.jar"_s, u"b.jar"_s, u"a.jar"_s};
+    QTest::newRow("UTF-8 names") << "LIDx\nCMDy\nm\xc3\xbcnchen.jar\n"_ba << u"x"_s << u"y"_s
+                                 << QStringList{u"m\u00fcnchen.jar"_s};
+}
+
+void TestMetadata::parsesDocument()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, loaderId);
+    QFETCH(QString, loaderCommand);
+    QFETCH(QStringList, modsToDownload);
+    server.serve(u"/meta"_s, body);
+
+    const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
+    QVERIFY(!future.isFinished()); // the answer only ever comes from the event loop
+    QVERIFY(waitFor(future));
+    QCOMPARE(errorOf(future), QString());
+    const SyncMetadata metadata = future.result();
+    QCOMPARE(metadata.loaderId, loaderId);
+    QCOMPARE(metadata.loaderCommand, loaderCommand);
+    QCOMPARE(metadata.modsToDownload, modsToDownload);
+    QVERIFY(metadata.modsToRemove.isEmpty());
+    QCOMPARE(server.requests(), QStringList{u"/meta"_s});
+}
+
+void TestMetadata::reconcilesAgainstTheModsDirectory()
+{
+    TestHome::writeFile(MODSDIR.filePath(u"keep.jar"_s), "x");
+    TestHome::writeFile(MODSDIR.filePath(u"old.jar"_s), "x");
+    TestHome::writeFile(MODSDIR.filePath(u"!mine.jar"_s), "x");
+    server.serve(u"/meta"_s, "LIDx\nCMDy\nkeep.jar\nnew.jar\n"_ba);
+
+    const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
+    QVERIFY(waitFor(future));
+    QCOMPARE(future.result().modsToDownload, QStringList{u"new.jar"_s});
+    QCOMPARE(future.result().modsToRemove, QStringList{u"old.jar"_s});
+}
+
+void TestMetadata::malformedDocument_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("empty body") << QByteArray();
+    QTest::newRow("one line") << "LIDx\n"_ba;
+    QTest::newRow("lower-case tag") << "lidx\nCMDy\n"_ba;
+    QTest::newRow("mixed-case tag") << "LIDx\nCmdy\n"_ba;
+    QTest::newRow("tags swapped") << "CMDy\nLIDx\n"_ba;
+    QTest::newRow("leading blank line") << "\nLIDx\nCMDy\n"_ba;
+    QTest::newRow("second line blank") << "LIDx\n \t\nCMDy\n"_ba;
+    QTest::newRow("line shorter than a tag") << "LI\nCMDy\n"_ba;
+}
+
+void TestMetadata::malformedDocument()
+{
+    QFETCH(QByteArray, body);
+    server.serve(u"/meta"_s, body);
+    const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
+    QVERIFY(waitFor(future));
+    QCOMPARE(errorOf(future), u"Malformed metadata"_s);
+}
+
+void TestMetadata::failedRequestIsANetworkError_data()
+{
+    QTest::addColumn<HttpFixture::Response>("response");
+    // The error page would otherwise parse as a malformed document.
+    QTest::newRow("404") << HttpFixture::Response{404, "LIDx\nCMDy\n"};
+    QTest::newRow("500") << HttpFixture::Response{500, "oops"};
+    QTest::newRow("dropped connection")
+        << HttpFixture::Response{200, "LIDx\nCMDy\n", HttpFixture::Behaviour::Drop};
+}
+
+void TestMetadata::failedRequestIsANetworkError()
+{
+    QFETCH(HttpFixture::Response, response);
+    server.serve(u"/meta"_s, response);
+    const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
+    QVERIFY(waitFor(future));
+    QCOMPARE(errorOf(future), u"Network error occured and failed to fetch metadata"_s);
+}
+
+void TestMetadata::unreachableServerIsANetworkError()
+{
+    server.close();
+    const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
+    QVERIFY(waitFor(future));
+    QCOMPARE(errorOf(future), u"Network error occured and failed to fetch metadata"_s);
+    QVERIFY(server.listen());
+}
+
+void TestMetadata::stalledServerTimesOut()
+{
+    server.serve(u"/meta"_s,
+                 HttpFixture::Response{200, "LIDx\nCMDy\n", HttpFixture::Behaviour::StallBeforeHeaders});
+    QElapsedTimer clock;
+    clock.start();
+    const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
+    QVERIFY(waitFor(future, 20000));
+    QCOMPARE(errorOf(future), u"Network error occured and failed to fetch metadata"_s);
+    // Ends by the transfer timeout, not by some other failure right away.
+    QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestMetadata::tagTest_data()
+{
+    QTest::addColumn<QString>("lidLine");
+    QTest::addColumn<QString>("cmdLine");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("both tagged") << u"LIDx"_s << u"CMDy"_s << true;
+    QTest::newRow("bare tags") << u"LID"_s << u"CMD"_s << true;
+    QTest::newRow("empty first") << u""_s << u"CMDy"_s << false;
+    QTest::newRow("empty second") << u"LIDx"_s << u""_s << false;
+    QTest::newRow("lower case") << u"LIDx"_s << u"cmdy"_s << false;
+    QTest::newRow("too short") << u"LI"_s << u"CM"_s << false;
+}
+
+void TestMetadata::tagTest()
+{
+    QFETCH(QString, lidLine);
+    QFETCH(QString, cmdLine);
+    QFETCH(bool, valid);
+    QCOMPARE(Initialise::isValidMetadata(lidLine, cmdLine), valid);
+}
+
+QTEST_GUILESS_MAIN(TestMetadata)
+#include "tst_metadata.moc"
