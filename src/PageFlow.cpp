@@ -1,5 +1,6 @@
 #include "PageFlow.h"
 
+#include "Initialise.h"
 #include "SyncAction.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,9 @@ bool commitFirstPage(SyncAction *action)
 {
     if (action->getStepNumber() != 0)
         return true;
+    // The sync page, which would create the profile directory, is skipped. A first install
+    // has no steps when its loader is already there and it has no mods.
+    Initialise::createProfileDir();
     // An exception must not reach Qt's event loop, which is what called us.
     try {
         action->startAction();
