@@ -42,6 +42,10 @@ ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
     connect(browseButton, &QPushButton::pressed, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(PROFILEDIR.path()));
     });
+    // The page gives its first button the focus, and a focused push button in a dialog takes
+    // Return for itself: Return would ask to remove the profile instead of pressing "Update >".
+    removeButton->setAutoDefault(false);
+    browseButton->setAutoDefault(false);
     toolsLayout->addWidget(removeButton);
     toolsLayout->addWidget(browseButton);
 
@@ -74,6 +78,9 @@ void ExistingInstancePage::confirmRemoval()
     QAbstractButton *dismiss = box->addButton(QMessageBox::Cancel);
     dismiss->hide();
     box->setEscapeButton(dismiss);
+    // Otherwise the dialog makes the hidden Cancel its default button, which leaves the box
+    // without keyboard focus: Return, Space and Tab would all do nothing.
+    box->setDefaultButton(qobject_cast<QPushButton *>(apply));
     box->show();
     connect(
         box, &QMessageBox::buttonClicked, box,
