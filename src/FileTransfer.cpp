@@ -12,13 +12,32 @@
 
 namespace {
 
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+QString describeStatus(const QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    return QStringLiteral("the sync server answered %1 %2").arg(status).arg(reason).trimmed();
+}
+
+// "30 seconds", "1 second", "0.5 seconds".
+QString describeDuration(std::chrono::milliseconds duration)
+{
+    const double seconds = double(duration.count()) / 1000;
+    return QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? "second" : "seconds");
+}
+
 QString describeNetworkError(const QNetworkReply *reply, std::chrono::milliseconds inactivityTimeout)
 {
+    // A good status with an error means the body went wrong after the headers: the status
+    // says nothing then.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return QStringLiteral("the sync server answered %1 %2").arg(status.toInt()).arg(reason).trimmed();
-    }
+    if (status.isValid() && !isSuccess(status.toInt()))
+        return describeStatus(reply);
     switch (reply->error()) {
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("the sync server refused the connection (is it running?)");
@@ -29,8 +48,8 @@ QString describeNetworkError(const QNetworkReply *reply, std::chrono::millisecon
     // The transfer timeout aborts the reply; nothing else here cancels one.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
-        return QStringLiteral("no data arrived from the sync server for %1 seconds")
-            .arg(std::chrono::duration_cast<std::chrono::seconds>(inactivityTimeout).count());
+        return QStringLiteral("no data arrived from the sync server for %1")
+            .arg(describeDuration(inactivityTimeout));
     default:
         return reply->errorString();
     }
@@ -97,9 +116,8 @@ void start(QNetworkAccessManager &manager, const QUrl &url, const QDir &dir,
                 reason = QStringLiteral("the file could not be written (%1)").arg(file->errorString());
             } else if (reply->error() != QNetworkReply::NoError) {
                 reason = describeNetworkError(reply, inactivityTimeout);
-            } else if (const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                       status < 200 || status > 299) {
-                reason = QStringLiteral("the sync server answered %1").arg(status);
+            } else if (!isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())) {
+                reason = describeStatus(reply);
             } else if (bodyIsShort(reply, transfer->received)) {
                 reason = QStringLiteral("the sync server closed the connection before the file was complete");
             } else if (!file->commit()) {
