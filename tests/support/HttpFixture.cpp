@@ -2,6 +2,29 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return status < 400 ? "OK" : "Error";
+    }
+}
+
+} // namespace
 
 HttpFixture::HttpFixture()
 {
@@ -27,6 +50,7 @@ void HttpFixture::close()
         socket->deleteLater();
     }
     pending.clear();
+    heldBack.clear();
 }
 
 void HttpFixture::serve(const QString &path, const Response &response)
@@ -34,10 +58,25 @@ void HttpFixture::serve(const QString &path, const Response &response)
     responses.insert(path, response);
 }
 
+void HttpFixture::serveAnyOtherPath(const Response &response)
+{
+    fallback = response;
+}
+
 void HttpFixture::clear()
 {
     responses.clear();
+    fallback = Response{404, "Not Found"};
     requestLog.clear();
+}
+
+void HttpFixture::resumeStalled()
+{
+    const QHash<QTcpSocket *, QByteArray> held = std::exchange(heldBack, {});
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        it.key()->write(it.value());
+        it.key()->disconnectFromHost();
+    }
 }
 
 void HttpFixture::onNewConnection()
@@ -49,6 +88,7 @@ void HttpFixture::onNewConnection()
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             pending.remove(socket);
+            heldBack.remove(socket);
             socket->deleteLater();
         });
     }
@@ -74,7 +114,7 @@ void HttpFixture::onReadyRead(QTcpSocket *socket)
 
 void HttpFixture::answer(QTcpSocket *socket, const QString &path)
 {
-    const Response response = responses.value(path, Response{404, "Not Found"});
+    const Response response = responses.value(path, fallback);
     switch (response.behaviour) {
     case Behaviour::StallBeforeHeaders:
         return;
@@ -85,11 +125,8 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
         break;
     }
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                      (response.status < 400    ? "OK"
-                       : response.status == 404 ? "Not Found"
-                                                : "Error") +
-                      "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     head += "Content-Type: application/octet-stream\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
@@ -99,6 +136,10 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
     case Behaviour::StallAfter:
         socket->write(response.body.left(response.cutAfter));
         socket->flush();
+        heldBack.insert(socket, response.body.mid(response.cutAfter));
+        return;
+    case Behaviour::Trickle:
+        trickle(socket, response.body, qMax<qsizetype>(response.cutAfter, 1), response.intervalMs);
         return;
     case Behaviour::ShortBody:
         socket->write(response.body.left(response.cutAfter));
@@ -109,4 +150,18 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
         socket->disconnectFromHost();
         return;
     }
+}
+
+void HttpFixture::trickle(QTcpSocket *socket, const QByteArray &rest, qsizetype pieceSize, int intervalMs)
+{
+    socket->write(rest.left(pieceSize));
+    if (rest.size() <= pieceSize) {
+        socket->disconnectFromHost();
+        return;
+    }
+    // The socket is the timer's context: a client that goes away stops the trickle.
+    QTimer::singleShot(intervalMs, socket,
+                       [this, socket, remaining = rest.mid(pieceSize), pieceSize, intervalMs] {
+                           trickle(socket, remaining, pieceSize, intervalMs);
+                       });
 }

@@ -22,6 +22,7 @@ public:
         StallAfter,         // answers the headers and the first `cutAfter` body bytes, then stays silent
         ShortBody,          // announces the whole body but sends only `cutAfter` bytes, then closes
         Drop,               // closes the connection without answering
+        Trickle,            // sends the body in pieces of `cutAfter` bytes, one every `intervalMs`
     };
 
     struct Response
@@ -30,6 +31,7 @@ public:
         QByteArray body;
         Behaviour behaviour = Behaviour::Normal;
         qsizetype cutAfter = 0;
+        int intervalMs = 0;
     };
 
     HttpFixture();
@@ -41,7 +43,12 @@ public:
 
     void serve(const QString &path, const Response &response);
     void serve(const QString &path, const QByteArray &body) { serve(path, Response{200, body}); }
+    // The answer for every path that has none of its own (by default a 404).
+    void serveAnyOtherPath(const Response &response);
     void clear();
+
+    // Sends the rest of every body held back by StallAfter so far, and closes those connections.
+    void resumeStalled();
 
     // Request targets in order of arrival, exactly as the client sent them.
     QList<QString> requests() const { return requestLog; }
@@ -53,9 +60,12 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QString &path);
+    void trickle(QTcpSocket *socket, const QByteArray &rest, qsizetype pieceSize, int intervalMs);
 
     QTcpServer server;
     QHash<QString, Response> responses;
+    Response fallback{404, "Not Found"};
+    QHash<QTcpSocket *, QByteArray> heldBack;
     QList<QString> requestLog;
     QHash<QTcpSocket *, QByteArray> pending;
 };

@@ -1,0 +1,459 @@
+#include "Constants.h"
+#include "FileSyncer.h"
+#include "HttpFixture.h"
+#include "TestHome.h"
+#include "TreeSnapshot.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Behaviour = HttpFixture::Behaviour;
+using Response = HttpFixture::Response;
+
+namespace {
+
+constexpr int waitMs = 15000;
+constexpr auto shortTimeout = 500ms;
+
+QByteArray bodyOf(const QString &name, qsizetype size = 64)
+{
+    QByteArray body = name.toUtf8() + ':';
+    while (body.size() < size)
+        body += QByteArray::number(body.size()) + ' ';
+    return body.left(size);
+}
+
+QString thrownBy(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const std::runtime_error &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+QStringList modsDirEntries()
+{
+    return TestHome::listDirectory(MODSDIR.path());
+}
+
+} // namespace
+
+class TestFileSyncer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(server.listen(), "port 5000 is taken"); }
+    void init()
+    {
+        TestHome::reset();
+        QVERIFY(QDir().mkpath(MODSDIR.path()));
+        server.clear();
+    }
+
+    void downloadsEveryModWithOneStepEach_data();
+    void downloadsEveryModWithOneStepEach();
+    void startsAllDownloadsAtOnce();
+    void failedDownloadLeavesTargetAsItWas_data();
+    void failedDownloadLeavesTargetAsItWas();
+    void unreachableServerFailsTheDownload();
+    void replacesAnOlderFileOnlyOnceComplete();
+    void timeoutIsForInactivityNotTheWholeTransfer();
+    void namesAreSentEncodedAndStoredLiterally_data();
+    void namesAreSentEncodedAndStoredLiterally();
+    void refusedNamesWriteAndRequestNothing_data();
+    void refusedNamesWriteAndRequestNothing();
+    void neverWritesOutsideTheModsDirectory_data();
+    void neverWritesOutsideTheModsDirectory();
+    void stopsAtTheFirstNameThatCannotBeStored();
+    void removeExtras();
+
+private:
+    // A name that cannot be requested twice by accident: refused calls must send nothing, and a
+    // download of this probe afterwards shows that the connection pool is idle and the log final.
+    void downloadProbe(FileSyncer &syncer, QSignalSpy &downloaded);
+
+    HttpFixture server;
+};
+
+void TestFileSyncer::downloadProbe(FileSyncer &syncer, QSignalSpy &downloaded)
+{
+    const qsizetype before = downloaded.count();
+    server.serve(u"/mods/probe.jar"_s, "probe");
+    syncer.downloadMod(u"probe.jar"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), before + 1, waitMs);
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"probe.jar"_s)), "probe"_ba);
+    QVERIFY(QFile::remove(MODSDIR.filePath(u"probe.jar"_s)));
+}
+
+void TestFileSyncer::downloadsEveryModWithOneStepEach_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qsizetype>("size");
+
+    QTest::newRow("none") << 0 << qsizetype(0);
+    QTest::newRow("one") << 1 << qsizetype(100);
+    // More than the six connections Qt opens to one host, so some requests wait for a free one.
+    QTest::newRow("twenty small") << 20 << qsizetype(3000);
+    QTest::newRow("eight of 1 MB") << 8 << qsizetype(1 << 20);
+}
+
+void TestFileSyncer::downloadsEveryModWithOneStepEach()
+{
+    QFETCH(int, count);
+    QFETCH(qsizetype, size);
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names.append(u"mod-%1.jar"_s.arg(i));
+        server.serve(u"/mods/"_s + names.last(), bodyOf(names.last(), size));
+    }
+
+    FileSyncer syncer({}, names);
+    QCOMPARE(syncer.modsToDownloadCount(), count);
+    syncer.downloadMods();
+    // Connected after the call on purpose: no step may come from inside it.
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), count, waitMs);
+    QVERIFY2(!downloaded.wait(300), "more steps than downloads");
+    QCOMPARE(downloaded.count(), count);
+    QCOMPARE(failed.count(), 0);
+
+    QStringList sortedNames = names;
+    sortedNames.sort();
+    QCOMPARE(modsDirEntries(), sortedNames);
+    for (const QString &name : names)
+        QCOMPARE(TestHome::readFile(MODSDIR.filePath(name)), bodyOf(name, size));
+    QCOMPARE(server.requests().size(), count);
+}
+
+void TestFileSyncer::startsAllDownloadsAtOnce()
+{
+    const QStringList names{u"a.jar"_s, u"b.jar"_s, u"c.jar"_s, u"d.jar"_s};
+    for (const QString &name : names)
+        server.serve(u"/mods/"_s + name, Response{200, bodyOf(name, 4000), Behaviour::StallAfter, 1000});
+
+    FileSyncer syncer({}, names);
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    syncer.downloadMods();
+    // Every request is out while none of the answers is complete.
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), names.size(), waitMs);
+    QCOMPARE(downloaded.count(), 0);
+
+    server.resumeStalled();
+    QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), names.size(), waitMs);
+    QCOMPARE(failed.count(), 0);
+    for (const QString &name : names)
+        QCOMPARE(TestHome::readFile(MODSDIR.filePath(name)), bodyOf(name, 4000));
+    QCOMPARE(modsDirEntries(), names);
+}
+
+void TestFileSyncer::failedDownloadLeavesTargetAsItWas_data()
+{
+    QTest::addColumn<Response>("response");
+    QTest::addColumn<bool>("hadOlderFile");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray body = bodyOf(u"new"_s, 50000);
+    const QString prefix = uR"(Could not download "broken mod.jar": )"_s;
+    const struct
+    {
+        const char *name;
+        Response response;
+        QString reason;
+    } failures[] = {
+        {"404", Response{404, "no such mod"}, u"the sync server answered 404 Not Found."_s},
+        {"500", Response{500, "oops"}, u"the sync server answered 500 Internal Server Error."_s},
+        {"dropped connection", Response{200, body, Behaviour::Drop},
+         u"the sync server closed the connection before the file was complete."_s},
+        {"body short of its length", Response{200, body, Behaviour::ShortBody, 20000},
+         u"the sync server closed the connection before the file was complete."_s},
+        {"empty body short of its length", Response{200, body, Behaviour::ShortBody, 0},
+         u"the sync server closed the connection before the file was complete."_s},
+        {"stalled in the body", Response{200, body, Behaviour::StallAfter, 20000},
+         u"no data arrived from the sync server for 0.5 seconds."_s},
+        {"stalled before answering", Response{200, body, Behaviour::StallBeforeHeaders},
+         u"no data arrived from the sync server for 0.5 seconds."_s},
+    };
+    for (const auto &failure : failures) {
+        QTest::addRow("%s, no older file", failure.name)
+            << failure.response << false << prefix + failure.reason;
+        QTest::addRow("%s, older file", failure.name) << failure.response << true << prefix + failure.reason;
+    }
+}
+
+void TestFileSyncer::failedDownloadLeavesTargetAsItWas()
+{
+    QFETCH(Response, response);
+    QFETCH(bool, hadOlderFile);
+    QFETCH(QString, message);
+    const QString target = MODSDIR.filePath(u"broken mod.jar"_s);
+    const QByteArray older = bodyOf(u"older"_s, 30000);
+    if (hadOlderFile)
+        TestHome::writeFile(target, older);
+    const auto homeBefore = snapshotTree(QDir::homePath());
+    server.serve(u"/mods/broken%20mod.jar"_s, response);
+
+    QList<int> order;
+    FileSyncer syncer({}, {u"broken mod.jar"_s});
+    syncer.setInactivityTimeout(shortTimeout);
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    // The failure is announced before the step, so a listener knows the outcome when it counts.
+    connect(&syncer, &FileSyncer::modDownloadFailed, this, [&order] {
+        order.append(0);
+    });
+    connect(&syncer, &FileSyncer::modDownloaded, this, [&order] {
+        order.append(1);
+    });
+    syncer.downloadMods();
+
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(downloaded.count(), 1);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), message);
+    QCOMPARE(order, (QList<int>{0, 1}));
+    QVERIFY(!server.requests().isEmpty());
+
+    // Absent or byte for byte the older file, and no temporary file beside it.
+    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
+    QCOMPARE(modsDirEntries(), hadOlderFile ? QStringList{u"broken mod.jar"_s} : QStringList{});
+    if (hadOlderFile)
+        QCOMPARE(TestHome::readFile(target), older);
+}
+
+void TestFileSyncer::unreachableServerFailsTheDownload()
+{
+    server.close();
+    FileSyncer syncer({}, {u"a.jar"_s});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    syncer.downloadMods();
+    const bool arrived = downloaded.wait(waitMs);
+    QVERIFY2(server.listen(), "port 5000 could not be bound again");
+    QVERIFY(arrived);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             uR"(Could not download "a.jar": the sync server refused the connection (is it running?).)"_s);
+    QCOMPARE(modsDirEntries(), QStringList{});
+}
+
+void TestFileSyncer::replacesAnOlderFileOnlyOnceComplete()
+{
+    const QString target = MODSDIR.filePath(u"mod.jar"_s);
+    const QByteArray older = bodyOf(u"older"_s, 8000);
+    const QByteArray newer = bodyOf(u"newer"_s, 300000);
+    TestHome::writeFile(target, older);
+    server.serve(u"/mods/mod.jar"_s, Response{200, newer, Behaviour::StallAfter, 100000});
+
+    FileSyncer syncer({}, {u"mod.jar"_s});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    QSignalSpy requested(&server, &HttpFixture::requestReceived);
+    syncer.downloadMods();
+    QVERIFY(requested.wait(waitMs));
+    // A third of the body is on its way and the transfer is open: the player's file is untouched.
+    QCOMPARE(TestHome::readFile(target), older);
+    QCOMPARE(downloaded.count(), 0);
+
+    server.resumeStalled();
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(TestHome::readFile(target), newer);
+    QCOMPARE(modsDirEntries(), QStringList{u"mod.jar"_s});
+}
+
+void TestFileSyncer::timeoutIsForInactivityNotTheWholeTransfer()
+{
+    // Twelve pieces 150 ms apart: the transfer takes three times the timeout, but is never idle for it.
+    const QByteArray body = bodyOf(u"slow"_s, 12 * 1000);
+    server.serve(u"/mods/slow.jar"_s, Response{200, body, Behaviour::Trickle, 1000, 150});
+
+    FileSyncer syncer({}, {u"slow.jar"_s});
+    syncer.setInactivityTimeout(shortTimeout);
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    syncer.downloadMods();
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"slow.jar"_s)), body);
+}
+
+void TestFileSyncer::namesAreSentEncodedAndStoredLiterally_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("requestPath");
+    QTest::addColumn<QString>("storedAs");
+
+    QTest::newRow("space") << u"my mod.jar"_s << u"/mods/my%20mod.jar"_s << u"my mod.jar"_s;
+    QTest::newRow("percent sign") << u"100%.jar"_s << u"/mods/100%25.jar"_s << u"100%.jar"_s;
+    QTest::newRow("looks encoded, is not") << u"a%20b.jar"_s << u"/mods/a%2520b.jar"_s << u"a%20b.jar"_s;
+    QTest::newRow("hash and question mark") << u"a#b?.jar"_s << u"/mods/a%23b%3F.jar"_s << u"a#b?.jar"_s;
+    QTest::newRow("non-ASCII") << u"m\u00fcnchen \u00e9t\u00e9.jar"_s
+                               << u"/mods/m%C3%BCnchen%20%C3%A9t%C3%A9.jar"_s
+                               << u"m\u00fcnchen \u00e9t\u00e9.jar"_s;
+    QTest::newRow("plus and ampersand") << u"a+b&c.jar"_s << u"/mods/a+b&c.jar"_s << u"a+b&c.jar"_s;
+    QTest::newRow("slash: last segment only")
+        << u"fabric/api/x.jar"_s << u"/mods/fabric/api/x.jar"_s << u"x.jar"_s;
+    QTest::newRow("hidden name") << u".hidden.jar"_s << u"/mods/.hidden.jar"_s << u".hidden.jar"_s;
+}
+
+void TestFileSyncer::namesAreSentEncodedAndStoredLiterally()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, requestPath);
+    QFETCH(QString, storedAs);
+    server.serve(requestPath, bodyOf(name));
+
+    FileSyncer syncer({}, {name});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    syncer.downloadMods();
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(server.requests(), QStringList{requestPath});
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(modsDirEntries(), QStringList{storedAs});
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(storedAs)), bodyOf(name));
+}
+
+void TestFileSyncer::refusedNamesWriteAndRequestNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("occupiedBy"); // a directory made in MODSDIR first, if not empty
+
+    QTest::newRow("empty") << u""_s << u""_s;
+    QTest::newRow("trailing slash") << u"sub/"_s << u""_s;
+    QTest::newRow("dot") << u"."_s << u""_s;
+    QTest::newRow("dot dot") << u".."_s << u""_s;
+    QTest::newRow("dot dot after a directory") << u"sub/.."_s << u""_s;
+    QTest::newRow("backslash") << u"a\\b.jar"_s << u""_s;
+    QTest::newRow("backslash upwards") << u"..\\..\\x.jar"_s << u""_s;
+    QTest::newRow("colon") << u"c:x.jar"_s << u""_s;
+    QTest::newRow("drive path") << u"C:\\Windows\\x.jar"_s << u""_s;
+    QTest::newRow("alternate data stream") << u"x.jar:stream"_s << u""_s;
+    QTest::newRow("a directory of that name") << u"taken.jar"_s << u"taken.jar"_s;
+}
+
+void TestFileSyncer::refusedNamesWriteAndRequestNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, occupiedBy);
+    if (!occupiedBy.isEmpty())
+        QVERIFY(MODSDIR.mkdir(occupiedBy));
+    server.serveAnyOtherPath(Response{200, "served anyway"});
+    const auto homeBefore = snapshotTree(QDir::homePath());
+
+    FileSyncer syncer({}, {name});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    QCOMPARE(thrownBy([&] {
+                 syncer.downloadMods();
+             }),
+             u"Can't open file"_s);
+    QCOMPARE(thrownBy([&] {
+                 syncer.downloadMod(name);
+             }),
+             u"Can't open file"_s);
+
+    downloadProbe(syncer, downloaded);
+    QCOMPARE(server.requests(), QStringList{u"/mods/probe.jar"_s});
+    QCOMPARE(downloaded.count(), 1); // the probe's step only
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
+}
+
+void TestFileSyncer::neverWritesOutsideTheModsDirectory_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("storedAs"); // empty: the name is refused
+
+    QTest::newRow("parent") << u"../escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("down and further up") << u"a/../../escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("far up") << u"../../../../../../../../escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("absolute") << u"/tmp/escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("current directory") << u"./escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("encoded slashes stay literal") << u"..%2F..%2Fescape.jar"_s << u"..%2F..%2Fescape.jar"_s;
+    QTest::newRow("encoded dots stay literal") << u"%2e%2e/escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("up to the profile directory") << u"../.."_s << u""_s;
+    QTest::newRow("backslash up") << u"..\\escape.jar"_s << u""_s;
+    QTest::newRow("home-relative") << u"~/escape.jar"_s << u"escape.jar"_s;
+}
+
+void TestFileSyncer::neverWritesOutsideTheModsDirectory()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, storedAs);
+    // Whatever path the request ends up with, the server answers it.
+    server.serveAnyOtherPath(Response{200, "payload"});
+    TestHome::writeFile(PROFILEDIR.filePath(u"options.txt"_s), "keep");
+    const QString home = QDir::homePath();
+    auto expected = snapshotTree(home);
+
+    FileSyncer syncer({}, {name});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    if (storedAs.isEmpty()) {
+        QCOMPARE(thrownBy([&] {
+                     syncer.downloadMods();
+                 }),
+                 u"Can't open file"_s);
+        downloadProbe(syncer, downloaded);
+    } else {
+        syncer.downloadMods();
+        QVERIFY(downloaded.wait(waitMs));
+        QCOMPARE(failed.count(), 0);
+        expected.insert(QDir(home).relativeFilePath(MODSDIR.filePath(storedAs)), "payload");
+    }
+
+    QCOMPARE(describeTree(snapshotTree(home)), describeTree(expected));
+    // Above the scratch home too: no ancestor of the mods directory got the file.
+    for (QDir ancestor = MODSDIR; ancestor.cdUp();)
+        QVERIFY2(!QFileInfo::exists(ancestor.filePath(u"escape.jar"_s)), qPrintable(ancestor.path()));
+}
+
+void TestFileSyncer::stopsAtTheFirstNameThatCannotBeStored()
+{
+    const QStringList names{u"first.jar"_s, u"second.jar"_s, u"third.jar"_s};
+    for (const QString &name : names)
+        server.serve(u"/mods/"_s + name, bodyOf(name));
+    QVERIFY(MODSDIR.mkdir(u"second.jar"_s));
+
+    FileSyncer syncer({}, names);
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QCOMPARE(thrownBy([&] {
+                 syncer.downloadMods();
+             }),
+             u"Can't open file"_s);
+    // The first download was started before the failure and goes on; the third never starts.
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"first.jar"_s)), bodyOf(u"first.jar"_s));
+    downloadProbe(syncer, downloaded);
+    QCOMPARE(server.requests(), (QStringList{u"/mods/first.jar"_s, u"/mods/probe.jar"_s}));
+    QCOMPARE(modsDirEntries(), (QStringList{u"first.jar"_s, u"second.jar"_s}));
+}
+
+void TestFileSyncer::removeExtras()
+{
+    const QStringList present{u"old.jar"_s, u"other old.jar"_s, u"keep.jar"_s, u"!mine.jar"_s};
+    for (const QString &name : present)
+        TestHome::writeFile(MODSDIR.filePath(name), "x");
+
+    const FileSyncer syncer({u"old.jar"_s, u"gone already.jar"_s, u"other old.jar"_s}, {});
+    QCOMPARE(syncer.modsToDownloadCount(), 0);
+    syncer.removeExtras();
+    QCOMPARE(modsDirEntries(), (QStringList{u"!mine.jar"_s, u"keep.jar"_s}));
+    syncer.removeExtras(); // nothing left to remove: still quiet
+    QCOMPARE(modsDirEntries(), (QStringList{u"!mine.jar"_s, u"keep.jar"_s}));
+    QCOMPARE(server.requests(), QStringList{});
+}
+
+QTEST_GUILESS_MAIN(TestFileSyncer)
+#include "tst_filesyncer.moc"
