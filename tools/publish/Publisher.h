@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// Builds the directory that a sync server serves: "meta", "mods/" and "loader.jar".
+namespace Publisher {
+
+struct Site
+{
+    QString modsDirectory;
+    QString loaderJar;
+    QString loaderId;
+    QString installerArguments;
+    QString outputDirectory;
+};
+
+struct Result
+{
+    bool published = false;
+    QStringList errors;   // every refusal or failure, each naming the file or value it is about
+    QStringList warnings; // published all the same
+    QStringList mods;     // the names the new "meta" lists, in its order
+    int newMods = 0;
+    int changedMods = 0;
+    int unchangedMods = 0;
+    QStringList removedMods; // copies of mods the new "meta" no longer lists
+};
+
+// Why a player's program could not store or read back this mod file name; empty when it can.
+QString modNameProblem(const QString &name);
+QString loaderIdProblem(const QString &loaderId);
+QString installerArgumentsProblem(const QString &arguments);
+// Warnings about the installer arguments that still give a valid document.
+QStringList installerArgumentsWarnings(const QString &arguments);
+// One warning for every group of names that differ only in letter case.
+QStringList caseOnlyDuplicateWarnings(const QStringList &names);
+
+// The name in double quotes, control characters shown as escapes, for messages.
+QString quoted(const QString &name);
+
+QByteArray metadataDocument(const QString &loaderId, const QString &installerArguments,
+                            const QStringList &mods);
+
+// Checks everything first and writes nothing when anything is refused. Mods and loader.jar are
+// written before "meta", so a publish that fails half-way leaves the previous "meta" naming files
+// that are all still there; stale mods are removed only after the new "meta" is in place.
+Result publish(const Site &site);
+
+// The program's command line; returns the exit code: 0 published, 1 refused or failed, 2 misuse.
+int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+} // namespace Publisher
