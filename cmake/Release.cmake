@@ -1,0 +1,45 @@
+# Installing and packaging. The players' package holds only the "Corvane" component: corvane with
+# the Qt libraries and plugins it needs; corvane-publish (component "Publish") is for the owner.
+
+install(TARGETS corvane
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    COMPONENT Corvane)
+
+# Copies the Qt libraries and plugins next to the installed program: windeployqt on Windows.
+# Qt 6.4 cannot do this for Linux, so it is off there by default.
+if(WIN32)
+    set(deploy_default ON)
+else()
+    set(deploy_default OFF)
+endif()
+option(CORVANE_DEPLOY_QT "Install the Qt runtime next to corvane (windeployqt on Windows)" ${deploy_default})
+if(CORVANE_DEPLOY_QT)
+    qt_generate_deploy_app_script(
+        TARGET corvane
+        FILENAME_VARIABLE corvane_deploy_script
+        NO_UNSUPPORTED_PLATFORM_ERROR)
+    install(SCRIPT ${corvane_deploy_script} COMPONENT Corvane)
+    qt_generate_deploy_app_script(
+        TARGET corvane-publish
+        FILENAME_VARIABLE publish_deploy_script
+        NO_UNSUPPORTED_PLATFORM_ERROR)
+    install(SCRIPT ${publish_deploy_script} COMPONENT Publish)
+endif()
+
+# Players may lack the Visual C++ runtime; ship its DLLs beside the program.
+if(MSVC)
+    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(CMAKE_INSTALL_SYSTEM_RUNTIME_COMPONENT Corvane)
+    include(InstallRequiredSystemLibraries)
+endif()
+
+set(CPACK_PACKAGE_NAME "Corvane")
+set(CPACK_PACKAGE_VENDOR "Corvane")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Installs and updates a Minecraft server's mod profile")
+set(CPACK_GENERATOR "ZIP")
+# One archive for the players, holding only their component.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Corvane;/")
+if(WIN32)
+    set(CPACK_SYSTEM_NAME "windows")
+endif()
+include(CPack)
