@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr qint64 readBufferSize = 256 * 1024;
+
 bool isSuccess(int status)
 {
     return status >= 200 && status <= 299;
@@ -92,6 +94,9 @@ void start(QNetworkAccessManager &manager, const QUrl &url, const QDir &dir,
     QNetworkRequest request(url);
     request.setTransferTimeout(int(inactivityTimeout.count()));
     QNetworkReply *reply = manager.get(request);
+    // Without a limit Qt's network thread reads as fast as the server sends and queues every
+    // chunk for this thread: a file arriving faster than the disk takes it piles up in memory.
+    reply->setReadBufferSize(readBufferSize);
 
     QObject::connect(
         reply, &QIODevice::readyRead, reply,
