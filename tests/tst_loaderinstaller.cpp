@@ -34,7 +34,16 @@ int runInAwkwardHome()
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
+    if (!child.waitForStarted()) {
+        std::cerr << "Cannot run the test again: " << qPrintable(child.errorString()) << '\n';
+        return 1;
+    }
+    // Ends before CTest's own timeout would leave the child behind.
+    if (!child.waitForFinished(270000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    if (child.exitStatus() != QProcess::NormalExit) {
         std::cerr << "The test did not run to its end in " << qPrintable(home) << '\n';
         return 1;
     }
