@@ -13,11 +13,19 @@ ModalBoxCloser::ModalBoxCloser(QMessageBox::StandardButton answer)
 
 void ModalBoxCloser::poll()
 {
+    answering.removeIf([](const QPointer<QMessageBox> &box) {
+        return !box || !box->isVisible();
+    });
+    const auto isNew = [this](QMessageBox *box) {
+        return box && box->isVisible() && !answering.contains(box);
+    };
+
     QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box) {
+    if (!isNew(box)) {
+        box = nullptr;
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows) {
-            if (auto *candidate = qobject_cast<QMessageBox *>(window); candidate && candidate->isVisible()) {
+            if (auto *candidate = qobject_cast<QMessageBox *>(window); isNew(candidate)) {
                 box = candidate;
                 break;
             }
@@ -32,7 +40,18 @@ void ModalBoxCloser::poll()
         if (button->isVisible())
             record.visibleButtons.append(box->standardButton(button));
     seen.append(record);
+    answering.append(box);
 
+    // Answered from the event loop, not from here: when the answer opens another modal box, that
+    // box's loop runs inside the answer, and this timer does not fire again while poll() runs.
+    QTimer::singleShot(0, this, [this, target = QPointer<QMessageBox>(box)] {
+        if (target)
+            respond(target);
+    });
+}
+
+void ModalBoxCloser::respond(QMessageBox *box)
+{
     if (escape) {
         QTest::keyClick(box, Qt::Key_Escape);
         return;

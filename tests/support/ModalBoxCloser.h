@@ -3,10 +3,12 @@
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 // Answers the message boxes that code under test opens, modal or not, and records what they said.
 // Arm it before the code that opens the box runs: a modal box blocks the test until answered.
+// The answer is given from the event loop, so a box whose answer opens the next box is fine.
 class ModalBoxCloser : public QObject
 {
     Q_OBJECT
@@ -30,9 +32,12 @@ public:
 
 private:
     void poll();
+    void respond(QMessageBox *box);
 
     QMessageBox::StandardButton answer;
     bool escape = false;
     QTimer timer;
     QList<Box> seen;
+    // Boxes recorded whose answer has not closed them yet.
+    QList<QPointer<QMessageBox>> answering;
 };

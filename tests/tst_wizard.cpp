@@ -1,0 +1,869 @@
+#include "Constants.h"
+#include "HttpFixture.h"
+#include "Initialise.h"
+#include "LoaderInstaller.h"
+#include "MainWizard.h"
+#include "ModalBoxCloser.h"
+#include "SyncAction.h"
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString loaderId = u"test-loader-1.0"_s;
+
+// The metadata document as the server owner writes it; the sample installer understands the
+// command line and accepts more options after it.
+QByteArray metadata(const QStringList &mods, const QString &extraArguments = {})
+{
+    QByteArray document = "LID" + loaderId.toUtf8() +
+                          "\nCMD-jar %loader --install-dir %minecraft --version " + loaderId.toUtf8();
+    if (!extraArguments.isEmpty())
+        document += ' ' + extraArguments.toUtf8();
+    document += '\n';
+    for (const QString &mod : mods)
+        document += mod.toUtf8() + '\n';
+    return document;
+}
+
+QByteArray modContent(const QString &name)
+{
+    return "mod " + name.toUtf8() + '\n' + QByteArray(4096, '\x7f');
+}
+
+QString modPath(const QString &name)
+{
+    return MODSDIR.filePath(name);
+}
+
+QString profilesPath()
+{
+    return MINECRAFTDIR.filePath(u"launcher_profiles.json"_s);
+}
+
+QString loaderVersionFile()
+{
+    return MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId));
+}
+
+// As the launcher writes it: " : " separators, a nested object, a data: icon, a non-ASCII name.
+const QByteArray launcherProfiles = R"({
+  "profiles" : {
+    "0f3e6c2d9b8a4e7f9a1b2c3d4e5f6a7b" : {
+      "created" : "2024-03-01T10:00:00.000Z",
+      "icon" : "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk",
+      "lastVersionId" : "1.20.4",
+      "name" : "Überleben ⛏",
+      "resolution" : {
+        "height" : 720,
+        "width" : 1280
+      },
+      "type" : "custom"
+    }
+  },
+  "settings" : {
+    "enableAdvanced" : false
+  },
+  "version" : 3
+})";
+
+QJsonObject profiles()
+{
+    return QJsonDocument::fromJson(TestHome::readFile(profilesPath()))
+        .object()
+        .value("profiles"_L1)
+        .toObject();
+}
+
+bool playersOwnProfileIsIntact()
+{
+    const QJsonObject own = profiles().value("0f3e6c2d9b8a4e7f9a1b2c3d4e5f6a7b"_L1).toObject();
+    return own.value("name"_L1).toString() == u"Überleben ⛏"_s &&
+           own.value("resolution"_L1).toObject().value("width"_L1).toInt() == 1280;
+}
+
+// An installed profile as an earlier run leaves it: mods, the loader and the launcher entry.
+void installProfile(const QStringList &mods)
+{
+    QVERIFY(QDir().mkpath(MODSDIR.path()));
+    for (const QString &mod : mods)
+        TestHome::writeFile(modPath(mod), "installed " + mod.toUtf8());
+    TestHome::writeFile(PROFILEDIR.filePath(u"loader.jar"_s), "jar");
+    TestHome::writeFile(loaderVersionFile(), "{}");
+    TestHome::writeFile(profilesPath(), launcherProfiles);
+    LoaderInstaller(loaderId, {}).addProfile();
+    QVERIFY(profiles().contains("corvane"_L1));
+}
+
+// The pages a wizard went to, in order. Ending the program closes the wizard, which then forgets
+// its page, so a test that ends the program records the pages while it runs.
+QList<int> pagesShown(const QSignalSpy &currentIdChanged)
+{
+    QList<int> pages;
+    for (const QList<QVariant> &arguments : currentIdChanged)
+        if (const int id = arguments.constFirst().toInt(); id >= 0)
+            pages << id;
+    return pages;
+}
+
+QList<QMessageBox *> visibleBoxes()
+{
+    QList<QMessageBox *> boxes;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+            boxes.append(box);
+    return boxes;
+}
+
+// Runs `start` inside QCoreApplication::exec(), the loop the program runs in, and tells whether
+// the code under test ended that loop with QCoreApplication::quit() within the time limit.
+// (Without a running exec(), quit() does nothing at all, so only this shows that it was called.)
+bool endsProgram(const std::function<void()> &start, int timeoutMs = 15000)
+{
+    constexpr int timedOut = 99;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        QCoreApplication::exit(timedOut);
+    });
+    watchdog.start(timeoutMs);
+    QTimer::singleShot(0, qApp, start);
+    return QCoreApplication::exec() == 0;
+}
+
+// Makes the files of a directory impossible to delete for this process. Permissions do not stop
+// root, so as root the files get the immutable attribute instead. Undone on destruction.
+class DeletionBlocker
+{
+public:
+    bool block(const QString &directory)
+    {
+        dir = directory;
+        files.clear();
+        const QStringList names = TestHome::listDirectory(dir);
+        for (const QString &name : names)
+            files << dir + u'/' + name;
+        const QString probe = dir + u"/probe"_s;
+        TestHome::writeFile(probe, "probe");
+        files << probe;
+
+        QProcess chattr;
+        chattr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        chattr.start(u"chattr"_s, QStringList{u"+i"_s} + files);
+        immutable =
+            chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+        if (!immutable)
+            readOnly = QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+        // Whatever was tried, only a probe that stays proves it.
+        return !QFile::remove(probe);
+    }
+
+    ~DeletionBlocker()
+    {
+        if (immutable)
+            QProcess::execute(u"chattr"_s, QStringList{u"-i"_s} + files);
+        if (readOnly)
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private:
+    QString dir;
+    QStringList files;
+    bool immutable = false;
+    bool readOnly = false;
+};
+
+} // namespace
+
+// Takes the file browser's place: QDesktopServices hands it every file URL to open.
+class UrlReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+class TestWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstPageFollowsTheProfileDirectory_data();
+    void firstPageFollowsTheProfileDirectory();
+    void syncPageCountsEveryStep_data();
+    void syncPageCountsEveryStep();
+    void nothingToWaitForSkipsTheSyncPage_data();
+    void nothingToWaitForSkipsTheSyncPage();
+
+    void browseOpensTheProfileDirectory();
+    void eachRemovePressOpensABox();
+    void dismissingTheRemovalKeepsEverything_data();
+    void dismissingTheRemovalKeepsEverything();
+    void confirmedRemoval_data();
+    void confirmedRemoval();
+    void incompleteRemovalIsReported_data();
+    void incompleteRemovalIsReported();
+
+    void syncErrorWhenTheStartFails_data();
+    void syncErrorWhenTheStartFails();
+    void syncErrorAfterTheStart_data();
+    void syncErrorAfterTheStart();
+
+private:
+    void serveMods(const QStringList &mods);
+    SyncAction *fetchAction();
+    bool openWizard(SyncAction *action);
+    QAbstractButton *button(QWizard::WizardButton which) const { return wizard->button(which); }
+    QPushButton *pageButton(const QString &text) const;
+    QProgressBar *progressBar() const { return wizard->page(1)->findChild<QProgressBar *>(); }
+
+    HttpFixture server;
+    std::unique_ptr<MainWizard> wizard;
+};
+
+void TestWizard::initTestCase()
+{
+    QVERIFY2(server.listen(), "port 5000 is taken");
+    // Only the code under test may end a loop run by endsProgram(), not a window being closed.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestWizard::init()
+{
+    TestHome::reset();
+    server.clear();
+    server.serve(u"/loader.jar"_s, TestHome::readFile(QStringLiteral(SAMPLE_LOADER_JAR)));
+}
+
+void TestWizard::cleanup()
+{
+    wizard.reset();
+    // Removal boxes are windows of their own, and their handlers refer to the page.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (qobject_cast<QMessageBox *>(window))
+            delete window;
+}
+
+void TestWizard::serveMods(const QStringList &mods)
+{
+    for (const QString &mod : mods)
+        server.serve(u"/mods/"_s + QString::fromLatin1(QUrl::toPercentEncoding(mod)), modContent(mod));
+}
+
+// The action as the program builds it: from the server's metadata and the profile directory.
+SyncAction *TestWizard::fetchAction()
+{
+    QFutureWatcher<SyncAction *> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    const QFuture<SyncAction *> future = Initialise::createSyncAction();
+    watcher.setFuture(future);
+    if (!future.isFinished() && !finished.wait(15000))
+        return nullptr;
+    return future.result();
+}
+
+bool TestWizard::openWizard(SyncAction *action)
+{
+    if (!action)
+        return false;
+    wizard = std::make_unique<MainWizard>(action);
+    wizard->show();
+    return QTest::qWaitForWindowExposed(wizard.get());
+}
+
+QPushButton *TestWizard::pageButton(const QString &text) const
+{
+    const QList<QPushButton *> buttons = wizard->page(0)->findChildren<QPushButton *>();
+    for (QPushButton *candidate : buttons)
+        if (candidate->text() == text)
+            return candidate;
+    return nullptr;
+}
+
+void TestWizard::firstPageFollowsTheProfileDirectory_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("commitText");
+    QTest::addColumn<int>("steps");
+
+    // Two mods to fetch; a first install adds the loader's download and the installer's run.
+    QTest::newRow("no profile directory: first install")
+        << false << u"WelcomePage"_s << u"Welcome to Corvane!"_s << u"Create >"_s << 4;
+    QTest::newRow("profile directory: update")
+        << true << u"ExistingInstancePage"_s << u"Existing Instance Found!"_s << u"Update >"_s << 2;
+}
+
+void TestWizard::firstPageFollowsTheProfileDirectory()
+{
+    QFETCH(bool, installed);
+    QFETCH(QString, pageClass);
+    QFETCH(QString, title);
+    QFETCH(QString, commitText);
+    QFETCH(int, steps);
+
+    if (installed)
+        installProfile({});
+    else
+        TestHome::writeFile(profilesPath(), launcherProfiles);
+    const QStringList mods{u"a mod.jar"_s, u"b.jar"_s};
+    server.serve(u"/meta"_s, metadata(mods));
+    serveMods(mods);
+
+    SyncAction *action = fetchAction();
+    QVERIFY(openWizard(action));
+    QCOMPARE(action->getStepNumber(), steps);
+
+    QCOMPARE(wizard->windowTitle(), u"Corvane"_s);
+    QCOMPARE(wizard->minimumHeight(), 400);
+    wizard->resize(wizard->width(), 120);
+    QCOMPARE(wizard->height(), 400);
+
+    QCOMPARE(wizard->currentId(), 0);
+    QCOMPARE(QString::fromLatin1(wizard->currentPage()->metaObject()->className()), pageClass);
+    QCOMPARE(wizard->currentPage()->title(), title);
+    QVERIFY(wizard->currentPage()->isCommitPage());
+    QVERIFY(button(QWizard::CommitButton)->isVisible());
+    QVERIFY(button(QWizard::CommitButton)->isEnabled());
+    QCOMPARE(button(QWizard::CommitButton)->text(), commitText);
+    QVERIFY(!button(QWizard::NextButton)->isVisible());
+    QVERIFY(!button(QWizard::FinishButton)->isVisible());
+    QVERIFY(button(QWizard::BackButton)->isVisible());
+    QVERIFY(!button(QWizard::BackButton)->isEnabled());
+    QVERIFY(button(QWizard::CancelButton)->isVisible());
+    QVERIFY(button(QWizard::CancelButton)->isEnabled());
+
+    // Return goes to the commit button, wherever the page put the keyboard focus: on the update
+    // page the focus starts on "Remove", which must not take Return for itself.
+    wizard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_Return);
+    QVERIFY(visibleBoxes().isEmpty());
+    QCOMPARE(wizard->currentId(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(button(QWizard::NextButton)->isEnabled(), 20000);
+}
+
+void TestWizard::syncPageCountsEveryStep_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QStringList>("installedMods");
+    QTest::addColumn<QStringList>("serverMods");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QStringList>("finalMods");
+
+    QTest::newRow("first install") << false << QStringList{}
+                                   << QStringList{u"a mod.jar"_s, u"b.jar"_s, u"c.jar"_s} << 5
+                                   << QStringList{u"a mod.jar"_s, u"b.jar"_s, u"c.jar"_s};
+    QTest::newRow("update") << true << QStringList{u"!custom.jar"_s, u"kept.jar"_s, u"old.jar"_s}
+                            << QStringList{u"a mod.jar"_s, u"b.jar"_s, u"kept.jar"_s} << 2
+                            << QStringList{u"!custom.jar"_s, u"a mod.jar"_s, u"b.jar"_s, u"kept.jar"_s};
+}
+
+void TestWizard::syncPageCountsEveryStep()
+{
+    QFETCH(bool, installed);
+    QFETCH(QStringList, installedMods);
+    QFETCH(QStringList, serverMods);
+    QFETCH(int, steps);
+    QFETCH(QStringList, finalMods);
+
+    if (installed)
+        installProfile(installedMods);
+    else
+        TestHome::writeFile(profilesPath(), launcherProfiles);
+    server.serve(u"/meta"_s, metadata(serverMods));
+    serveMods(serverMods);
+
+    SyncAction *action = fetchAction();
+    QVERIFY(openWizard(action));
+    QAbstractButton *next = button(QWizard::NextButton);
+    QAbstractButton *back = button(QWizard::BackButton);
+
+    button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 1);
+    QCOMPARE(wizard->currentPage()->title(), u"Syncing..."_s);
+    QProgressBar *bar = progressBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), steps);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(next->isVisible());
+    QVERIFY(!next->isEnabled());
+    QVERIFY(back->isVisible());
+    QVERIFY(!back->isEnabled());
+    QVERIFY(button(QWizard::CancelButton)->isVisible());
+
+    // What the player sees after each step; the page's own handler has run before this one.
+    struct Seen
+    {
+        int value;
+        bool nextEnabled;
+    };
+    QList<Seen> seen;
+    QObject observer;
+    connect(action, &SyncAction::finishStep, &observer, [&] {
+        seen.append({bar->value(), next->isEnabled()});
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), steps, 20000);
+    for (int step = 0; step < steps; ++step) {
+        QCOMPARE(seen.at(step).value, step + 1);
+        QCOMPARE(seen.at(step).nextEnabled, step + 1 == steps);
+    }
+    QVERIFY(visibleBoxes().isEmpty());
+
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), finalMods);
+    for (const QString &mod : serverMods)
+        if (!installedMods.contains(mod))
+            QCOMPARE(TestHome::readFile(modPath(mod)), modContent(mod));
+    if (installed) {
+        QCOMPARE(TestHome::readFile(modPath(u"kept.jar"_s)), "installed kept.jar"_ba);
+    } else {
+        QVERIFY(QFile::exists(loaderVersionFile()));
+        const QJsonObject entry = profiles().value("corvane"_L1).toObject();
+        QCOMPARE(entry.value("lastVersionId"_L1).toString(), loaderId);
+        QCOMPARE(entry.value("gameDir"_L1).toString(), QDir::toNativeSeparators(PROFILEDIR.path()));
+        QVERIFY(playersOwnProfileIsIntact());
+    }
+
+    // The finishing page has Finish and no Cancel; Back shows the sync page again as it was,
+    // without starting the sync a second time.
+    const QList<QString> requests = server.requests();
+    next->click();
+    QCOMPARE(wizard->currentId(), 2);
+    QCOMPARE(wizard->currentPage()->title(), u"Done"_s);
+    QCOMPARE(wizard->currentPage()->findChild<QLabel *>()->text(),
+             u"Sync has finished! Start the Minecraft launcher to play."_s);
+    QVERIFY(button(QWizard::FinishButton)->isVisible());
+    QVERIFY(!button(QWizard::CancelButton)->isVisible());
+    QVERIFY(back->isEnabled());
+    back->click();
+    QCOMPARE(wizard->currentId(), 1);
+    QCOMPARE(bar->value(), steps);
+    QVERIFY(next->isEnabled());
+    next->click();
+    QCOMPARE(wizard->currentId(), 2);
+    QCOMPARE(server.requests(), requests);
+
+    button(QWizard::FinishButton)->click();
+    QVERIFY(!wizard->isVisible());
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+}
+
+void TestWizard::nothingToWaitForSkipsTheSyncPage_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QStringList>("installedMods");
+    QTest::addColumn<QStringList>("serverMods");
+    QTest::addColumn<QStringList>("finalMods");
+
+    QTest::newRow("update that only removes extra mods")
+        << true << QStringList{u"!custom.jar"_s, u"extra one.jar"_s, u"keep.jar"_s, u"extra2.jar"_s}
+        << QStringList{u"keep.jar"_s} << QStringList{u"!custom.jar"_s, u"keep.jar"_s};
+    QTest::newRow("update with nothing at all to do")
+        << true << QStringList{u"keep.jar"_s} << QStringList{u"keep.jar"_s} << QStringList{u"keep.jar"_s};
+    // The loader is there already, and the server lists no mods.
+    QTest::newRow("first install without steps") << false << QStringList{} << QStringList{} << QStringList{};
+}
+
+void TestWizard::nothingToWaitForSkipsTheSyncPage()
+{
+    QFETCH(bool, installed);
+    QFETCH(QStringList, installedMods);
+    QFETCH(QStringList, serverMods);
+    QFETCH(QStringList, finalMods);
+
+    if (installed) {
+        installProfile(installedMods);
+    } else {
+        TestHome::writeFile(profilesPath(), launcherProfiles);
+        TestHome::writeFile(loaderVersionFile(), "{}");
+    }
+    server.serve(u"/meta"_s, metadata(serverMods));
+    serveMods(serverMods);
+
+    SyncAction *action = fetchAction();
+    QVERIFY(openWizard(action));
+    QCOMPARE(action->getStepNumber(), 0);
+
+    button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 2);
+    QCOMPARE(wizard->visitedIds(), QList<int>({0, 2}));
+    QVERIFY(button(QWizard::FinishButton)->isVisible());
+    QVERIFY(!button(QWizard::CancelButton)->isVisible());
+    QVERIFY(!button(QWizard::BackButton)->isEnabled());
+    QVERIFY(visibleBoxes().isEmpty());
+
+    // The action ran from the first page, at once: extra mods gone, custom mods kept.
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), finalMods);
+    QCOMPARE(server.requests(), QList<QString>{u"/meta"_s});
+    // The profile directory tells the next run that there is a profile to update.
+    QVERIFY(PROFILEDIR.exists());
+    QVERIFY(profiles().contains("corvane"_L1));
+    QVERIFY(playersOwnProfileIsIntact());
+}
+
+void TestWizard::browseOpensTheProfileDirectory()
+{
+    installProfile({u"a.jar"_s});
+    server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
+    QVERIFY(openWizard(fetchAction()));
+
+    UrlReceiver browser;
+    QDesktopServices::setUrlHandler(u"file"_s, &browser, "open");
+    const auto restore = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+    });
+
+    QPushButton *browse = pageButton(u"Browse..."_s);
+    QVERIFY(browse);
+    // The button acts when the mouse button goes down.
+    QTest::mousePress(browse, Qt::LeftButton);
+    QCOMPARE(browser.urls, QList<QUrl>{QUrl::fromLocalFile(PROFILEDIR.path())});
+    QTest::mouseRelease(browse, Qt::LeftButton);
+    QCOMPARE(browser.urls.size(), 1);
+
+    QCOMPARE(wizard->currentId(), 0);
+    QVERIFY(QFile::exists(modPath(u"a.jar"_s)));
+    QVERIFY(visibleBoxes().isEmpty());
+}
+
+void TestWizard::eachRemovePressOpensABox()
+{
+    installProfile({u"a.jar"_s, u"!mine.jar"_s});
+    server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
+    QVERIFY(openWizard(fetchAction()));
+    QPushButton *remove = pageButton(u"Remove"_s);
+    QVERIFY(remove);
+
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(remove, Qt::LeftButton);
+
+    const QList<QMessageBox *> boxes = visibleBoxes();
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(boxes.at(0) != boxes.at(1));
+    for (QMessageBox *box : boxes) {
+        QCOMPARE(box->text(), u"Are you sure you want to remove the current profile?"_s);
+        QCOMPARE(box->informativeText(),
+                 u"This will remove all client data including binds, map data and video settings!"_s);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QList<QAbstractButton *> shown;
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *candidate : buttons)
+            if (candidate->isVisible())
+                shown << candidate;
+        QCOMPARE(shown, QList<QAbstractButton *>{box->button(QMessageBox::Apply)});
+    }
+    // The boxes wait for an answer, and nothing has been removed meanwhile.
+    QCOMPARE(wizard->currentId(), 0);
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), QStringList({u"!mine.jar"_s, u"a.jar"_s}));
+    QVERIFY(profiles().contains("corvane"_L1));
+}
+
+void TestWizard::dismissingTheRemovalKeepsEverything_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Escape") << true;
+    QTest::newRow("the window's close button") << false;
+}
+
+void TestWizard::dismissingTheRemovalKeepsEverything()
+{
+    QFETCH(bool, escape);
+
+    installProfile({u"a.jar"_s, u"!mine.jar"_s});
+    server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
+    QVERIFY(openWizard(fetchAction()));
+    QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
+    QCOMPARE(visibleBoxes().size(), 1);
+    const QPointer<QMessageBox> box = visibleBoxes().constFirst();
+
+    // A removal would show its box from inside the key press; this one answers it.
+    ModalBoxCloser closer;
+    if (escape)
+        QTest::keyClick(box, Qt::Key_Escape);
+    else
+        box->close();
+    QTRY_VERIFY(!box || !box->isVisible());
+
+    QVERIFY(closer.boxes().isEmpty());
+    QVERIFY(PROFILEDIR.exists());
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), QStringList({u"!mine.jar"_s, u"a.jar"_s}));
+    QVERIFY(profiles().contains("corvane"_L1));
+    QCOMPARE(wizard->currentId(), 0);
+    QVERIFY(button(QWizard::CommitButton)->isEnabled());
+}
+
+void TestWizard::confirmedRemoval_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+
+    QTest::newRow("Apply clicked") << false;
+    QTest::newRow("Return in the box") << true;
+}
+
+void TestWizard::confirmedRemoval()
+{
+    QFETCH(bool, byKeyboard);
+
+    installProfile({u"a.jar"_s, u"!mine.jar"_s});
+    server.serve(u"/meta"_s, metadata({u"a.jar"_s, u"b.jar"_s}));
+    QVERIFY(openWizard(fetchAction()));
+    QPushButton *remove = pageButton(u"Remove"_s);
+
+    ModalBoxCloser closer(QMessageBox::Apply);
+    QVERIFY(endsProgram([&] {
+        QTest::mouseClick(remove, Qt::LeftButton);
+        if (!byKeyboard)
+            return; // the closer clicks Apply
+        QMessageBox *box = visibleBoxes().value(0);
+        QVERIFY(box);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    }));
+
+    // The whole profile directory is gone, the player's own "!" mods with it, and so is the
+    // launcher entry; everything else of the launcher stays.
+    QVERIFY(!PROFILEDIR.exists());
+    QVERIFY(MINECRAFTDIR.exists());
+    QVERIFY(QFile::exists(loaderVersionFile()));
+    QVERIFY(!profiles().contains("corvane"_L1));
+    QVERIFY(playersOwnProfileIsIntact());
+    QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
+
+    const QList<ModalBoxCloser::Box> boxes = closer.boxes();
+    QVERIFY(!boxes.isEmpty());
+    if (!byKeyboard) {
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first().text, u"Are you sure you want to remove the current profile?"_s);
+        QCOMPARE(boxes.first().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Apply});
+    } else {
+        QCOMPARE(boxes.size(), 1);
+    }
+    QCOMPARE(boxes.last().title, u"Removed Profile"_s);
+    QCOMPARE(boxes.last().text, u"Finished removing profile."_s);
+    QCOMPARE(boxes.last().icon, QMessageBox::Information);
+    QCOMPARE(boxes.last().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+void TestWizard::incompleteRemovalIsReported_data()
+{
+    QTest::addColumn<bool>("stuckFile");
+    QTest::addColumn<bool>("corruptProfiles");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a file that cannot be deleted")
+        << true << false
+        << u"Some files in %1 could not be deleted."_s.arg(QDir::toNativeSeparators(PROFILEDIR.path()));
+    QTest::newRow("a launcher profile file that cannot be read")
+        << false << true
+        << u"The launcher profile entry could not be removed: Corrupt launcher_profiles.json"_s;
+}
+
+void TestWizard::incompleteRemovalIsReported()
+{
+    QFETCH(bool, stuckFile);
+    QFETCH(bool, corruptProfiles);
+    QFETCH(QString, text);
+
+    installProfile({u"a.jar"_s});
+    server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
+    QVERIFY(openWizard(fetchAction()));
+    DeletionBlocker blocker;
+    if (stuckFile && !blocker.block(MODSDIR.path()))
+        QSKIP("This machine offers no way to make a file undeletable for this process");
+    if (corruptProfiles)
+        TestHome::writeFile(profilesPath(), R"({"profiles" : {"corvane" : {"name" : "Corvane")");
+
+    ModalBoxCloser closer(QMessageBox::Apply);
+    QVERIFY(endsProgram([&] {
+        QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
+    }));
+
+    const QList<ModalBoxCloser::Box> boxes = closer.boxes();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.last().title, u"Profile Not Fully Removed"_s);
+    QCOMPARE(boxes.last().text, text);
+    QCOMPARE(boxes.last().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.last().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    // What could be removed is gone all the same.
+    QCOMPARE(PROFILEDIR.exists(), stuckFile);
+    if (stuckFile)
+        QVERIFY(!profiles().contains("corvane"_L1));
+}
+
+void TestWizard::syncErrorWhenTheStartFails_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("withProfilesFile");
+    QTest::addColumn<QStringList>("serverMods");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("startsOn"); // the page that starts the action
+
+    // A colon cannot be in a file name on Windows, so no such file is ever created.
+    const QStringList unstorable{u"bad:name.jar"_s, u"good.jar"_s};
+    QTest::newRow("first install, a mod name that cannot be stored")
+        << false << true << unstorable << u"Can't open file"_s << 1;
+    QTest::newRow("update, a mod name that cannot be stored")
+        << true << true << unstorable << u"Can't open file"_s << 1;
+    // No mods and the loader in place: the first page runs the action itself.
+    QTest::newRow("first install without steps, no launcher profile file")
+        << false << false << QStringList{} << u"launcher_profiles.json does not exist"_s << 0;
+}
+
+void TestWizard::syncErrorWhenTheStartFails()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, withProfilesFile);
+    QFETCH(QStringList, serverMods);
+    QFETCH(QString, text);
+    QFETCH(int, startsOn);
+
+    if (installed) {
+        installProfile({u"extra.jar"_s});
+    } else {
+        if (serverMods.isEmpty())
+            TestHome::writeFile(loaderVersionFile(), "{}");
+        if (withProfilesFile)
+            TestHome::writeFile(profilesPath(), launcherProfiles);
+    }
+    server.serve(u"/meta"_s, metadata(serverMods));
+    serveMods(serverMods);
+    SyncAction *action = fetchAction();
+    QVERIFY(openWizard(action));
+
+    QSignalSpy pageChanges(wizard.get(), &QWizard::currentIdChanged);
+    ModalBoxCloser closer;
+    QVERIFY(endsProgram([&] {
+        button(QWizard::CommitButton)->click();
+    }));
+
+    QCOMPARE(closer.boxes().size(), 1);
+    const ModalBoxCloser::Box box = closer.boxes().constFirst();
+    QCOMPARE(box.title, u"Sync Error"_s);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+
+    if (startsOn == 0) {
+        // The first page holds the wizard back: it neither goes on to the finishing page nor
+        // sets up the sync page.
+        QCOMPARE(pagesShown(pageChanges), QList<int>{});
+    } else {
+        // The program ends while the sync page is being entered, and that page stays incomplete.
+        QVERIFY(!pagesShown(pageChanges).contains(2));
+        QCOMPARE(progressBar()->maximum(), action->getStepNumber());
+        QCOMPARE(progressBar()->value(), 0);
+        QVERIFY(!wizard->page(1)->isComplete());
+    }
+    // Nothing was fetched or removed after the failed start.
+    QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
+    QVERIFY(!server.requests().contains(u"/loader.jar"_s));
+    if (installed)
+        QVERIFY(QFile::exists(modPath(u"extra.jar"_s)));
+}
+
+void TestWizard::syncErrorAfterTheStart_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QStringList>("serverMods");
+    QTest::addColumn<QStringList>("servedMods");
+    QTest::addColumn<bool>("loaderServed");
+    QTest::addColumn<QString>("installerOptions");
+    QTest::addColumn<QStringList>("textContains");
+
+    const QStringList oneMissing{u"a.jar"_s, u"missing mod.jar"_s};
+    QTest::newRow("first install, a mod the server does not have")
+        << false << oneMissing << QStringList{u"a.jar"_s} << true << QString()
+        << QStringList{u"missing mod.jar"_s, u"404"_s};
+    QTest::newRow("first install, two mods missing: one box")
+        << false << QStringList{u"x.jar"_s, u"y.jar"_s} << QStringList{} << true << QString()
+        << QStringList{u"404"_s};
+    QTest::newRow("first install, no loader installer on the server")
+        << false << QStringList{u"a.jar"_s} << QStringList{u"a.jar"_s} << false << QString()
+        << QStringList{u"loader.jar"_s, u"404"_s};
+    QTest::newRow("first install, the loader installer fails")
+        << false << QStringList{u"a.jar"_s} << QStringList{u"a.jar"_s} << true << u"--exit 3"_s
+        << QStringList{u"exit code 3"_s};
+    QTest::newRow("update, a mod the server does not have")
+        << true << oneMissing << QStringList{u"a.jar"_s} << true << QString()
+        << QStringList{u"missing mod.jar"_s, u"404"_s};
+}
+
+void TestWizard::syncErrorAfterTheStart()
+{
+    QFETCH(bool, installed);
+    QFETCH(QStringList, serverMods);
+    QFETCH(QStringList, servedMods);
+    QFETCH(bool, loaderServed);
+    QFETCH(QString, installerOptions);
+    QFETCH(QStringList, textContains);
+
+    if (installed)
+        installProfile({});
+    else
+        TestHome::writeFile(profilesPath(), launcherProfiles);
+    server.serve(u"/meta"_s, metadata(serverMods, installerOptions));
+    serveMods(servedMods);
+    if (!loaderServed)
+        server.serve(u"/loader.jar"_s, HttpFixture::Response{404, "Not Found"});
+    SyncAction *action = fetchAction();
+    QVERIFY(openWizard(action));
+
+    QSignalSpy pageChanges(wizard.get(), &QWizard::currentIdChanged);
+    ModalBoxCloser closer;
+    QVERIFY(endsProgram([&] {
+        button(QWizard::CommitButton)->click();
+    }));
+
+    // Every step still arrives, but the run is not complete: the finishing page would tell the
+    // player that all went well.
+    QProgressBar *bar = progressBar();
+    QCOMPARE(bar->maximum(), action->getStepNumber());
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), 20000);
+    QVERIFY(!wizard->page(1)->isComplete());
+    QCOMPARE(pagesShown(pageChanges), QList<int>{1});
+
+    QCOMPARE(closer.boxes().size(), 1);
+    const ModalBoxCloser::Box box = closer.boxes().constFirst();
+    QCOMPARE(box.title, u"Sync Error"_s);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    for (const QString &part : textContains)
+        QVERIFY2(box.text.contains(part), qPrintable(box.text));
+}
+
+QTEST_MAIN(TestWizard)
+#include "tst_wizard.moc"
