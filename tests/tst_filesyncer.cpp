@@ -273,12 +273,13 @@ void TestFileSyncer::replacesAnOlderFileOnlyOnceComplete()
 
 void TestFileSyncer::timeoutIsForInactivityNotTheWholeTransfer()
 {
-    // Twelve pieces 150 ms apart: the transfer takes three times the timeout, but is never idle for it.
-    const QByteArray body = bodyOf(u"slow"_s, 12 * 1000);
+    // Fifteen pieces 150 ms apart: the transfer takes twice the timeout but is never idle for long;
+    // the wide margin keeps a busy machine from stretching one gap past it.
+    const QByteArray body = bodyOf(u"slow"_s, 15 * 1000);
     server.serve(u"/mods/slow.jar"_s, Response{200, body, Behaviour::Trickle, 1000, 150});
 
     FileSyncer syncer({}, {u"slow.jar"_s});
-    syncer.setInactivityTimeout(shortTimeout);
+    syncer.setInactivityTimeout(1000ms);
     QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
     QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
     syncer.downloadMods();
