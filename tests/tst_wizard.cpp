@@ -568,6 +568,8 @@ void TestWizard::eachRemovePressOpensABox()
     QPushButton *remove = pageButton(u"Remove"_s);
     QVERIFY(remove);
 
+    // Each press makes a box of its own. (A player cannot press again while one is open: the box
+    // is application-modal and the wizard takes no input then.)
     QTest::mouseClick(remove, Qt::LeftButton);
     QTest::mouseClick(remove, Qt::LeftButton);
 

@@ -181,7 +181,11 @@ e2e_start_xvfb()
 {
     local base=${E2E_DISPLAY_BASE:-90} count=${E2E_DISPLAY_COUNT:-10} n
     for ((n = base; n < base + count; ++n)); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        # A lock whose server has gone (killed without cleaning up) is no obstacle: Xvfb
+        # replaces it.
+        if [[ -e /tmp/.X$n-lock ]] && kill -0 "$(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null)" 2>/dev/null; then
+            continue
+        fi
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$E2E_WORK/xvfb.log" 2>&1 &
         E2E_XVFB_PID=$!
         for _ in $(seq 100); do
