@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "CreateInstanceAction.h"
 #include "FileSyncer.h"
@@ -55,16 +56,6 @@ QString profileVersion()
 {
     const QJsonObject root = QJsonDocument::fromJson(TestHome::readFile(profilesPath())).object();
     return root.value(u"profiles"_s)[u"corvane"_s][u"lastVersionId"_s].toString();
-}
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 // Everything the action and the objects it drives report, in order. The recorder connects before
@@ -300,7 +291,7 @@ void TestCreateInstanceAction::failedStart()
     FileSyncer syncer({}, {u"a.jar"_s, u"b c.jar"_s});
     CreateInstanceAction action(&installer, &syncer);
     Recorder recorder(action, installer, syncer);
-    QCOMPARE(errorOf([&] {
+    QCOMPARE(thrownBy([&] {
                  action.startAction();
              }),
              u"Can't open file"_s);

@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Downloader.h"
 #include "HttpFixture.h"
 #include "TestHome.h"
@@ -22,24 +23,6 @@ constexpr int waitMs = 15000;
 QUrl urlOf(const QString &encodedPath)
 {
     return QUrl(u"http://127.0.0.1:5000"_s + encodedPath, QUrl::StrictMode);
-}
-
-QByteArray bodyOf(const QString &name, qsizetype size = 64)
-{
-    QByteArray body = name.toUtf8() + ':';
-    while (body.size() < size)
-        body += QByteArray::number(body.size()) + ' ';
-    return body.left(size);
-}
-
-QString thrownBy(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 } // namespace

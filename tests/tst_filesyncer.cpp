@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "FileSyncer.h"
 #include "HttpFixture.h"
@@ -19,24 +20,6 @@ namespace {
 
 constexpr int waitMs = 15000;
 constexpr auto shortTimeout = 500ms;
-
-QByteArray bodyOf(const QString &name, qsizetype size = 64)
-{
-    QByteArray body = name.toUtf8() + ':';
-    while (body.size() < size)
-        body += QByteArray::number(body.size()) + ' ';
-    return body.left(size);
-}
-
-QString thrownBy(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
 
 QStringList modsDirEntries()
 {

@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "Initialise.h"
 #include "TestHome.h"
@@ -13,14 +14,6 @@ namespace {
 QString modPath(const QString &name)
 {
     return MODSDIR.path() + u'/' + name;
-}
-
-// The message handler's copy of every info message, for the custom-mod log line.
-QStringList infoMessages;
-void captureInfo(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtInfoMsg)
-        infoMessages.append(message);
 }
 
 } // namespace
@@ -181,14 +174,12 @@ void TestInitialise::customModsAreLoggedOnEveryRun()
     QCOMPARE(Initialise::getModsToDownload({u"a.jar"_s, u""_s}), QStringList{u"a.jar"_s});
 
     TestHome::writeFile(modPath(u"!test.jar"_s), "mine");
-    infoMessages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureInfo);
+    InfoLog log;
     Initialise::getModsToRemove({});
     Initialise::getModsToRemove({u"!test.jar"_s});
-    qInstallMessageHandler(previous);
 
     const QString line = u"Mod omitted due to '!' tag:  \"!test.jar\""_s;
-    QCOMPARE(infoMessages, (QStringList{line, line}));
+    QCOMPARE(log.lines, (QStringList{line, line}));
 }
 
 QTEST_GUILESS_MAIN(TestInitialise)

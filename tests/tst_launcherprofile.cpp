@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "LoaderInstaller.h"
 #include "TestHome.h"
@@ -187,42 +188,6 @@ QJsonObject expectedEntry(const QString &loaderId)
     };
 }
 
-QStringList *capturedInfo = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void captureInfo(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (capturedInfo && type == QtInfoMsg)
-        capturedInfo->append(message);
-    previousHandler(type, context, message);
-}
-
-// Collects the info messages logged while it lives.
-struct InfoLog
-{
-    InfoLog()
-    {
-        capturedInfo = &lines;
-        previousHandler = qInstallMessageHandler(captureInfo);
-    }
-    ~InfoLog()
-    {
-        qInstallMessageHandler(previousHandler);
-        capturedInfo = nullptr;
-    }
-    QStringList lines;
-};
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
-
 const QString loaderId = u"fabric-loader-0.16.10-1.21.1"_s;
 
 } // namespace
@@ -378,7 +343,7 @@ void TestLauncherProfile::invalidFileIsLeftAlone()
     TestHome::writeFile(profilesPath(), file);
 
     InfoLog log;
-    QCOMPARE(errorOf([] {
+    QCOMPARE(thrownBy([] {
                  LoaderInstaller(loaderId, u"-jar %loader"_s).addProfile();
              }),
              corrupt);
@@ -386,7 +351,7 @@ void TestLauncherProfile::invalidFileIsLeftAlone()
     QCOMPARE(TestHome::readFile(profilesPath()), file);
 
     bool removed = true;
-    QCOMPARE(errorOf([&] {
+    QCOMPARE(thrownBy([&] {
                  removed = LoaderInstaller::removeProfile();
              }),
              removeError);
@@ -398,11 +363,11 @@ void TestLauncherProfile::invalidFileIsLeftAlone()
 void TestLauncherProfile::missingOrUnreadableFile()
 {
     const LoaderInstaller installer(loaderId, u"-jar %loader"_s);
-    QCOMPARE(errorOf([&] {
+    QCOMPARE(thrownBy([&] {
                  installer.addProfile();
              }),
              u"launcher_profiles.json does not exist"_s);
-    QCOMPARE(errorOf([] {
+    QCOMPARE(thrownBy([] {
                  LoaderInstaller::removeProfile();
              }),
              cannotRead);
@@ -410,11 +375,11 @@ void TestLauncherProfile::missingOrUnreadableFile()
 
     // A directory in its place cannot be read, whoever runs the test.
     QVERIFY(QDir().mkpath(profilesPath()));
-    QCOMPARE(errorOf([&] {
+    QCOMPARE(thrownBy([&] {
                  installer.addProfile();
              }),
              cannotRead);
-    QCOMPARE(errorOf([] {
+    QCOMPARE(thrownBy([] {
                  LoaderInstaller::removeProfile();
              }),
              cannotRead);
@@ -437,14 +402,14 @@ void TestLauncherProfile::unwritableFileIsLeftAlone()
         QSKIP("File permissions do not bind this user");
 
     InfoLog log;
-    QCOMPARE(errorOf([] {
+    QCOMPARE(thrownBy([] {
                  LoaderInstaller(loaderId, u"-jar %loader"_s).addProfile();
              }),
              u"Cannot write to launcher_profiles.json"_s);
     QVERIFY(!log.lines.contains(addedLine));
     QCOMPARE(TestHome::readFile(profilesPath()), file);
 
-    QCOMPARE(errorOf([] {
+    QCOMPARE(thrownBy([] {
                  LoaderInstaller::removeProfile();
              }),
              cannotRead);

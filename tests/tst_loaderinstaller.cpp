@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "HttpFixture.h"
 #include "LoaderInstaller.h"
@@ -76,32 +77,6 @@ QStringList recordedArguments()
     return arguments;
 }
 
-QStringList *capturedInfo = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void captureInfo(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (capturedInfo && type == QtInfoMsg)
-        capturedInfo->append(message);
-    previousHandler(type, context, message);
-}
-
-// Collects the info messages logged while it lives.
-struct InfoLog
-{
-    InfoLog()
-    {
-        capturedInfo = &lines;
-        previousHandler = qInstallMessageHandler(captureInfo);
-    }
-    ~InfoLog()
-    {
-        qInstallMessageHandler(previousHandler);
-        capturedInfo = nullptr;
-    }
-    QStringList lines;
-};
-
 // Redirects std::cout and std::cerr, where the installer's output is copied, while it lives.
 struct StandardStreams
 {
@@ -155,16 +130,6 @@ struct StageEvents
     QObject context;
     QStringList events;
 };
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
 
 } // namespace
 
@@ -443,7 +408,7 @@ void TestLoaderInstaller::missingLoaderJar()
     const LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s);
     StageEvents stage(installer);
     InfoLog log;
-    QCOMPARE(errorOf([&] {
+    QCOMPARE(thrownBy([&] {
                  installer.installLoader();
              }),
              u"Cannot find loader.jar"_s);
