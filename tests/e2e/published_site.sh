@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The owner's side and the player's side together: a site made by corvane-publish, served by
+# nginx, installed by the program; then the owner republishes with a mod dropped and one added,
+# and the player's next run follows.
+# Usage: published_site.sh CORVANE_BINARY LOADER_JAR PUBLISH_BINARY
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init "$1" "$2"
+publish=$(readlink -f "$3")
+[[ -x "$publish" ]] || e2e_fail "no corvane-publish at $3"
+
+owner_mods="$E2E_WORK/owner-mods"
+mkdir -p "$owner_mods"
+for mod in "Cave Sounds 2.0.jar" "100% Sheep.jar" "maps+more.jar" "Drachenhöhle.jar"; do
+    printf 'mod %s\n' "$mod" >"$owner_mods/$mod"
+    head -c 50000 /dev/urandom >>"$owner_mods/$mod"
+done
+
+publish_site()
+{
+    rm -rf "$E2E_SITE"
+    "$publish" --mods "$owner_mods" --loader "$E2E_LOADER_JAR" --loader-id "$E2E_LOADER_ID" \
+        --installer-args "-jar %loader --install-dir %minecraft --version $E2E_LOADER_ID" \
+        --output "$E2E_SITE" >&2 || e2e_fail "corvane-publish refused the owner's folder"
+    chmod -R a+rX "$E2E_SITE"
+}
+
+# The player's run: commit, then Next and Finish as they come.
+run_wizard()
+{
+    local wizard
+    e2e_start_corvane
+    wizard=$(e2e_window "Corvane")
+    e2e_keys "$wizard" Return
+    e2e_drive_to_end "$wizard" alt+n alt+f
+    e2e_expect_exit 0
+}
+
+# The mods directory holds exactly the owner's mods, byte for byte, plus the given extras.
+check_mods()
+{
+    local mod names=()
+    for mod in "$owner_mods"/*; do
+        names+=("$(basename "$mod")")
+        e2e_same_file "$mod" "$E2E_MODS/$(basename "$mod")"
+    done
+    e2e_mods_are "${names[@]}" "$@"
+}
+
+e2e_start_xvfb
+e2e_make_launcher
+publish_site
+e2e_start_nginx
+
+run_wizard
+check_mods
+[[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "the loader was not installed"
+e2e_check_profiles 1
+
+printf 'my own\n' >"$E2E_MODS/!mine.jar"
+rm "$owner_mods/maps+more.jar"
+printf 'a new mod\n' >"$owner_mods/New Mod 1.0.jar"
+publish_site
+run_wizard
+check_mods "!mine.jar"
+e2e_check_profiles 1
+e2e_log "PASS"
