@@ -13,12 +13,7 @@ e2e_site_mod "fabric-api.jar" 150000
 e2e_site_mod "sodium+extra.jar" 10
 e2e_start_nginx
 
-e2e_start_corvane
-wizard=$(e2e_window "Corvane")
-# "Create >" is the wizard's default button.
-e2e_keys "$wizard" Return
-e2e_drive_to_end "$wizard" alt+n alt+f
-e2e_expect_exit 0
+e2e_run_sync
 
 e2e_mods_are "${mods[@]}"
 for mod in "${mods[@]}"; do

@@ -370,6 +370,19 @@ e2e_drive_to_end()
     e2e_wait_exit 10
 }
 
+# e2e_run_sync: one whole run as a player makes it: the first page's commit button ("Create >" or
+# "Update >", the default button even while "Remove" has the focus), then Next and Finish as they
+# come, until the program ends with 0.
+e2e_run_sync()
+{
+    local wizard
+    e2e_start_corvane
+    wizard=$(e2e_window "Corvane")
+    e2e_keys "$wizard" Return
+    e2e_drive_to_end "$wizard" alt+n alt+f
+    e2e_expect_exit 0
+}
+
 # --- checks --------------------------------------------------------------------------------
 
 e2e_same_file()

@@ -24,17 +24,6 @@ publish_site()
     chmod -R a+rX "$E2E_SITE"
 }
 
-# The player's run: commit, then Next and Finish as they come.
-run_wizard()
-{
-    local wizard
-    e2e_start_corvane
-    wizard=$(e2e_window "Corvane")
-    e2e_keys "$wizard" Return
-    e2e_drive_to_end "$wizard" alt+n alt+f
-    e2e_expect_exit 0
-}
-
 # The mods directory holds exactly the owner's mods, byte for byte, plus the given extras.
 check_mods()
 {
@@ -51,7 +40,7 @@ e2e_make_launcher
 publish_site
 e2e_start_nginx
 
-run_wizard
+e2e_run_sync
 check_mods
 [[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "the loader was not installed"
 e2e_check_profiles 1
@@ -60,7 +49,7 @@ printf 'my own\n' >"$E2E_MODS/!mine.jar"
 rm "$owner_mods/maps+more.jar"
 printf 'a new mod\n' >"$owner_mods/New Mod 1.0.jar"
 publish_site
-run_wizard
+e2e_run_sync
 check_mods "!mine.jar"
 e2e_check_profiles 1
 e2e_log "PASS"

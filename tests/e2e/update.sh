@@ -14,12 +14,7 @@ e2e_install_profile "keep.jar" "dropped.jar" "!my own mod.jar"
 cp "$E2E_MINECRAFT/launcher_profiles.json" "$E2E_WORK/profiles-before.json"
 e2e_start_nginx
 
-e2e_start_corvane
-wizard=$(e2e_window "Corvane")
-# "Update >" is the default button, although the page puts the focus on "Remove".
-e2e_keys "$wizard" Return
-e2e_drive_to_end "$wizard" alt+n alt+f
-e2e_expect_exit 0
+e2e_run_sync
 
 e2e_mods_are "!my own mod.jar" "keep.jar" "new mod.jar" "new-2.jar"
 for mod in "keep.jar" "new mod.jar" "new-2.jar"; do
