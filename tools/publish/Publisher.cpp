@@ -1,5 +1,7 @@
 #include "Publisher.h"
 
+#include "SiteDocuments.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -261,10 +263,7 @@ QStringList caseOnlyDuplicateWarnings(const QStringList &names)
 QByteArray metadataDocument(const QString &loaderId, const QString &installerArguments,
                             const QStringList &mods)
 {
-    QByteArray document = "LID" + loaderId.toUtf8() + '\n' + "CMD" + installerArguments.toUtf8() + '\n';
-    for (const QString &mod : mods)
-        document += mod.toUtf8() + '\n';
-    return document;
+    return SiteDocuments::writeMeta({loaderId, installerArguments, mods});
 }
 
 Result publish(const Site &site)

@@ -4,6 +4,7 @@
 #include "CreateInstanceAction.h"
 #include "FileSyncer.h"
 #include "LoaderInstaller.h"
+#include "SiteDocuments.h"
 #include "UpdateModsAction.h"
 
 #include <QFile>
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr int metadataTransferTimeoutMs = 4000;
-
-// Strips ASCII white space from the raw bytes before decoding, so a CR before the LF goes too.
-QString readMetadataLine(QIODevice *device)
-{
-    return QString::fromUtf8(device->readLine().trimmed());
-}
 
 } // namespace
 
@@ -79,20 +74,17 @@ QFuture<SyncMetadata> fetchSyncMetadata()
                 return;
             }
 
-            QString lidLine = readMetadataLine(reply);
-            QString cmdLine = readMetadataLine(reply);
-            if (!isValidMetadata(lidLine, cmdLine)) {
+            const auto document = SiteDocuments::parseMeta(reply->readAll());
+            if (!document) {
                 promise->setException(std::make_exception_ptr(MetadataFetchError("Malformed metadata")));
                 promise->finish();
                 return;
             }
 
             SyncMetadata metadata;
-            metadata.loaderId = lidLine.mid(3);
-            metadata.loaderCommand = cmdLine.mid(3);
-            QList<QString> serverMods;
-            while (!reply->atEnd())
-                serverMods.append(readMetadataLine(reply));
+            metadata.loaderId = document->loaderId;
+            metadata.loaderCommand = document->loaderCommand;
+            const QList<QString> &serverMods = document->mods;
 
             metadata.modsToDownload = getModsToDownload(serverMods);
             metadata.modsToRemove = getModsToRemove(serverMods);
