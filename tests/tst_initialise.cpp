@@ -42,10 +42,6 @@ void TestInitialise::constantsFollowTheHomeDirectory()
     QCOMPARE(MINECRAFTDIR.path(), QDir::homePath() + u"/AppData/Roaming/.minecraft"_s);
     QCOMPARE(PROFILEDIR.path(), MINECRAFTDIR.path() + u"/corvaneprofile"_s);
     QCOMPARE(MODSDIR.path(), PROFILEDIR.path() + u"/mods"_s);
-    QCOMPARE(ROOTURL.scheme(), u"http"_s);
-    QCOMPARE(ROOTURL.host(), QStringLiteral(CORVANE_SYNC_HOST));
-    QCOMPARE(ROOTURL.port(), 5000);
-    QVERIFY(ROOTURL.path().isEmpty());
 }
 
 void TestInitialise::launcherDirectoryCheck()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildConfig.h"
+
 #include <QDir>
 #include <QUrl>
 
@@ -9,9 +11,16 @@ inline const QDir MINECRAFTDIR{QDir::homePath() + "/AppData/Roaming/.minecraft"}
 inline const QDir PROFILEDIR{MINECRAFTDIR.path() + "/corvaneprofile"};
 inline const QDir MODSDIR{PROFILEDIR.path() + "/mods"};
 
-// The host comes from the build (CORVANE_SYNC_HOST); scheme and port are fixed here.
-inline const QUrl ROOTURL = [] {
-    QUrl url(QStringLiteral("http://" CORVANE_SYNC_HOST), QUrl::TolerantMode);
-    url.setPort(5000);
+inline const QUrl ROOTURL = BuildConfig::syncBaseUrl();
+
+// A file of the sync site: relativePath ("meta", "mods/<name>") below the base URL's path. The
+// path is taken literally: "%" is a percent sign, and a space goes out as %20.
+inline QUrl syncUrl(const QString &relativePath)
+{
+    QUrl url = ROOTURL;
+    QString path = url.path(QUrl::FullyDecoded);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + relativePath, QUrl::DecodedMode);
     return url;
-}();
+}

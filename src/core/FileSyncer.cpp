@@ -18,10 +18,7 @@ void FileSyncer::downloadMods()
 
 void FileSyncer::downloadMod(const QString &name)
 {
-    QUrl url = ROOTURL;
-    // Decoded mode takes the name literally: "%" is a percent sign, and a space goes out as %20.
-    url.setPath(QStringLiteral("/mods/") + name, QUrl::DecodedMode);
-    FileTransfer::start(manager, url, MODSDIR, inactivityTimeout, [this](const QString &failure) {
+    FileTransfer::start(manager, syncUrl(QStringLiteral("mods/") + name), MODSDIR, inactivityTimeout, [this](const QString &failure) {
         if (!failure.isEmpty())
             emit modDownloadFailed(failure);
         emit modDownloaded();

@@ -55,9 +55,7 @@ QFuture<SyncMetadata> fetchSyncMetadata()
     QFuture<SyncMetadata> future = promise->future();
 
     auto *manager = new QNetworkAccessManager;
-    QUrl url = ROOTURL;
-    url.setPath(QStringLiteral("/meta"));
-    QNetworkRequest request(url);
+    QNetworkRequest request(syncUrl(QStringLiteral("meta")));
     request.setTransferTimeout(metadataTransferTimeoutMs);
     QNetworkReply *reply = manager->get(request);
 

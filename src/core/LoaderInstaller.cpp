@@ -228,8 +228,7 @@ bool LoaderInstaller::loaderVersionExists() const
 void LoaderInstaller::downloadLoader() const
 {
     auto *downloader = new Downloader;
-    QUrl url = ROOTURL;
-    url.setPath(QLatin1Char('/') + loaderFileName, QUrl::DecodedMode);
+    const QUrl url = syncUrl(loaderFileName);
     try {
         downloader->download(url, PROFILEDIR);
     } catch (...) {

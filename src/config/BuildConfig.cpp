@@ -1,0 +1,17 @@
+#include "BuildConfig.h"
+
+namespace BuildConfig {
+
+const QUrl &syncBaseUrl()
+{
+    static const QUrl url(QStringLiteral(CORVANE_SYNC_URL), QUrl::StrictMode);
+    return url;
+}
+
+const QString &signingPublicKey()
+{
+    static const QString key = QStringLiteral(CORVANE_SIGNING_KEY).trimmed();
+    return key;
+}
+
+} // namespace BuildConfig
