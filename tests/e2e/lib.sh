@@ -206,14 +206,33 @@ e2e_start_xvfb()
     e2e_fail "no free X display in :$base to :$((base + count - 1))"
 }
 
-# nginx serving E2E_SITE on 127.0.0.1:5000, with its own configuration, logs and pid file.
+# e2e_start_nginx [--tls CERTIFICATE KEY] [--port PORT] [--prefix /PATH/]: nginx serving E2E_SITE
+# on 127.0.0.1 (port 5000 unless told), with its own configuration, logs and pid file; with --tls
+# over HTTPS with that certificate, with --prefix under that path instead of at the root.
 e2e_start_nginx()
 {
-    local dir="$E2E_WORK/nginx"
+    local dir="$E2E_WORK/nginx" port=5000 scheme=http certificate="" key="" prefix=""
+    while [[ $# -gt 0 ]]; do
+        case "$1" in
+        --tls) scheme=https certificate=$2 key=$3; shift 3 ;;
+        --port) port=$2; shift 2 ;;
+        --prefix) prefix=$2; shift 2 ;;
+        *) e2e_fail "e2e_start_nginx: unknown option $1" ;;
+        esac
+    done
+    e2e_stop_pid "$E2E_NGINX_PID"
+    E2E_NGINX_PID=""
     mkdir -p "$dir/tmp"
     local user_line=""
     # Run as root, nginx would hand its workers to "nobody"; the scratch files are ours.
     [[ $(id -u) -eq 0 ]] && user_line="user root;"
+    local listen="listen 127.0.0.1:$port;" tls_lines=""
+    if [[ $scheme == https ]]; then
+        listen="listen 127.0.0.1:$port ssl;"
+        tls_lines="ssl_certificate $certificate; ssl_certificate_key $key;"
+    fi
+    local site_lines="root $E2E_SITE;"
+    [[ -n "$prefix" ]] && site_lines="location $prefix { alias $E2E_SITE/; }"
     cat >"$dir/nginx.conf" <<CONF
 $user_line
 worker_processes 1;
@@ -229,8 +248,9 @@ http {
     scgi_temp_path $dir/tmp/scgi;
     default_type application/octet-stream;
     server {
-        listen 127.0.0.1:5000;
-        root $E2E_SITE;
+        $listen
+        $tls_lines
+        $site_lines
         # A mod whose name starts with "slow-" trickles in, so a transfer can be watched.
         location ~ ^/mods/slow- { limit_rate 64k; }
     }
@@ -241,14 +261,15 @@ CONF
     E2E_NGINX_PID=$!
     for _ in $(seq 100); do
         kill -0 "$E2E_NGINX_PID" 2>/dev/null || break
-        if curl -s -o /dev/null --max-time 2 "http://127.0.0.1:5000$E2E_READY_PROBE"; then
-            e2e_log "nginx on 127.0.0.1:5000"
+        # The probe trusts any certificate: it only asks whether nginx is up.
+        if curl -s -k -o /dev/null --max-time 2 "$scheme://127.0.0.1:$port$E2E_READY_PROBE"; then
+            e2e_log "nginx on $scheme://127.0.0.1:$port$prefix"
             return 0
         fi
         sleep 0.1
     done
     cat "$dir/error.log" "$dir/stdout.log" >&2 || true
-    e2e_fail "nginx did not come up on 127.0.0.1:5000"
+    e2e_fail "nginx did not come up on 127.0.0.1:$port"
 }
 
 # The requests that reached nginx, one log line each; the start-up probe is left out. (nginx
@@ -342,6 +363,24 @@ e2e_keys()
     shift
     xdotool windowfocus --sync "$id"
     xdotool key --clearmodifiers --delay 50 "$@"
+}
+
+# e2e_box_text WINDOW_ID: prints a message box's text. X cannot read text out of a window, and
+# Qt copies a box's text on Ctrl+C only on Windows; but the box's label lets the mouse select its
+# text, and a selection is X's primary selection. So this drags from the label's first character
+# to the box's far corner, stepping right from the icon until a press lands on the label.
+e2e_box_text()
+{
+    command -v xclip >/dev/null || e2e_fail "xclip is not installed (scripts/install-deps)"
+    local X Y WIDTH HEIGHT WINDOW SCREEN x text=""
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    for ((x = 30; x < WIDTH / 2; x += 2)); do
+        xdotool mousemove "$((X + x))" "$((Y + 14))" mousedown 1 \
+            mousemove "$((X + WIDTH - 2))" "$((Y + HEIGHT - 2))" mouseup 1
+        text=$(timeout 5 xclip -o -selection primary 2>/dev/null || true)
+        [[ -n "$text" ]] && break
+    done
+    printf '%s\n' "$text"
 }
 
 e2e_expect_exit()
