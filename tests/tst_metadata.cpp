@@ -21,6 +21,9 @@ bool waitFor(const QFuture<SyncMetadata> &future, int timeoutMs = 15000)
     return future.isFinished() || finished.wait(timeoutMs);
 }
 
+// The box's sentence; the reason follows it.
+const QString networkError = u"Network error occurred and failed to fetch metadata\n\n"_s;
+
 QString errorOf(const QFuture<SyncMetadata> &future)
 {
     try {
@@ -146,20 +149,32 @@ void TestMetadata::malformedDocument()
 void TestMetadata::failedRequestIsANetworkError_data()
 {
     QTest::addColumn<HttpFixture::Response>("response");
+    QTest::addColumn<QString>("reason");
     // The error page would otherwise parse as a malformed document.
-    QTest::newRow("404") << HttpFixture::Response{404, "LIDx\nCMDy\n"};
-    QTest::newRow("500") << HttpFixture::Response{500, "oops"};
+    QTest::newRow("404") << HttpFixture::Response{404, "LIDx\nCMDy\n"} << u"The sync server answered 404 Not Found."_s;
+    QTest::newRow("500") << HttpFixture::Response{500, "oops"}
+                         << u"The sync server answered 500 Internal Server Error."_s;
     QTest::newRow("dropped connection")
-        << HttpFixture::Response{200, "LIDx\nCMDy\n", HttpFixture::Behaviour::Drop};
+        << HttpFixture::Response{200, "LIDx\nCMDy\n", HttpFixture::Behaviour::Drop}
+        << u"The sync server closed the connection before the file was complete."_s;
+    QTest::newRow("redirect to another port")
+        << HttpFixture::Response{302, "", HttpFixture::Behaviour::Normal, 0, 0,
+                                 {"Location: http://localhost:5001/meta"}}
+        << u"The sync server redirected it to another server (http://localhost:5001/meta)."_s;
+    // Endless data must not fill the memory before it is refused.
+    QTest::newRow("larger than 16 MB")
+        << HttpFixture::Response{200, "LIDx\nCMDy\n" + QByteArray(17 << 20, 'a')}
+        << u"It is larger than 16 MB."_s;
 }
 
 void TestMetadata::failedRequestIsANetworkError()
 {
     QFETCH(HttpFixture::Response, response);
+    QFETCH(QString, reason);
     server.serve(u"/meta"_s, response);
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
-    QCOMPARE(errorOf(future), u"Network error occured and failed to fetch metadata"_s);
+    QCOMPARE(errorOf(future), networkError + reason);
 }
 
 void TestMetadata::unreachableServerIsANetworkError()
@@ -167,7 +182,7 @@ void TestMetadata::unreachableServerIsANetworkError()
     server.close();
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
-    QCOMPARE(errorOf(future), u"Network error occured and failed to fetch metadata"_s);
+    QCOMPARE(errorOf(future), networkError + u"The sync server refused the connection (is it running?)."_s);
     QVERIFY(server.listen());
 }
 
@@ -179,7 +194,7 @@ void TestMetadata::stalledServerTimesOut()
     clock.start();
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future, 20000));
-    QCOMPARE(errorOf(future), u"Network error occured and failed to fetch metadata"_s);
+    QCOMPARE(errorOf(future), networkError + u"No data arrived from the sync server for 4 seconds."_s);
     // Ends by the transfer timeout, not by some other failure right away. Qt's coarse timers
     // may fire up to 5 % early.
     QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));

@@ -8,8 +8,9 @@
 #include <QJsonParseError>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
 
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 
@@ -207,10 +208,19 @@ bool writeProfiles(const QString &json)
 
 } // namespace
 
-LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand)
-    : loaderId(std::move(loaderId))
+LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand, QString javaPath,
+                                 std::chrono::milliseconds inactivityLimit, QObject *parent)
+    : QObject(parent)
+    , loaderId(std::move(loaderId))
     , loaderCommand(std::move(loaderCommand))
+    , javaPath(javaPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("java")) : std::move(javaPath))
+    , inactivityLimit(inactivityLimit)
 {
+}
+
+LoaderInstaller::~LoaderInstaller()
+{
+    abort();
 }
 
 bool LoaderInstaller::loaderVersionExists() const
@@ -225,19 +235,19 @@ bool LoaderInstaller::loaderVersionExists() const
     return found;
 }
 
-void LoaderInstaller::downloadLoader() const
+void LoaderInstaller::downloadLoader()
 {
-    auto *downloader = new Downloader;
-    const QUrl url = syncUrl(loaderFileName);
+    auto *loaderDownloader = new Downloader(sharedQueue, this);
     try {
-        downloader->download(url, PROFILEDIR);
+        loaderDownloader->download(syncUrl(loaderFileName), PROFILEDIR, expectedLoader);
     } catch (...) {
-        delete downloader;
+        delete loaderDownloader;
         throw;
     }
-    connect(downloader, &Downloader::downloadFailed, this, &LoaderInstaller::loaderFailed);
-    connect(downloader, &Downloader::downloadFinished, this, [this, downloader] {
-        downloader->deleteLater();
+    downloader = loaderDownloader;
+    connect(loaderDownloader, &Downloader::downloadFailed, this, &LoaderInstaller::loaderFailed);
+    connect(loaderDownloader, &Downloader::downloadFinished, this, [this, loaderDownloader] {
+        loaderDownloader->deleteLater();
         emit loaderDownloadFinished();
     });
 }
@@ -253,41 +263,126 @@ QStringList LoaderInstaller::installerArguments() const
     return arguments;
 }
 
-void LoaderInstaller::installLoader() const
+void LoaderInstaller::installLoader()
 {
     if (!QFile::exists(loaderPath()))
         throw std::runtime_error("Cannot find loader.jar");
 
     const QStringList arguments = installerArguments();
-    qInfo() << arguments.join(QLatin1Char(' '));
+    qInfo().noquote() << "Running the loader installer:" << QDir::toNativeSeparators(javaPath)
+                      << arguments.join(QLatin1Char(' '));
 
-    auto *process = new QProcess;
-    connect(process, &QProcess::readyReadStandardOutput, this, [process] {
-        const QByteArray output = process->readAllStandardOutput();
-        std::cout.write(output.constData(), output.size());
+    lastLines.clear();
+    partialLine.clear();
+    process = new QProcess(this);
+    // A GUI program has no console to show this output; it goes to the log and, on failure, to
+    // the player. Standard input is the null device, so an installer that asks a question gets
+    // an end of file instead of waiting for ever.
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setWorkingDirectory(PROFILEDIR.path());
+
+    inactivityTimer = new QTimer(this);
+    inactivityTimer->setSingleShot(true);
+    inactivityTimer->setInterval(inactivityLimit);
+    connect(inactivityTimer, &QTimer::timeout, this, [this] {
+        const QProcess *stuck = process;
+        if (!stuck)
+            return;
+        const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(inactivityLimit).count();
+        const QString limit = minutes >= 1 ? QStringLiteral("%1 minutes").arg(minutes)
+                                           : QStringLiteral("%1 seconds").arg(double(inactivityLimit.count()) / 1000);
+        const QString message = withLastOutput(
+            QStringLiteral("The loader installer stopped responding: it wrote nothing for %1, so it was stopped.")
+                .arg(limit));
+        abort();
+        emit loaderFailed(message);
+        emit loaderInstalled();
     });
-    connect(process, &QProcess::readyReadStandardError, this, [process] {
-        const QByteArray output = process->readAllStandardError();
-        std::cerr.write(output.constData(), output.size());
-    });
-    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+
+    connect(process, &QProcess::readyReadStandardOutput, this, &LoaderInstaller::onOutput);
+    connect(process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        onOutput();
+        if (!partialLine.trimmed().isEmpty())
+            lastLines.append(QString::fromLocal8Bit(partialLine).trimmed());
+        partialLine.clear();
+        delete inactivityTimer;
+        inactivityTimer = nullptr;
         process->deleteLater();
+        process = nullptr;
         if (status == QProcess::CrashExit)
-            emit loaderFailed(QStringLiteral("The loader installer crashed."));
+            emit loaderFailed(withLastOutput(QStringLiteral("The loader installer crashed.")));
         else if (exitCode != 0)
-            emit loaderFailed(QStringLiteral("The loader installer failed with exit code %1.").arg(exitCode));
+            emit loaderFailed(
+                withLastOutput(QStringLiteral("The loader installer failed with exit code %1.").arg(exitCode)));
+        else
+            qInfo("The loader installer finished.");
         emit loaderInstalled();
     });
     // A process that never starts never finishes; end the stage here instead.
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
+        const QString reason = process->errorString();
+        delete inactivityTimer;
+        inactivityTimer = nullptr;
         process->deleteLater();
-        emit loaderFailed(QStringLiteral("Java could not be started to install the loader: %1")
-                              .arg(process->errorString()));
+        process = nullptr;
+        emit loaderFailed(QStringLiteral("Java could not be started to install the loader: %1").arg(reason));
         emit loaderInstalled();
     });
-    process->start(QStringLiteral("java"), arguments, QIODevice::ReadWrite);
+    inactivityTimer->start();
+    process->start(javaPath, arguments, QIODevice::ReadOnly);
+}
+
+void LoaderInstaller::onOutput()
+{
+    if (!process)
+        return;
+    if (inactivityTimer)
+        inactivityTimer->start();
+    partialLine += process->readAllStandardOutput();
+    qsizetype end;
+    while ((end = partialLine.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(partialLine.left(end)).trimmed();
+        partialLine.remove(0, end + 1);
+        qInfo().noquote() << "Loader installer:" << line;
+        lastLines.append(line);
+        if (lastLines.size() > keptOutputLines)
+            lastLines.removeFirst();
+    }
+}
+
+QString LoaderInstaller::withLastOutput(const QString &message) const
+{
+    QStringList shown = lastLines;
+    if (!partialLine.trimmed().isEmpty())
+        shown.append(QString::fromLocal8Bit(partialLine).trimmed());
+    while (shown.size() > keptOutputLines)
+        shown.removeFirst();
+    if (shown.isEmpty())
+        return message;
+    return message + QStringLiteral("\n\nIts last output:\n") + shown.join(QLatin1Char('\n'));
+}
+
+void LoaderInstaller::abort()
+{
+    if (downloader) {
+        // Its transfers belong to the queue, which the action aborts; this only silences it.
+        disconnect(downloader, nullptr, this, nullptr);
+        downloader->deleteLater();
+        downloader = nullptr;
+    }
+    delete inactivityTimer;
+    inactivityTimer = nullptr;
+    if (process) {
+        QProcess *running = process;
+        process = nullptr;
+        disconnect(running, nullptr, this, nullptr);
+        running->kill();
+        running->waitForFinished(5000);
+        running->deleteLater();
+    }
 }
 
 void LoaderInstaller::addProfile() const

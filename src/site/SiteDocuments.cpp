@@ -2,7 +2,7 @@
 
 namespace SiteDocuments {
 
-std::optional<MetaDocument> parseMeta(const QByteArray &bytes)
+std::optional<MetaDocument> parseMeta(const QByteArray &bytes, ParseError *error)
 {
     const QList<QByteArray> lines = bytes.split('\n');
     // Strips ASCII white space from the raw bytes before decoding, so a CR before the LF goes too.
@@ -12,7 +12,11 @@ std::optional<MetaDocument> parseMeta(const QByteArray &bytes)
     const QString lidLine = line(0);
     const QString cmdLine = line(1);
     if (!lidLine.startsWith(QLatin1String("LID")) || !cmdLine.startsWith(QLatin1String("CMD")))
+    {
+        if (error)
+            *error = ParseError{};
         return std::nullopt;
+    }
 
     MetaDocument document;
     document.loaderId = lidLine.mid(3);

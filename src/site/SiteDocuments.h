@@ -17,8 +17,16 @@ struct MetaDocument
     QStringList mods;
 };
 
+struct ParseError
+{
+    QString line;   // the refused line as a player may see it
+    QString reason;
+};
+
+inline constexpr qint64 maxMetaSize = 16 * 1024 * 1024;
+
 // Nullopt for a document the program must not act on.
-std::optional<MetaDocument> parseMeta(const QByteArray &bytes);
+std::optional<MetaDocument> parseMeta(const QByteArray &bytes, ParseError *error = nullptr);
 QByteArray writeMeta(const MetaDocument &document);
 
 } // namespace SiteDocuments
