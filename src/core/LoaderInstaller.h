@@ -17,7 +17,8 @@ public:
     // Runs the downloaded installer with java. Throws std::runtime_error("Cannot find loader.jar").
     void installLoader() const;
 
-    // Puts a fresh "corvane" entry at the front of the launcher's profiles; throws on failure.
+    // Adds the "corvane" entry to the launcher's profile files, or brings its version up to date;
+    // throws on failure (see LauncherProfiles::writeEntry).
     void addProfile() const;
     // Takes the "corvane" entry out; false when there was none (the file is then left untouched).
     static bool removeProfile();
