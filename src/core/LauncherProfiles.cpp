@@ -239,8 +239,10 @@ EntryState stateOf(const QByteArray &json, const QString &loaderId)
     if (entries.size() != 1 || !isObject(json, entries.first()))
         return EntryState::Missing;
     const QList<Member> versions = membersNamed(json, entries.first().valueStart, versionKey);
-    const bool current = versions.size() == 1 && json[versions.first().valueStart] == '"' &&
-                         decodeString(json, versions.first().valueStart) == loaderId;
+    const bool current =
+        !versions.isEmpty() && std::all_of(versions.begin(), versions.end(), [&](const Member &version) {
+            return json[version.valueStart] == '"' && decodeString(json, version.valueStart) == loaderId;
+        });
     return current ? EntryState::Current : EntryState::OtherVersion;
 }
 
