@@ -36,7 +36,10 @@ QString launcherDir(Platform platform, const QString &home, const QString &roami
                                appData[1] == QLatin1Char(':') && appData[2] == QLatin1Char('/'));
         if (!absolute)
             return homeBased;
-        return QDir::cleanPath(appData + QLatin1String("/.minecraft"));
+        // Not QDir::cleanPath(): off Windows it would fold the "//" of a network share into one.
+        while (appData.endsWith(QLatin1Char('/')))
+            appData.chop(1);
+        return appData + QLatin1String("/.minecraft");
     }
     case Platform::MacOS:
         return home + QLatin1String("/Library/Application Support/minecraft");
