@@ -20,7 +20,8 @@ public:
     // Adds the "corvane" entry to the launcher's profile files, or brings its version up to date;
     // throws on failure (see LauncherProfiles::writeEntry).
     void addProfile() const;
-    // Takes the "corvane" entry out; false when there was none (the file is then left untouched).
+    // Takes the "corvane" entry out of the launcher's profile files; false when there was none (the
+    // files are then left untouched).
     static bool removeProfile();
 
 signals:
