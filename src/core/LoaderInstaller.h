@@ -46,10 +46,11 @@ public:
     void setTransferQueue(TransferQueue *queue) { sharedQueue = queue; }
     void setExpectedLoader(std::optional<TransferQueue::Expected> expected) { expectedLoader = std::move(expected); }
 
-    // Adds the "corvane" entry to the launcher's profiles, or points it at this loader version;
-    // throws on failure.
+    // Adds the "corvane" entry to the launcher's profile files, or brings its version up to date;
+    // throws on failure (see LauncherProfiles::writeEntry).
     void addProfile() const;
-    // Takes the "corvane" entry out; false when there was none (the file is then left untouched).
+    // Takes the "corvane" entry out of the launcher's profile files; false when there was none (the
+    // files are then left untouched).
     static bool removeProfile();
 
     // The command line the installer runs with, for the log.
