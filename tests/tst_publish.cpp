@@ -115,8 +115,9 @@ void TestPublish::refusesModName_data()
     QTest::newRow("double quote") << u"\"mod\".jar"_s << u"Windows does not allow"_s;
     QTest::newRow("player's mark") << u"!mine.jar"_s << u"\"!\""_s;
     QTest::newRow("trailing dot") << u"mod.jar."_s << u"ends with a dot"_s;
-    QTest::newRow("dot") << u"."_s << u"ends with a dot"_s;
-    QTest::newRow("dot dot") << u".."_s << u"ends with a dot"_s;
+    QTest::newRow("dot") << u"."_s << u"folder itself"_s;
+    QTest::newRow("dot dot") << u".."_s << u"parent"_s;
+    QTest::newRow("256 bytes") << QString(128, QChar(0xe9)) << u"255 bytes"_s;
     QTest::newRow("CON") << u"CON"_s << u"\"CON\""_s;
     QTest::newRow("nul.jar") << u"nul.jar"_s << u"\"NUL\""_s;
     QTest::newRow("Aux with two extensions") << u"Aux.tar.gz"_s << u"\"AUX\""_s;
