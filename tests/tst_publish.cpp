@@ -106,6 +106,7 @@ private slots:
     void acceptsFreshOrEarlierOutput();
     void removesOnlyWhatItPublished_data();
     void removesOnlyWhatItPublished();
+    void failedManifestRemovesNothing();
     void minisignAcceptsTheSignature();
     void unsignedRepublishDropsTheOldSignature();
     void signsWithAPasswordProtectedKey();
@@ -691,6 +692,25 @@ void TestPublish::removesOnlyWhatItPublished()
     QVERIFY(owner.siteHas(u"index.html"_s));
     if (!warning.isEmpty())
         QCOMPARE(result.warnings.filter(warning).size(), 1);
+}
+
+void TestPublish::failedManifestRemovesNothing()
+{
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    owner.addMod(u"b.jar"_s);
+    QVERIFY(Publisher::publish(owner.siteFor()).published);
+    const QDir site(owner.site());
+    // A folder where the manifest must go makes writing it fail after meta.
+    QVERIFY(QFile::remove(site.filePath(u"manifest"_s)));
+    QVERIFY(site.mkpath(u"manifest/blocker"_s));
+    QVERIFY(QFile::remove(QDir(owner.mods()).filePath(u"a.jar"_s)));
+
+    const Publisher::Result result = Publisher::publish(owner.siteFor());
+    QVERIFY(!result.published);
+    QVERIFY2(joined(result.errors).contains(u"manifest\""_s), qPrintable(joined(result.errors)));
+    QVERIFY(result.removedMods.isEmpty());
+    QVERIFY(owner.siteHas(u"mods/a.jar"_s));
 }
 
 void TestPublish::minisignAcceptsTheSignature()

@@ -449,15 +449,14 @@ Result publish(const Site &site)
     // Until "meta" is replaced, the previous one stays, and every file it names is still in place.
     // The manifest follows, then its signature: a player who reads in between is told to wait
     // ("for another meta") rather than given a mix.
+    // A failure after "meta" leaves a site that new programs refuse until the next publish; the
+    // owner hears of it, and no old mod is removed.
     for (const auto &[name, bytes] : {std::pair{u"meta"_s, meta}, std::pair{u"manifest"_s, manifestBytes}}) {
         if (const QString failure = writeFile(output.filePath(name), bytes); !failure.isEmpty()) {
             result.errors << failure;
             return result;
         }
-        if (name == u"meta"_s)
-            result.published = true;
     }
-    result.sequence = manifest.sequence;
     if (signingKey) {
         if (const QString failure = writeFile(signatureFile, signature); !failure.isEmpty()) {
             result.errors << failure;
@@ -466,14 +465,17 @@ Result publish(const Site &site)
         result.signedManifest = true;
     } else if (QFileInfo::exists(signatureFile)) {
         // It signs the previous manifest; players with the key would call the new one forged.
-        if (QFile::remove(signatureFile))
-            result.warnings << u"Removed the old %1, which signed the previous manifest. Sign the new one "
-                               u"(--sign, or minisign -Sm manifest) or players whose program has your key "
-                               u"refuse the site."_s.arg(signatureFileName);
-        else
+        if (!QFile::remove(signatureFile)) {
             result.errors << u"Cannot remove the old %1, which no longer matches the manifest."_s.arg(
                 quoted(signatureFile));
+            return result;
+        }
+        result.warnings << u"Removed the old %1, which signed the previous manifest. Sign the new one "
+                           u"(--sign, or minisign -Sm manifest) or players whose program has your key "
+                           u"refuse the site."_s.arg(signatureFileName);
     }
+    result.published = true;
+    result.sequence = manifest.sequence;
 
     removeStaleMods(siteMods, previous.mods, result);
     return result;

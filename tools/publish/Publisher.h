@@ -23,10 +23,10 @@ struct Site
 
 struct Result
 {
-    bool published = false;
-    QStringList errors;   // every refusal or failure, each naming the file or value it is about
-    QStringList warnings; // published all the same
-    QStringList mods;     // the names the new "meta" lists, in its order
+    bool published = false; // meta, manifest and (when signing) its signature are all in place
+    QStringList errors;     // every refusal or failure, each naming the file or value it is about
+    QStringList warnings;   // published all the same
+    QStringList mods;       // the names the new "meta" lists, in its order
     int newMods = 0;
     int changedMods = 0;
     int unchangedMods = 0;
