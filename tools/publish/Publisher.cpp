@@ -441,10 +441,10 @@ Result publish(const Site &site)
     const QByteArray manifestBytes = SiteDocuments::writeManifest(manifest);
     const QString signatureFile = output.filePath(signatureFileName);
     // A signature made here covers the manifest just built; it is written after it.
-    const QByteArray signature =
-        signingKey ? Minisign::sign(manifestBytes, *signingKey,
-                                    u"timestamp:%1\tfile:manifest\tprehashed"_s.arg(manifest.sequence))
-                   : QByteArray();
+    const QByteArray signature = signingKey ? Minisign::sign(manifestBytes, *signingKey,
+                                                             u"timestamp:%1\tfile:manifest\tprehashed"_s.arg(
+                                                                 QDateTime::currentSecsSinceEpoch()))
+                                            : QByteArray();
 
     // Until "meta" is replaced, the previous one stays, and every file it names is still in place.
     // The manifest follows, then its signature: a player who reads in between is told to wait
