@@ -173,9 +173,10 @@ void TestUpdateModsAction::updateFromTheServersListKeepsCustomMods()
     // An installed profile: the action is chosen, and its lists made, from the server's list.
     for (const QString &name : {u"kept.jar"_s, u"dropped.jar"_s, u"!my tweak.jar"_s, u"!old custom.jar"_s})
         TestHome::writeFile(MODSDIR.filePath(name), "local " + name.toUtf8());
-    server.serve(u"/meta"_s, "LIDloader-1\nCMD-jar %loader\nkept.jar\nfresh.jar\n!server custom.jar\n"_ba);
+    // A site may not list a "!" name itself: the program refuses such a meta.
+    server.serve(u"/meta"_s, "LIDloader-1\nCMD-jar %loader\nkept.jar\nfresh.jar\nsecond fresh.jar\n"_ba);
     server.serve(u"/mods/fresh.jar"_s, bodyOf(u"fresh.jar"_s));
-    server.serve(u"/mods/!server%20custom.jar"_s, bodyOf(u"!server custom.jar"_s));
+    server.serve(u"/mods/second%20fresh.jar"_s, bodyOf(u"second fresh.jar"_s));
 
     QFutureWatcher<SyncAction *> watcher;
     QSignalSpy created(&watcher, &QFutureWatcherBase::finished);
@@ -193,8 +194,8 @@ void TestUpdateModsAction::updateFromTheServersListKeepsCustomMods()
 
     QTRY_COMPARE_WITH_TIMEOUT(steps.count(), 2, waitMs);
     QCOMPARE(failed.count(), 0);
-    QCOMPARE(modsDirEntries(), (QStringList{u"!my tweak.jar"_s, u"!old custom.jar"_s, u"!server custom.jar"_s,
-                                            u"fresh.jar"_s, u"kept.jar"_s}));
+    QCOMPARE(modsDirEntries(), (QStringList{u"!my tweak.jar"_s, u"!old custom.jar"_s, u"fresh.jar"_s,
+                                            u"kept.jar"_s, u"second fresh.jar"_s}));
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!my tweak.jar"_s)), "local !my tweak.jar"_ba);
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"kept.jar"_s)), "local kept.jar"_ba);
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"fresh.jar"_s)), bodyOf(u"fresh.jar"_s));
