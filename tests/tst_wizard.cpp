@@ -737,9 +737,9 @@ void TestWizard::syncErrorWhenTheStartFails_data()
     // "blocked.jar" cannot be written (set up below).
     // Names that no file system stores no longer get this far: the program refuses such a meta.
     const QStringList unstorable{u"blocked.jar"_s, u"good.jar"_s};
-    QTest::newRow("first install, a mod name that cannot be stored")
+    QTest::newRow("first install, a mod file that cannot be written")
         << false << true << unstorable << u"Can't open file"_s << 1;
-    QTest::newRow("update, a mod name that cannot be stored")
+    QTest::newRow("update, a mod file that cannot be written")
         << true << true << unstorable << u"Can't open file"_s << 1;
     // No mods and the loader in place: the first page runs the action itself.
     QTest::newRow("first install without steps, no launcher profile file")
