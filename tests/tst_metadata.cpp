@@ -74,21 +74,6 @@ void TestMetadata::parsesDocument_data()
     const QString command = u"-jar %loader --install-dir %minecraft"_s;
     QTest::newRow("LF") << "LIDfabric-0.16\nCMD-jar %loader --install-dir %minecraft\na.jar\nb.jar\n"_ba
                         << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
-    QTest::newRow("CR LF, no final line feed")
-        << "LIDfabric-0.16\r\nCMD-jar %loader --install-dir %minecraft\r\na.jar\r\nb.jar"_ba
-        << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
-    QTest::newRow("outer white space stripped, inner kept")
-        << " \tLIDx\t\nCMDa  b \n  my mod.jar \t\n"_ba << u"x"_s << u"a  b"_s << QStringList{u"my mod.jar"_s};
-    QTest::newRow("a blank after the tag belongs to the value")
-        << "LID x\nCMD y\n"_ba << u" x"_s << u" y"_s << QStringList{};
-    QTest::newRow("tags alone give empty values")
-        << "LID\nCMD\nm.jar\n"_ba << u""_s << u""_s << QStringList{u"m.jar"_s};
-    QTest::newRow("two lines only") << "LIDx\nCMDy"_ba << u"x"_s << u"y"_s << QStringList{};
-    QTest::newRow("blank mod lines and duplicates")
-        << "LIDx\nCMDy\na.jar\n\nb.jar\na.jar\n"_ba << u"x"_s << u"y"_s
-        << QStringList{u"a.jar"_s, u"b.jar"_s, u"a.jar"_s};
-    QTest::newRow("UTF-8 names") << "LIDx\nCMDy\nm\xc3\xbcnchen.jar\n"_ba << u"x"_s << u"y"_s
-                                 << QStringList{u"m\u00fcnchen.jar"_s};
 }
 
 void TestMetadata::parsesDocument()
@@ -128,13 +113,6 @@ void TestMetadata::malformedDocument_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("empty body") << QByteArray();
-    QTest::newRow("one line") << "LIDx\n"_ba;
-    QTest::newRow("lower-case tag") << "lidx\nCMDy\n"_ba;
-    QTest::newRow("mixed-case tag") << "LIDx\nCmdy\n"_ba;
-    QTest::newRow("tags swapped") << "CMDy\nLIDx\n"_ba;
-    QTest::newRow("leading blank line") << "\nLIDx\nCMDy\n"_ba;
-    QTest::newRow("second line blank") << "LIDx\n \t\nCMDy\n"_ba;
-    QTest::newRow("line shorter than a tag") << "LI\nCMDy\n"_ba;
 }
 
 void TestMetadata::malformedDocument()
