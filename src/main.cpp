@@ -1,5 +1,7 @@
+#include "BuildConfig.h"
 #include "Initialise.h"
 #include "MainWizard.h"
+#include "RunLog.h"
 #include "SyncAction.h"
 
 #include <QApplication>
@@ -9,26 +11,22 @@
 namespace {
 
 // Opens the wizard once the action is built, or reports why it could not be.
-QFuture<SyncAction *> startSync()
+void startSync()
 {
-    auto *watcher = new QFutureWatcher<SyncAction *>;
-    QObject::connect(
-        watcher, &QFutureWatcherBase::finished, watcher,
-        [watcher] {
-            try {
-                auto *wizard = new MainWizard(watcher->result());
-                wizard->show();
-            } catch (const MetadataFetchError &error) {
-                QMessageBox::critical(nullptr, QStringLiteral("Error Fetching Sync Metadata"),
-                                      QString::fromUtf8(error.what()), QMessageBox::Ok,
-                                      QMessageBox::NoButton);
-                QCoreApplication::quit();
-            }
-        },
-        Qt::DirectConnection);
-    QFuture<SyncAction *> future = Initialise::createSyncAction();
-    watcher->setFuture(future);
-    return future;
+    auto *watcher = new QFutureWatcher<SyncAction *>(qApp);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
+        watcher->deleteLater();
+        try {
+            auto *wizard = new MainWizard(watcher->result());
+            wizard->setAttribute(Qt::WA_DeleteOnClose);
+            wizard->show();
+        } catch (const MetadataFetchError &error) {
+            QMessageBox::critical(nullptr, QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
+                                  QString::fromUtf8(error.what()), QMessageBox::Ok, QMessageBox::NoButton);
+            QCoreApplication::exit(1);
+        }
+    });
+    watcher->setFuture(Initialise::createSyncAction());
 }
 
 } // namespace
@@ -37,21 +35,24 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("windowsvista"));
+    RunLog::start();
 
     if (!Initialise::isMinecraftDirExist()) {
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Invalid Launcher"),
-            QStringLiteral("Could not find official Minecraft Launcher! Please install and use it."),
-            QMessageBox::Ok, QMessageBox::NoButton);
-        return 1;
-    }
-    if (!Initialise::isJavaInstalled()) {
-        QMessageBox::critical(nullptr, QStringLiteral("No Java"),
-                              QStringLiteral("No Java was found on your system, install at least Java 21."),
+        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "Invalid Launcher"),
+                              QCoreApplication::translate(
+                                  "main", "Could not find official Minecraft Launcher! Please install and use it."),
                               QMessageBox::Ok, QMessageBox::NoButton);
         return 1;
     }
+    if (!Initialise::isJavaInstalled()) {
+        QMessageBox::critical(
+            nullptr, QCoreApplication::translate("main", "No Java"),
+            QCoreApplication::translate("main", "No Java was found on your system, install at least Java 21."),
+            QMessageBox::Ok, QMessageBox::NoButton);
+        return 1;
+    }
 
-    const QFuture<SyncAction *> action = startSync();
+    qInfo().noquote() << "Corvane started; the sync site is" << BuildConfig::syncBaseUrl().toDisplayString();
+    startSync();
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "Constants.h"
+#include "LauncherProfiles.h"
 #include "LoaderInstaller.h"
 #include "TestHome.h"
 
@@ -8,13 +9,20 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
-#include <functional>
 #include <stdexcept>
 
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
+using LauncherProfiles::EntryState;
 
 namespace {
 
@@ -103,7 +111,8 @@ const QByteArray settingsWithOurKey = plainSettings + R"json(,
 
 QByteArray launcherFile(const QList<QByteArray> &profiles, const QByteArray &settings = plainSettings)
 {
-    return "{\n  \"profiles\" : {\n" + profiles.join(",\n") + "\n  },\n  \"settings\" : {\n" + settings +
+    const QByteArray members = profiles.isEmpty() ? QByteArray() : "\n" + profiles.join(",\n");
+    return "{\n  \"profiles\" : {" + members + "\n  },\n  \"settings\" : {\n" + settings +
            "\n  },\n  \"version\" : 3\n}";
 }
 
@@ -143,18 +152,36 @@ QByteArray legacyLauncherFile(const QList<QByteArray> &profiles)
            "\n  }\n}\n";
 }
 
-// A file as this program leaves it: compact, our entry first.
-const QByteArray compactFile =
-    R"json({"profiles":{"corvane":{"lastUsed":"1970-01-02T00:00:00.000Z","lastVersionId":"fabric-loader-0.15.0","created":"1970-01-02T00:00:00.000Z","gameDir":"/home/ana/AppData/Roaming/.minecraft/corvaneprofile","name":"Corvane","icon":"Dirt","type":"custom"},"9f6c2a7e":{"icon":"Grass","name":"","type":"latest-release"}},"settings":{"enableSnapshots":false},"version":3})json";
+// A file as earlier versions of this program left it: compact, our entry first.
+const QByteArray compactEntry =
+    R"json("corvane":{"lastUsed":"1970-01-02T00:00:00.000Z","lastVersionId":"fabric-loader-0.15.0","created":"1970-01-02T00:00:00.000Z","gameDir":"/home/ana/AppData/Roaming/.minecraft/corvaneprofile","name":"Corvane","icon":"Dirt","type":"custom"},)json";
+const QByteArray compactFileWithoutEntry =
+    R"json({"profiles":{"9f6c2a7e":{"icon":"Grass","name":"","type":"latest-release"}},"settings":{"enableSnapshots":false},"version":3})json";
+const QByteArray compactFile = QByteArray(compactFileWithoutEntry).insert(13, compactEntry);
 
-const QString replaceLine = u"Existing launcher profile found, attempting replace"_s;
-const QString addedLine = u"Launcher profile added successfully"_s;
-const QString corrupt = u"Corrupt launcher_profiles.json"_s;
-const QString cannotRead = u"Insufficient read permissions to remove profile from launcher_profiles.json"_s;
+const QString mainName = u"launcher_profiles.json"_s;
+const QString storeName = u"launcher_profiles_microsoft_store.json"_s;
+const QString loaderId = u"fabric-loader-0.16.10-1.21.1"_s;
+const QString gameDir = u"C:\\Users\\Ana María\\AppData\\Roaming\\.minecraft\\corvaneprofile"_s;
 
-QString profilesPath()
+QString mainPath()
 {
-    return MINECRAFTDIR.filePath(u"launcher_profiles.json"_s);
+    return MINECRAFTDIR.filePath(mainName);
+}
+
+QString storePath()
+{
+    return MINECRAFTDIR.filePath(storeName);
+}
+
+// The profile files a case works on: the Store launcher's file holds the same bytes when present.
+QStringList writeProfileFiles(const QByteArray &file, bool withStoreFile)
+{
+    TestHome::writeFile(mainPath(), file);
+    if (!withStoreFile)
+        return {mainPath()};
+    TestHome::writeFile(storePath(), file);
+    return {mainPath(), storePath()};
 }
 
 QJsonObject parse(const QByteArray &json)
@@ -166,29 +193,97 @@ QJsonObject parse(const QByteArray &json)
     return document.object();
 }
 
-// The file's object with our entry taken out of the top-level profiles: what must stay intact.
-QJsonObject withoutOurEntry(QJsonObject root)
-{
-    QJsonObject profiles = root.value(u"profiles"_s).toObject();
-    profiles.remove(u"corvane"_s);
-    root.insert(u"profiles"_s, profiles);
-    return root;
-}
-
-QJsonObject expectedEntry(const QString &loaderId)
+QJsonObject expectedEntry(const QString &id)
 {
     return QJsonObject{
         {u"lastUsed"_s, u"1970-01-02T00:00:00.000Z"_s},
-        {u"lastVersionId"_s, loaderId},
+        {u"lastVersionId"_s, id},
         {u"created"_s, u"1970-01-02T00:00:00.000Z"_s},
-        {u"gameDir"_s, QDir::toNativeSeparators(PROFILEDIR.path())},
+        {u"gameDir"_s, gameDir},
         {u"name"_s, u"Corvane"_s},
         {u"icon"_s, u"Dirt"_s},
         {u"type"_s, u"custom"_s},
     };
 }
 
-const QString loaderId = u"fabric-loader-0.16.10-1.21.1"_s;
+QJsonObject entryIn(const QByteArray &json)
+{
+    return parse(json).value(u"profiles"_s).toObject().value(u"corvane"_s).toObject();
+}
+
+// Our whole entry in compact form, as a new one is written into a compact or empty profiles object.
+QByteArray compactNewEntry(const QByteArray &id)
+{
+    return R"("corvane":{"lastUsed":"1970-01-02T00:00:00.000Z","lastVersionId":")" + id +
+           R"(","created":"1970-01-02T00:00:00.000Z","gameDir":"G","name":"Corvane","icon":"Dirt","type":"custom"})";
+}
+
+#ifdef Q_OS_LINUX
+// Mounts for one test case, in a mount namespace of this process alone: the machine never sees
+// them, and they vanish with the process even if it crashes. Needs root (CI runs as root).
+class PrivateMounts
+{
+public:
+    PrivateMounts() = default;
+    PrivateMounts(const PrivateMounts &) = delete;
+    PrivateMounts &operator=(const PrivateMounts &) = delete;
+    ~PrivateMounts()
+    {
+        for (auto target = targets.rbegin(); target != targets.rend(); ++target)
+            umount2(target->constData(), MNT_DETACH);
+    }
+
+    static bool available()
+    {
+        // Once per process; the mount namespace belongs to the thread that runs the tests.
+        static const bool unshared = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                                     mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return unshared;
+    }
+
+    bool smallFileSystem(const QString &directory, int kilobytes)
+    {
+        const QByteArray target = QFile::encodeName(directory);
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+        return remember(target, mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) == 0);
+    }
+
+    bool readOnly(const QString &directory)
+    {
+        const QByteArray target = QFile::encodeName(directory);
+        // A bind mount is made read-only only by a second, remounting call.
+        return remember(target,
+                        mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) == 0) &&
+               mount(nullptr, target.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    bool remember(const QByteArray &target, bool mounted)
+    {
+        if (mounted)
+            targets.append(target);
+        return mounted;
+    }
+
+    QList<QByteArray> targets;
+};
+#endif
+
+// Fills the file system that holds directory, leaving `room` bytes.
+bool fillFileSystem(const QString &directory, qsizetype room)
+{
+    QFile filler(directory + u"/filler"_s);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size()) {
+    }
+    filler.close();
+    if (room == 0)
+        return true;
+    // Give back whole pages: tmpfs counts its space in them.
+    return filler.resize(filler.size() - room);
+}
 
 } // namespace
 
@@ -199,92 +294,354 @@ class TestLauncherProfile : public QObject
 private slots:
     void init() { TestHome::reset(); }
 
+    void profileFiles();
+
     void samples_data();
-    void addProfile_data() { samples_data(); }
-    void addProfile();
-    void removeProfile_data() { samples_data(); }
-    void removeProfile();
+    void addOrUpdateEntry_data() { samples_data(); }
+    void addOrUpdateEntry();
+    void removeEntry_data() { samples_data(); }
+    void removeEntry();
+    void newEntryFollowsTheLayout_data();
+    void newEntryFollowsTheLayout();
+    void entryEdits_data();
+    void entryEdits();
+    void stateOverBothFiles_data();
+    void stateOverBothFiles();
     void loaderIdIsEscaped_data();
     void loaderIdIsEscaped();
     void invalidFileIsLeftAlone_data();
     void invalidFileIsLeftAlone();
+    void brokenFileStopsEveryEdit_data();
+    void brokenFileStopsEveryEdit();
+    void missingOrUnreadableFile_data();
     void missingOrUnreadableFile();
+    void unwritableFileIsLeftAlone_data();
     void unwritableFileIsLeftAlone();
+    void fullDiskLeavesFileIntact_data();
+    void fullDiskLeavesFileIntact();
+    void loaderInstallerUsesTheProfileDirectory();
 };
+
+void TestLauncherProfile::profileFiles()
+{
+    QCOMPARE(LauncherProfiles::profileFiles(MINECRAFTDIR), QStringList{mainPath()});
+    TestHome::writeFile(storePath(), "{}");
+    QCOMPARE(LauncherProfiles::profileFiles(MINECRAFTDIR), (QStringList{mainPath(), storePath()}));
+}
 
 void TestLauncherProfile::samples_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("hasEntry");
+    QTest::addColumn<QByteArray>("withoutEntry"); // the same file had it never held our entry
+    QTest::addColumn<QByteArray>("oldId");        // the entry's lastVersionId; empty: no entry
+    QTest::addColumn<bool>("withStoreFile");
 
-    QTest::newRow("entry first") << launcherFile({ourEntry, latestRelease, customProfile}) << true;
-    QTest::newRow("entry in the middle") << launcherFile({latestRelease, ourEntry, customProfile}) << true;
-    QTest::newRow("entry last") << launcherFile({latestRelease, customProfile, ourEntry}) << true;
-    QTest::newRow("entry alone") << launcherFile({ourEntry}) << true;
-    QTest::newRow("entry absent") << launcherFile({latestRelease, customProfile}) << false;
-    QTest::newRow("no profiles") << launcherFile({}) << false;
-    QTest::newRow("our key nested elsewhere, entry last")
-        << launcherFile({profileNestingOurKey, latestRelease, ourEntry}, settingsWithOurKey) << true;
-    QTest::newRow("our key only nested elsewhere")
-        << launcherFile({profileNestingOurKey}, settingsWithOurKey) << false;
-    QTest::newRow("key differing in letter case") << launcherFile({latestRelease, caseVariantKey}) << false;
-    QTest::newRow("older layout, entry in the middle")
-        << legacyLauncherFile({latestRelease, ourEntry, customProfile}) << true;
-    QTest::newRow("older layout, no entry") << legacyLauncherFile({customProfile}) << false;
-    QTest::newRow("as this program wrote it") << compactFile << true;
-    QTest::newRow("CR LF and tabs")
-        << launcherFile({customProfile, ourEntry}).replace("\n", "\r\n").replace("  ", "\t") << true;
-}
-
-void TestLauncherProfile::addProfile()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(bool, hasEntry);
-    TestHome::writeFile(profilesPath(), file);
-    const LoaderInstaller installer(loaderId, u"-jar %loader"_s);
-
-    InfoLog log;
-    installer.addProfile();
-    QCOMPARE(log.lines, (hasEntry ? QStringList{replaceLine, addedLine} : QStringList{addedLine}));
-
-    const QByteArray written = TestHome::readFile(profilesPath());
-    const QJsonObject root = parse(written);
-    QCOMPARE(root.value(u"profiles"_s).toObject().value(u"corvane"_s).toObject(), expectedEntry(loaderId));
-    QCOMPARE(withoutOurEntry(root), withoutOurEntry(parse(file)));
-    // Exactly one entry of ours, and it is the first member of the top-level profiles.
-    QCOMPARE(written.count("\"profiles\":{\"corvane\":{\"lastUsed\""), 1);
-    QCOMPARE(written.count("\"lastUsed\":\"1970-01-02T00:00:00.000Z\""), 1);
-    QVERIFY(!written.contains('\n'));
-
-    // Replacing the entry gives the same file again.
-    log.lines.clear();
-    installer.addProfile();
-    QCOMPARE(log.lines, (QStringList{replaceLine, addedLine}));
-    QCOMPARE(TestHome::readFile(profilesPath()), written);
-}
-
-void TestLauncherProfile::removeProfile()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(bool, hasEntry);
-    TestHome::writeFile(profilesPath(), file);
-
-    InfoLog log;
-    QCOMPARE(LoaderInstaller::removeProfile(), hasEntry);
-    QVERIFY(log.lines.isEmpty());
-    const QByteArray written = TestHome::readFile(profilesPath());
-    if (!hasEntry) {
-        QCOMPARE(written, file);
-        return;
+    const QByteArray launcherId = "fabric-loader-0.14.21-1.20.1";
+    const auto crlfAndTabs = [](QByteArray file) {
+        return file.replace("\n", "\r\n").replace("  ", "\t");
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QByteArray withoutEntry;
+        QByteArray oldId;
+    } samples[] = {
+        {"entry first", launcherFile({ourEntry, latestRelease, customProfile}),
+         launcherFile({latestRelease, customProfile}), launcherId},
+        {"entry in the middle", launcherFile({latestRelease, ourEntry, customProfile}),
+         launcherFile({latestRelease, customProfile}), launcherId},
+        {"entry last", launcherFile({latestRelease, customProfile, ourEntry}),
+         launcherFile({latestRelease, customProfile}), launcherId},
+        {"entry alone", launcherFile({ourEntry}), launcherFile({}), launcherId},
+        {"entry absent",
+         launcherFile({latestRelease, customProfile}),
+         launcherFile({latestRelease, customProfile}),
+         {}},
+        {"no profiles", launcherFile({}), launcherFile({}), {}},
+        {"our key nested elsewhere, entry last",
+         launcherFile({profileNestingOurKey, latestRelease, ourEntry}, settingsWithOurKey),
+         launcherFile({profileNestingOurKey, latestRelease}, settingsWithOurKey), launcherId},
+        {"our key only nested elsewhere",
+         launcherFile({profileNestingOurKey}, settingsWithOurKey),
+         launcherFile({profileNestingOurKey}, settingsWithOurKey),
+         {}},
+        {"key differing in letter case",
+         launcherFile({latestRelease, caseVariantKey}),
+         launcherFile({latestRelease, caseVariantKey}),
+         {}},
+        {"older layout, entry in the middle", legacyLauncherFile({latestRelease, ourEntry, customProfile}),
+         legacyLauncherFile({latestRelease, customProfile}), launcherId},
+        {"older layout, no entry",
+         legacyLauncherFile({customProfile}),
+         legacyLauncherFile({customProfile}),
+         {}},
+        {"as an earlier version wrote it", compactFile, compactFileWithoutEntry, "fabric-loader-0.15.0"},
+        {"CR LF and tabs", crlfAndTabs(launcherFile({customProfile, ourEntry})),
+         crlfAndTabs(launcherFile({customProfile})), launcherId},
+        {"byte order mark", "\xEF\xBB\xBF" + launcherFile({latestRelease, ourEntry}),
+         "\xEF\xBB\xBF" + launcherFile({latestRelease}), launcherId},
+    };
+    for (const auto &sample : samples) {
+        QTest::addRow("%s, one file", sample.name)
+            << sample.file << sample.withoutEntry << sample.oldId << false;
+        QTest::addRow("%s, Store file too", sample.name)
+            << sample.file << sample.withoutEntry << sample.oldId << true;
     }
-    const QJsonObject root = parse(written);
-    QVERIFY(!root.isEmpty());
-    QVERIFY(!root.value(u"profiles"_s).toObject().contains(u"corvane"_s));
-    QCOMPARE(root, withoutOurEntry(parse(file)));
-    QVERIFY(!written.contains('\n'));
+}
 
-    QVERIFY(!LoaderInstaller::removeProfile());
-    QCOMPARE(TestHome::readFile(profilesPath()), written);
+void TestLauncherProfile::addOrUpdateEntry()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, withoutEntry);
+    QFETCH(QByteArray, oldId);
+    QFETCH(bool, withStoreFile);
+    const QStringList paths = writeProfileFiles(file, withStoreFile);
+
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId),
+             oldId.isEmpty() ? EntryState::Missing : EntryState::OtherVersion);
+    InfoLog log;
+    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId), EntryState::Current);
+    // The file can hold account tokens and the player's names: none of it reaches the log.
+    QVERIFY(log.lines.filter(u"not-a-real-token"_s).isEmpty());
+    QVERIFY(log.lines.filter(u"Überleben"_s).isEmpty());
+
+    for (const QString &path : paths) {
+        const QByteArray written = TestHome::readFile(path);
+        if (!oldId.isEmpty()) {
+            // Only the version changes: the entry's other fields, the launcher's layout and the
+            // same key nested elsewhere stay byte for byte.
+            QCOMPARE(written, QByteArray(file).replace('"' + oldId + '"', '"' + loaderId.toUtf8() + '"'));
+            continue;
+        }
+        QCOMPARE(entryIn(written), expectedEntry(loaderId));
+        QCOMPARE(written.count("\"corvane\""), file.count("\"corvane\"") + 1);
+        QVERIFY(QRegularExpression(uR"("profiles"\s*:\s*{\s*"corvane")"_s)
+                    .match(QString::fromUtf8(written))
+                    .hasMatch());
+    }
+    const QList<QByteArray> before = [&] {
+        QList<QByteArray> contents;
+        for (const QString &path : paths)
+            contents << TestHome::readFile(path);
+        return contents;
+    }();
+
+    // Once the entry is current nothing changes; taking it out again gives the launcher's bytes back.
+    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        QCOMPARE(TestHome::readFile(paths[i]), before[i]);
+    QVERIFY(LauncherProfiles::removeEntry(MINECRAFTDIR));
+    for (const QString &path : paths)
+        QCOMPARE(TestHome::readFile(path), withoutEntry);
+}
+
+void TestLauncherProfile::removeEntry()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, withoutEntry);
+    QFETCH(QByteArray, oldId);
+    QFETCH(bool, withStoreFile);
+    const QStringList paths = writeProfileFiles(file, withStoreFile);
+
+    QCOMPARE(LauncherProfiles::removeEntry(MINECRAFTDIR), !oldId.isEmpty());
+    for (const QString &path : paths)
+        QCOMPARE(TestHome::readFile(path), withoutEntry);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId), EntryState::Missing);
+
+    QVERIFY(!LauncherProfiles::removeEntry(MINECRAFTDIR));
+    for (const QString &path : paths)
+        QCOMPARE(TestHome::readFile(path), withoutEntry);
+}
+
+void TestLauncherProfile::newEntryFollowsTheLayout_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("launcher's layout") << R"({
+  "profiles" : {
+    "a" : {
+      "name" : "x"
+    }
+  }
+})"_ba
+                                       << R"({
+  "profiles" : {
+    "corvane" : {
+      "lastUsed" : "1970-01-02T00:00:00.000Z",
+      "lastVersionId" : "new-id",
+      "created" : "1970-01-02T00:00:00.000Z",
+      "gameDir" : "G",
+      "name" : "Corvane",
+      "icon" : "Dirt",
+      "type" : "custom"
+    },
+    "a" : {
+      "name" : "x"
+    }
+  }
+})"_ba;
+    QTest::newRow("CR LF and tabs")
+        << "{\r\n\t\"profiles\": {\r\n\t\t\"a\": {}\r\n\t}\r\n}"_ba
+        << "{\r\n\t\"profiles\": {\r\n\t\t\"corvane\": {"
+           "\r\n\t\t\t\"lastUsed\": \"1970-01-02T00:00:00.000Z\",\r\n\t\t\t\"lastVersionId\": \"new-id\","
+           "\r\n\t\t\t\"created\": \"1970-01-02T00:00:00.000Z\",\r\n\t\t\t\"gameDir\": \"G\","
+           "\r\n\t\t\t\"name\": \"Corvane\",\r\n\t\t\t\"icon\": \"Dirt\",\r\n\t\t\t\"type\": \"custom\""
+           "\r\n\t\t},\r\n\t\t\"a\": {}\r\n\t}\r\n}"_ba;
+    QTest::newRow("one line")
+        << R"({ "profiles" : { "a" : {} } })"_ba
+        << R"({ "profiles" : { "corvane" : { "lastUsed" : "1970-01-02T00:00:00.000Z", )"
+           R"("lastVersionId" : "new-id", "created" : "1970-01-02T00:00:00.000Z", )"
+           R"("gameDir" : "G", "name" : "Corvane", "icon" : "Dirt", "type" : "custom" }, )"
+           R"("a" : {} } })"_ba;
+    QTest::newRow("compact") << R"({"profiles":{"a":{}}})"_ba
+                             << R"({"profiles":{)" + compactNewEntry("new-id") + R"(,"a":{}}})";
+    QTest::newRow("empty profiles") << R"({"profiles" : {}, "version" : 3})"_ba
+                                    << R"({"profiles" : {)" + compactNewEntry("new-id") +
+                                           R"(}, "version" : 3})";
+}
+
+void TestLauncherProfile::newEntryFollowsTheLayout()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, expected);
+    TestHome::writeFile(mainPath(), file);
+
+    LauncherProfiles::writeEntry(MINECRAFTDIR, u"new-id"_s, u"G"_s);
+    QCOMPARE(TestHome::readFile(mainPath()), expected);
+}
+
+void TestLauncherProfile::entryEdits_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<EntryState>("state");
+    QTest::addColumn<QByteArray>("written"); // by writeEntry with "new-id"
+    QTest::addColumn<QByteArray>("removed"); // by removeEntry
+
+    const QByteArray fresh = compactNewEntry("new-id");
+    QTest::newRow("other version")
+        << R"({"profiles":{"corvane":{"lastVersionId":"old","name":"Mine"}}})"_ba << EntryState::OtherVersion
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","name":"Mine"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("current version")
+        << R"({"profiles":{"corvane":{"name":"Mine","lastVersionId":"new-id"}}})"_ba << EntryState::Current
+        << R"({"profiles":{"corvane":{"name":"Mine","lastVersionId":"new-id"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("current version, escaped")
+        << R"({"profiles":{"corvane":{"lastVersionId":"new\u002did"}}})"_ba << EntryState::Current
+        << R"({"profiles":{"corvane":{"lastVersionId":"new\u002did"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("no version")
+        << R"({"profiles" : {"corvane" : {"name" : "Mine"}, "a" : {}}})"_ba << EntryState::OtherVersion
+        << R"({"profiles" : {"corvane" : {"lastVersionId" : "new-id","name" : "Mine"}, "a" : {}}})"_ba
+        << R"({"profiles" : {"a" : {}}})"_ba;
+    QTest::newRow("no version, pretty")
+        << "{\n  \"profiles\" : {\n    \"corvane\" : {\n      \"name\" : \"Mine\"\n    }\n  }\n}"_ba
+        << EntryState::OtherVersion
+        << "{\n  \"profiles\" : {\n    \"corvane\" : {\n      \"lastVersionId\" : \"new-id\",\n      "
+           "\"name\" : "
+           "\"Mine\"\n    }\n  }\n}"_ba
+        << "{\n  \"profiles\" : {\n  }\n}"_ba;
+    QTest::newRow("empty entry") << R"({"profiles":{"corvane":{}}})"_ba << EntryState::OtherVersion
+                                 << R"({"profiles":{"corvane":{"lastVersionId":"new-id"}}})"_ba
+                                 << R"({"profiles":{}})"_ba;
+    QTest::newRow("version is a number")
+        << R"({"profiles":{"corvane":{"lastVersionId":7,"x":1}}})"_ba << EntryState::OtherVersion
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","x":1}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("version twice")
+        << R"({"profiles":{"corvane":{"lastVersionId":"a","x":1,"lastVersionId":"new-id"}}})"_ba
+        << EntryState::OtherVersion
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","x":1,"lastVersionId":"new-id"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("escaped key") << R"({"profiles":{"a":{},"corv\u0061ne":{"lastVersionId":"old"}}})"_ba
+                                 << EntryState::OtherVersion
+                                 << R"({"profiles":{"a":{},"corv\u0061ne":{"lastVersionId":"new-id"}}})"_ba
+                                 << R"({"profiles":{"a":{}}})"_ba;
+    // Not an object: not ours to keep beside a second "corvane" key.
+    QTest::newRow("entry is a number") << R"({"profiles":{"a":{},"corvane":5}})"_ba << EntryState::Missing
+                                       << R"({"profiles":{)" + fresh + R"(,"a":{}}})"
+                                       << R"({"profiles":{"a":{}}})"_ba;
+    QTest::newRow("entry is a string") << R"({"profiles":{"corvane":"Corvane","a":{}}})"_ba
+                                       << EntryState::Missing << R"({"profiles":{)" + fresh + R"(,"a":{}}})"
+                                       << R"({"profiles":{"a":{}}})"_ba;
+    QTest::newRow("entry is null, alone") << R"({"profiles":{"corvane":null}})"_ba << EntryState::Missing
+                                          << R"({"profiles":{)" + fresh + R"(}})"
+                                          << R"({"profiles":{}})"_ba;
+    QTest::newRow("entry is an array")
+        << R"({"profiles":{"a":{},"corvane":[{"lastVersionId":"new-id"}],"b":{}}})"_ba << EntryState::Missing
+        << R"({"profiles":{)" + fresh + R"(,"a":{},"b":{}}})"
+        << R"({"profiles":{"a":{},"b":{}}})"_ba;
+    QTest::newRow("stray value after our entry")
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id"},"b":{},"corvane":5}})"_ba
+        << EntryState::Missing << R"({"profiles":{"corvane":{"lastVersionId":"new-id"},"b":{}}})"_ba
+        << R"({"profiles":{"b":{}}})"_ba;
+    QTest::newRow("two entries") << R"({"profiles":{"corvane":{"lastVersionId":"old"},"corvane":{"x":1}}})"_ba
+                                 << EntryState::Missing
+                                 << R"({"profiles":{"corvane":{"lastVersionId":"new-id"}}})"_ba
+                                 << R"({"profiles":{}})"_ba;
+}
+
+void TestLauncherProfile::entryEdits()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(EntryState, state);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, removed);
+
+    TestHome::writeFile(mainPath(), file);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, u"new-id"_s), state);
+    QCOMPARE(TestHome::readFile(mainPath()), file);
+    LauncherProfiles::writeEntry(MINECRAFTDIR, u"new-id"_s, u"G"_s);
+    QCOMPARE(TestHome::readFile(mainPath()), written);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, u"new-id"_s), EntryState::Current);
+
+    TestHome::writeFile(mainPath(), file);
+    QVERIFY(LauncherProfiles::removeEntry(MINECRAFTDIR));
+    QCOMPARE(TestHome::readFile(mainPath()), removed);
+}
+
+void TestLauncherProfile::stateOverBothFiles_data()
+{
+    QTest::addColumn<QByteArray>("mainFile");
+    QTest::addColumn<QByteArray>("storeFile"); // empty: the Store launcher's file is not there
+    QTest::addColumn<EntryState>("state");
+
+    const QByteArray current = launcherFile({latestRelease, ourEntry});
+    const QByteArray other = launcherFile({ourEntry}).replace("fabric-loader-0.14.21-1.20.1", "other-id");
+    const QByteArray missing = launcherFile({latestRelease});
+    QTest::newRow("current") << current << QByteArray() << EntryState::Current;
+    QTest::newRow("other version") << other << QByteArray() << EntryState::OtherVersion;
+    QTest::newRow("missing") << missing << QByteArray() << EntryState::Missing;
+    QTest::newRow("both current") << current << current << EntryState::Current;
+    QTest::newRow("Store file other version") << current << other << EntryState::OtherVersion;
+    QTest::newRow("Store file missing") << current << missing << EntryState::Missing;
+    QTest::newRow("missing beats other version") << other << missing << EntryState::Missing;
+    QTest::newRow("main missing, Store current") << missing << current << EntryState::Missing;
+}
+
+void TestLauncherProfile::stateOverBothFiles()
+{
+    QFETCH(QByteArray, mainFile);
+    QFETCH(QByteArray, storeFile);
+    QFETCH(EntryState, state);
+    TestHome::writeFile(mainPath(), mainFile);
+    if (!storeFile.isEmpty())
+        TestHome::writeFile(storePath(), storeFile);
+    const QString id = u"fabric-loader-0.14.21-1.20.1"_s;
+
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id), state);
+    QCOMPARE(TestHome::readFile(mainPath()), mainFile);
+    QCOMPARE(TestHome::readFile(storePath()), storeFile);
+
+    // Whatever each file needed, afterwards both are current, and a file that needed nothing kept
+    // its bytes.
+    LauncherProfiles::writeEntry(MINECRAFTDIR, id, gameDir);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id), EntryState::Current);
+    if (mainFile == launcherFile({latestRelease, ourEntry}))
+        QCOMPARE(TestHome::readFile(mainPath()), mainFile);
 }
 
 void TestLauncherProfile::loaderIdIsEscaped_data()
@@ -304,116 +661,259 @@ void TestLauncherProfile::loaderIdIsEscaped()
 {
     QFETCH(QString, id);
     const QByteArray file = launcherFile({customProfile, latestRelease});
-    TestHome::writeFile(profilesPath(), file);
+    TestHome::writeFile(mainPath(), file);
 
-    LoaderInstaller(id, u"-jar %loader"_s).addProfile();
-    const QJsonObject root = parse(TestHome::readFile(profilesPath()));
-    QCOMPARE(root.value(u"profiles"_s).toObject().value(u"corvane"_s).toObject(), expectedEntry(id));
+    LauncherProfiles::writeEntry(MINECRAFTDIR, id, gameDir);
+    QCOMPARE(entryIn(TestHome::readFile(mainPath())), expectedEntry(id));
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id), EntryState::Current);
 
-    // Whatever the id holds, the entry comes out whole again.
-    QVERIFY(LoaderInstaller::removeProfile());
-    QCOMPARE(parse(TestHome::readFile(profilesPath())), parse(file));
+    // An update to the id and back leaves the same bytes; whatever the id holds, the entry comes
+    // out whole again.
+    const QByteArray written = TestHome::readFile(mainPath());
+    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId + u"-next"_s, gameDir);
+    LauncherProfiles::writeEntry(MINECRAFTDIR, id, gameDir);
+    QCOMPARE(TestHome::readFile(mainPath()), written);
+    QVERIFY(LauncherProfiles::removeEntry(MINECRAFTDIR));
+    QCOMPARE(TestHome::readFile(mainPath()), file);
 }
 
 void TestLauncherProfile::invalidFileIsLeftAlone_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("removeError"); // empty: removeProfile returns false
 
     const QByteArray withEntry = launcherFile({latestRelease, ourEntry});
     const QByteArray withoutEntry = launcherFile({latestRelease, customProfile});
-    QTest::newRow("cut inside our entry") << withEntry.left(withEntry.indexOf("\"resolution\"")) << corrupt;
-    QTest::newRow("cut after our entry") << withEntry.chopped(1) << corrupt;
-    QTest::newRow("cut, no entry") << withoutEntry.left(withoutEntry.size() / 2) << QString();
+    QTest::newRow("cut inside our entry") << withEntry.left(withEntry.indexOf("\"resolution\""));
+    QTest::newRow("cut after our entry") << withEntry.chopped(1);
+    QTest::newRow("cut, no entry") << withoutEntry.left(withoutEntry.size() / 2);
     QTest::newRow("trailing comma after our entry")
-        << R"json({ "profiles" : { "corvane" : { "type" : "custom" }, }, "version" : 3 })json"_ba << corrupt;
-    QTest::newRow("text after the object") << withoutEntry + "\n}" << QString();
-    QTest::newRow("empty file") << QByteArray() << QString();
-    QTest::newRow("top level is an array")
-        << R"json([ { "profiles" : { "corvane" : { } } } ])json"_ba << corrupt;
-    QTest::newRow("profiles is an array") << R"json({ "profiles" : [ ], "version" : 3 })json"_ba << QString();
+        << R"json({ "profiles" : { "corvane" : { "type" : "custom" }, }, "version" : 3 })json"_ba;
+    QTest::newRow("text after the object") << withoutEntry + "\n}";
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("top level is an array") << R"json([ { "profiles" : { "corvane" : { } } } ])json"_ba;
+    QTest::newRow("profiles is an array") << R"json({ "profiles" : [ ], "version" : 3 })json"_ba;
     QTest::newRow("no profiles member")
-        << "{\n  \"settings\" : {\n" + settingsWithOurKey + "\n  },\n  \"version\" : 3\n}" << QString();
+        << "{\n  \"settings\" : {\n" + settingsWithOurKey + "\n  },\n  \"version\" : 3\n}";
+    QTest::newRow("two profiles members")
+        << R"json({ "profiles" : { }, "profiles" : { "corvane" : { } } })json"_ba;
+    // Rewritten as text, these bytes would turn into U+FFFD in another profile's name.
+    QTest::newRow("Latin-1 name, no entry") << QByteArray(withoutEntry).replace("\xC3\x9C", "\xDC");
+    QTest::newRow("Latin-1 name, our entry")
+        << launcherFile({customProfile, ourEntry}).replace("\xC3\x9C", "\xDC");
+    QTest::newRow("overlong encoding") << "{ \"profiles\" : { \"a\" : { \"name\" : \"\xC0\xAF\" } } }"_ba;
 }
 
 void TestLauncherProfile::invalidFileIsLeftAlone()
 {
     QFETCH(QByteArray, file);
-    QFETCH(QString, removeError);
-    TestHome::writeFile(profilesPath(), file);
+    TestHome::writeFile(mainPath(), file);
+    const QString corrupt = u"Corrupt launcher_profiles.json"_s;
 
-    InfoLog log;
     QCOMPARE(thrownBy([] {
-                 LoaderInstaller(loaderId, u"-jar %loader"_s).addProfile();
+                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId);
              }),
              corrupt);
-    QVERIFY(log.lines.isEmpty());
-    QCOMPARE(TestHome::readFile(profilesPath()), file);
-
-    bool removed = true;
-    QCOMPARE(thrownBy([&] {
-                 removed = LoaderInstaller::removeProfile();
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
              }),
-             removeError);
-    if (removeError.isEmpty())
-        QVERIFY(!removed);
-    QCOMPARE(TestHome::readFile(profilesPath()), file);
+             corrupt);
+    QCOMPARE(TestHome::readFile(mainPath()), file);
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::removeEntry(MINECRAFTDIR);
+             }),
+             corrupt);
+    QCOMPARE(TestHome::readFile(mainPath()), file);
+    QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), QStringList{mainName});
+}
+
+void TestLauncherProfile::brokenFileStopsEveryEdit_data()
+{
+    QTest::addColumn<bool>("storeFileBroken");
+    QTest::newRow("main file broken") << false;
+    QTest::newRow("Store file broken") << true;
+}
+
+void TestLauncherProfile::brokenFileStopsEveryEdit()
+{
+    QFETCH(bool, storeFileBroken);
+    const QByteArray good = launcherFile({latestRelease, ourEntry});
+    const QByteArray broken = good.chopped(1);
+    TestHome::writeFile(mainPath(), storeFileBroken ? good : broken);
+    TestHome::writeFile(storePath(), storeFileBroken ? broken : good);
+    const QString corrupt = u"Corrupt %1"_s.arg(storeFileBroken ? storeName : mainName);
+
+    // Both files are checked before either is written: the good one keeps the old entry.
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+             }),
+             corrupt);
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::removeEntry(MINECRAFTDIR);
+             }),
+             corrupt);
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId);
+             }),
+             corrupt);
+    QCOMPARE(TestHome::readFile(mainPath()), storeFileBroken ? good : broken);
+    QCOMPARE(TestHome::readFile(storePath()), storeFileBroken ? broken : good);
+}
+
+void TestLauncherProfile::missingOrUnreadableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("directory"); // a directory in the file's place; otherwise no file at all
+    QTest::addColumn<QString>("checkError");
+    QTest::addColumn<QString>("addError");
+    QTest::addColumn<QString>("removeError");
+
+    const QString missing = u"launcher_profiles.json does not exist"_s;
+    QTest::newRow("no launcher_profiles.json") << mainName << false << missing << missing << missing;
+    for (const QString &name : {mainName, storeName})
+        QTest::addRow("directory as %s", qPrintable(name))
+            << name << true << u"Cannot read %1"_s.arg(name)
+            << u"Insufficient read permissions to add profile to %1"_s.arg(name)
+            << u"Insufficient read permissions to remove profile from %1"_s.arg(name);
 }
 
 void TestLauncherProfile::missingOrUnreadableFile()
 {
-    const LoaderInstaller installer(loaderId, u"-jar %loader"_s);
-    QCOMPARE(thrownBy([&] {
-                 installer.addProfile();
-             }),
-             u"launcher_profiles.json does not exist"_s);
-    QCOMPARE(thrownBy([] {
-                 LoaderInstaller::removeProfile();
-             }),
-             cannotRead);
-    QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), QStringList());
+    QFETCH(QString, name);
+    QFETCH(bool, directory);
+    QFETCH(QString, checkError);
+    QFETCH(QString, addError);
+    QFETCH(QString, removeError);
+    const QByteArray good = launcherFile({latestRelease, ourEntry});
+    if (name == storeName)
+        TestHome::writeFile(mainPath(), good);
+    // A directory cannot be read, whoever runs the test.
+    if (directory)
+        QVERIFY(QDir().mkpath(MINECRAFTDIR.filePath(name)));
+    const QStringList before = TestHome::listDirectory(MINECRAFTDIR.path());
 
-    // A directory in its place cannot be read, whoever runs the test.
-    QVERIFY(QDir().mkpath(profilesPath()));
-    QCOMPARE(thrownBy([&] {
-                 installer.addProfile();
-             }),
-             cannotRead);
     QCOMPARE(thrownBy([] {
-                 LoaderInstaller::removeProfile();
+                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId);
              }),
-             cannotRead);
-    QVERIFY(QFileInfo(profilesPath()).isDir());
+             checkError);
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+             }),
+             addError);
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::removeEntry(MINECRAFTDIR);
+             }),
+             removeError);
+    QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), before);
+    if (name == storeName)
+        QCOMPARE(TestHome::readFile(mainPath()), good);
+}
+
+void TestLauncherProfile::unwritableFileIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("mainFile");
+    QTest::addColumn<QByteArray>("storeFile"); // empty: none
+    QTest::addColumn<QString>("writeError");
+
+    const QByteArray other = launcherFile({latestRelease, ourEntry});
+    const QByteArray current = QByteArray(other).replace("fabric-loader-0.14.21-1.20.1", loaderId.toUtf8());
+    QTest::newRow("one file") << other << QByteArray() << u"Cannot write to launcher_profiles.json"_s;
+    QTest::newRow("only the Store file needs the change")
+        << current << other << u"Cannot write to launcher_profiles_microsoft_store.json"_s;
 }
 
 void TestLauncherProfile::unwritableFileIsLeftAlone()
 {
-    const QByteArray file = launcherFile({latestRelease, ourEntry});
-    TestHome::writeFile(profilesPath(), file);
+    QFETCH(QByteArray, mainFile);
+    QFETCH(QByteArray, storeFile);
+    QFETCH(QString, writeError);
+    TestHome::writeFile(mainPath(), mainFile);
+    if (!storeFile.isEmpty())
+        TestHome::writeFile(storePath(), storeFile);
+
+#ifdef Q_OS_LINUX
+    // Root writes through permission bits, so there the directory becomes a read-only mount.
+    PrivateMounts mounts;
+    const bool mounted = PrivateMounts::available() && mounts.readOnly(MINECRAFTDIR.path());
+#else
+    const bool mounted = false;
+#endif
     const auto writable = QFile::permissions(MINECRAFTDIR.path());
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
-    QVERIFY(QFile::setPermissions(profilesPath(), QFile::ReadOwner | QFile::ReadGroup));
-    QVERIFY(QFile::setPermissions(MINECRAFTDIR.path(), readOnly));
     const auto restore = qScopeGuard([&] {
         QFile::setPermissions(MINECRAFTDIR.path(), writable);
-        QFile::setPermissions(profilesPath(), QFile::ReadOwner | QFile::WriteOwner);
     });
+    if (!mounted)
+        QVERIFY(QFile::setPermissions(MINECRAFTDIR.path(), QFile::ReadOwner | QFile::ExeOwner));
     if (QFile probe(MINECRAFTDIR.filePath(u"probe"_s)); probe.open(QIODevice::WriteOnly))
-        QSKIP("File permissions do not bind this user");
+        QSKIP("Neither a read-only mount nor file permissions bind this user");
 
-    InfoLog log;
     QCOMPARE(thrownBy([] {
-                 LoaderInstaller(loaderId, u"-jar %loader"_s).addProfile();
+                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+             }),
+             writeError);
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::removeEntry(MINECRAFTDIR);
              }),
              u"Cannot write to launcher_profiles.json"_s);
-    QVERIFY(!log.lines.contains(addedLine));
-    QCOMPARE(TestHome::readFile(profilesPath()), file);
+    QCOMPARE(TestHome::readFile(mainPath()), mainFile);
+    QCOMPARE(TestHome::readFile(storePath()), storeFile);
+}
+
+void TestLauncherProfile::fullDiskLeavesFileIntact_data()
+{
+    QTest::addColumn<qsizetype>("room");
+    QTest::newRow("no room at all") << qsizetype(0);
+    QTest::newRow("room for part of the file") << qsizetype(4096);
+}
+
+void TestLauncherProfile::fullDiskLeavesFileIntact()
+{
+    QFETCH(qsizetype, room);
+#ifdef Q_OS_LINUX
+    PrivateMounts mounts;
+    if (!PrivateMounts::available() || !mounts.smallFileSystem(MINECRAFTDIR.path(), 64))
+        QSKIP("Needs root to mount a small file system in a private mount namespace");
+
+    // Three pages and more: however much room is left, the new file cannot fit in it.
+    const QByteArray bigIcon = "    \"b\" : {\n      \"icon\" : \"data:image/png;base64," +
+                               QByteArray(10000, 'A') + "\",\n      \"type\" : \"custom\"\n    }";
+    const QByteArray file = launcherFile({bigIcon, ourEntry});
+    TestHome::writeFile(mainPath(), file);
+    QVERIFY(fillFileSystem(MINECRAFTDIR.path(), room));
 
     QCOMPARE(thrownBy([] {
-                 LoaderInstaller::removeProfile();
+                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
              }),
-             cannotRead);
-    QCOMPARE(TestHome::readFile(profilesPath()), file);
+             u"Cannot write to launcher_profiles.json"_s);
+    QCOMPARE(TestHome::readFile(mainPath()), file);
+    QCOMPARE(thrownBy([] {
+                 LauncherProfiles::removeEntry(MINECRAFTDIR);
+             }),
+             u"Cannot write to launcher_profiles.json"_s);
+    QCOMPARE(TestHome::readFile(mainPath()), file);
+    // No temporary file is left to fill the player's disk further.
+    QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), (QStringList{u"filler"_s, mainName}));
+
+    // With room again the same edit goes through.
+    QVERIFY(QFile::remove(MINECRAFTDIR.filePath(u"filler"_s)));
+    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId), EntryState::Current);
+#else
+    Q_UNUSED(room);
+    QSKIP("Mounts a small file system, which needs Linux");
+#endif
+}
+
+void TestLauncherProfile::loaderInstallerUsesTheProfileDirectory()
+{
+    const QByteArray file = launcherFile({latestRelease});
+    TestHome::writeFile(mainPath(), file);
+
+    LoaderInstaller(loaderId, {}).addProfile();
+    const QJsonObject entry = entryIn(TestHome::readFile(mainPath()));
+    QCOMPARE(entry.value(u"gameDir"_s).toString(), QDir::toNativeSeparators(PROFILEDIR.path()));
+    QCOMPARE(entry.value(u"lastVersionId"_s).toString(), loaderId);
+    QVERIFY(LoaderInstaller::removeProfile());
+    QCOMPARE(TestHome::readFile(mainPath()), file);
 }
 
 QTEST_GUILESS_MAIN(TestLauncherProfile)

@@ -9,12 +9,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -77,36 +77,40 @@ QStringList recordedArguments()
     return arguments;
 }
 
-// Redirects std::cout and std::cerr, where the installer's output is copied, while it lives.
-struct StandardStreams
+QString directoryFile()
 {
-    StandardStreams()
-        : previousOut(std::cout.rdbuf(out.rdbuf()))
-        , previousErr(std::cerr.rdbuf(err.rdbuf()))
-    {
-    }
-    ~StandardStreams()
-    {
-        std::cout.rdbuf(previousOut);
-        std::cerr.rdbuf(previousErr);
-    }
-    std::stringstream out;
-    std::stringstream err;
-    std::streambuf *previousOut;
-    std::streambuf *previousErr;
-};
+    return MINECRAFTDIR.filePath(u"installer-directory.txt"_s);
+}
 
-// Puts PATH back however the test ends.
-struct PathGuard
+// The java processes whose command line names this test's home: the installers it started.
+QList<qint64> javaProcessesInHome()
 {
-    QByteArray saved = qgetenv("PATH");
-    ~PathGuard() { qputenv("PATH", saved); }
-};
+    QList<qint64> found;
+    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile cmdline(u"/proc/"_s + entry + u"/cmdline"_s);
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = cmdline.readAll();
+        if (line.contains("--hang") && line.contains(QFile::encodeName(MINECRAFTDIR.absolutePath())))
+            found.append(pid);
+    }
+    return found;
+}
+
+QString javaPath()
+{
+    return QStandardPaths::findExecutable(u"java"_s);
+}
 
 // The loader stage's signals in the order they came, failures with their message.
 struct StageEvents
 {
-    explicit StageEvents(const LoaderInstaller &installer)
+    explicit StageEvents(LoaderInstaller &installer)
     {
         QObject::connect(&installer, &LoaderInstaller::loaderFailed, &context,
                          [this](const QString &message) {
@@ -148,14 +152,17 @@ private slots:
     void secondDownloadOverwrites();
     void passesArguments_data();
     void passesArguments();
-    void forwardsOutputAndReportsExit_data();
-    void forwardsOutputAndReportsExit();
+    void logsOutputAndReportsExit_data();
+    void logsOutputAndReportsExit();
+    void runsDetachedFromTheCaller();
+    void silentInstallerIsStopped();
+    void abortKillsTheInstaller();
     void javaThatCannotStart();
     void missingLoaderJar();
 
 private:
     // Fetches "loader.jar" from the fixture and runs it; false if a stage never ended.
-    bool downloadAndInstall(const LoaderInstaller &installer, StageEvents &stage);
+    bool downloadAndInstall(LoaderInstaller &installer, StageEvents &stage);
 
     HttpFixture server;
     QByteArray sampleJar;
@@ -183,7 +190,7 @@ void TestLoaderInstaller::init()
     server.serve(u"/loader.jar"_s, sampleJar);
 }
 
-bool TestLoaderInstaller::downloadAndInstall(const LoaderInstaller &installer, StageEvents &stage)
+bool TestLoaderInstaller::downloadAndInstall(LoaderInstaller &installer, StageEvents &stage)
 {
     installer.downloadLoader();
     if (!stage.waitFor(u"downloaded"_s))
@@ -227,7 +234,7 @@ void TestLoaderInstaller::loaderVersionExists()
     for (const QString &file : files)
         TestHome::writeFile(MINECRAFTDIR.filePath(file), "{}");
 
-    const LoaderInstaller installer(id, u"-jar %loader"_s);
+    LoaderInstaller installer(id, u"-jar %loader"_s);
     InfoLog log;
     QCOMPARE(installer.loaderVersionExists(), exists);
     QCOMPARE(log.lines, QStringList{exists ? u"Loader found."_s : u"No loader found."_s});
@@ -258,7 +265,7 @@ void TestLoaderInstaller::downloadsLoader()
     // A loader from an earlier attempt must not be replaced by a broken one.
     TestHome::writeFile(loaderPath(), "earlier loader");
 
-    const LoaderInstaller installer(loaderId, u"-jar %loader"_s);
+    LoaderInstaller installer(loaderId, u"-jar %loader"_s);
     StageEvents stage(installer);
     installer.downloadLoader();
     QVERIFY(stage.events.isEmpty()); // only ever reported from the event loop
@@ -284,7 +291,7 @@ void TestLoaderInstaller::downloadsLoader()
 
 void TestLoaderInstaller::secondDownloadOverwrites()
 {
-    const LoaderInstaller installer(loaderId, u"-jar %loader"_s);
+    LoaderInstaller installer(loaderId, u"-jar %loader"_s);
     StageEvents stage(installer);
     installer.downloadLoader();
     QVERIFY(stage.waitFor(u"downloaded"_s));
@@ -333,65 +340,108 @@ void TestLoaderInstaller::passesArguments()
     QFETCH(QString, command);
     QFETCH(QStringList, arguments);
 
-    const LoaderInstaller installer(u"v1"_s, command);
+    LoaderInstaller installer(u"v1"_s, command);
     StageEvents stage(installer);
-    StandardStreams streams;
     QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events, (QStringList{u"downloaded"_s, u"installed"_s}));
     QCOMPARE(recordedArguments(), arguments);
 }
 
-void TestLoaderInstaller::forwardsOutputAndReportsExit_data()
+void TestLoaderInstaller::logsOutputAndReportsExit_data()
 {
     QTest::addColumn<QString>("options");
-    QTest::addColumn<QByteArray>("lastOutput");
+    QTest::addColumn<QString>("lastOutput");
     QTest::addColumn<QStringList>("events");
 
     const QStringList success{u"downloaded"_s, u"installed"_s};
-    QTest::newRow("success") << QString() << "Successfully installed loader v1\n"_ba << success;
+    QTest::newRow("success") << QString() << u"Successfully installed loader v1"_s << success;
     QTest::newRow("output without a final line break")
-        << u" --partial-output"_s << "done without newline"_ba << success;
-    QTest::newRow("non-zero exit") << u" --exit 3"_s << "Successfully installed loader v1\n"_ba
+        << u" --partial-output"_s << u"done without newline"_s << success;
+    // A failure shows the player the installer's last words, which usually say why.
+    QTest::newRow("non-zero exit") << u" --exit 3"_s << u"Successfully installed loader v1"_s
                                    << QStringList{u"downloaded"_s,
-                                                  u"failed: The loader installer failed with exit code 3."_s,
+                                                  u"failed: The loader installer failed with exit code 3.\n\n"
+                                                  u"Its last output:\nInstalling loader v1 into %1\n"
+                                                  u"notice: sample installer, nothing was downloaded\n"
+                                                  u"Successfully installed loader v1"_s,
                                                   u"installed"_s};
 }
 
-void TestLoaderInstaller::forwardsOutputAndReportsExit()
+void TestLoaderInstaller::logsOutputAndReportsExit()
 {
     QFETCH(QString, options);
-    QFETCH(QByteArray, lastOutput);
+    QFETCH(QString, lastOutput);
     QFETCH(QStringList, events);
+    for (QString &event : events)
+        event.replace(u"%1"_s, minecraftPath());
 
-    const LoaderInstaller installer(u"v1"_s,
-                                    u"-jar %loader --install-dir %minecraft --version v1"_s + options);
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s + options);
     StageEvents stage(installer);
-    QByteArray out;
-    QByteArray err;
-    {
-        StandardStreams streams;
-        QVERIFY(downloadAndInstall(installer, stage));
-        out = QByteArray::fromStdString(streams.out.str());
-        err = QByteArray::fromStdString(streams.err.str());
-    }
+    InfoLog log;
+    QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events, events);
-    QCOMPARE(out, "Installing loader v1 into "_ba + minecraftPath().toUtf8() + '\n' + lastOutput);
-    QCOMPARE(err, "notice: sample installer, nothing was downloaded\n"_ba);
+    // A GUI program has no console: the output goes to the run log, both channels, line by line.
+    QVERIFY(log.lines.contains(u"Loader installer: Installing loader v1 into "_s + minecraftPath()));
+    QVERIFY(log.lines.contains(u"Loader installer: notice: sample installer, nothing was downloaded"_s));
+    QVERIFY2(log.lines.contains(u"Loader installer: "_s + lastOutput) || options.contains(u"partial"_s),
+             qPrintable(log.lines.join(u'\n')));
     // What the installer left is what decides a later run.
     QVERIFY(installer.loaderVersionExists());
 }
 
+void TestLoaderInstaller::runsDetachedFromTheCaller()
+{
+    // An installer that reads standard input gets its end at once instead of waiting for a key.
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --read-input"_s, javaPath(),
+                              std::chrono::seconds(20));
+    StageEvents stage(installer);
+    QVERIFY(downloadAndInstall(installer, stage));
+    QCOMPARE(stage.events, (QStringList{u"downloaded"_s, u"installed"_s}));
+    QCOMPARE(QString::fromUtf8(TestHome::readFile(directoryFile())), QDir(PROFILEDIR).canonicalPath());
+    QVERIFY(QDir::isAbsolutePath(installer.javaExecutable()));
+}
+
+void TestLoaderInstaller::silentInstallerIsStopped()
+{
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s, javaPath(),
+                              std::chrono::milliseconds(1500));
+    StageEvents stage(installer);
+    QVERIFY(downloadAndInstall(installer, stage));
+    QCOMPARE(stage.events.size(), 3);
+    QVERIFY2(stage.events.at(1).startsWith(
+                 u"failed: The loader installer stopped responding: it wrote nothing for 1.5 seconds, so it was "
+                 u"stopped.\n\nIts last output:\n"_s),
+             qPrintable(stage.events.at(1)));
+    QVERIFY(stage.events.at(1).endsWith(u"Waiting for ever"_s));
+    QCOMPARE(stage.events.at(2), u"installed"_s);
+}
+
+void TestLoaderInstaller::abortKillsTheInstaller()
+{
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s);
+    StageEvents stage(installer);
+    installer.downloadLoader();
+    QVERIFY(stage.waitFor(u"downloaded"_s));
+    installer.installLoader();
+    QVERIFY(QTest::qWaitFor([] { return QFile::exists(directoryFile()); }, 30000));
+    const QList<qint64> before = javaProcessesInHome();
+    QCOMPARE(before.size(), 1);
+
+    installer.abort();
+    QCOMPARE(javaProcessesInHome(), QList<qint64>());
+    QVERIFY(!QTest::qWaitFor([&stage] { return !stage.events.endsWith(u"downloaded"_s); }, 500));
+}
+
 void TestLoaderInstaller::javaThatCannotStart()
 {
-    const LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s);
+    QTemporaryDir emptyDirectory;
+    QVERIFY(emptyDirectory.isValid());
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s,
+                              emptyDirectory.filePath(u"java"_s));
     StageEvents stage(installer);
     installer.downloadLoader();
     QVERIFY(stage.waitFor(u"downloaded"_s));
 
-    QTemporaryDir emptyDirectory;
-    QVERIFY(emptyDirectory.isValid());
-    PathGuard path;
-    qputenv("PATH", QFile::encodeName(emptyDirectory.path()));
     installer.installLoader();
     QVERIFY(stage.waitFor(u"installed"_s));
 
@@ -405,7 +455,7 @@ void TestLoaderInstaller::javaThatCannotStart()
 void TestLoaderInstaller::missingLoaderJar()
 {
     TestHome::writeFile(MINECRAFTDIR.filePath(u"loader.jar"_s), sampleJar); // the wrong directory
-    const LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s);
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s);
     StageEvents stage(installer);
     InfoLog log;
     QCOMPARE(thrownBy([&] {

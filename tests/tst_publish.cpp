@@ -1,11 +1,16 @@
 #include "HttpFixture.h"
 #include "Initialise.h"
+#include "Manifest.h"
+#include "MinisignTool.h"
 #include "Publisher.h"
 #include "TestHome.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,7 +39,10 @@ struct OwnerFolder
     {
         return {mods(), loader(), loaderId, arguments, site()};
     }
-    QByteArray meta() const { return TestHome::readFile(QDir(site()).filePath(u"meta"_s)); }
+    QByteArray meta() const { return siteFile(u"meta"_s); }
+    QByteArray manifest() const { return siteFile(u"manifest"_s); }
+    QByteArray siteFile(const QString &path) const { return TestHome::readFile(QDir(site()).filePath(path)); }
+    bool siteHas(const QString &path) const { return QFileInfo::exists(QDir(site()).filePath(path)); }
 };
 
 bool waitFor(const QFuture<SyncMetadata> &future)
@@ -57,7 +65,12 @@ class TestPublish : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(server.listen(), "port 5000 is taken"); }
+    void initTestCase()
+    {
+        QVERIFY2(server.listen(), "port 5000 is taken");
+        if (MinisignTool::isInstalled())
+            QVERIFY2(minisign.makeKey(u"owner"_s), qPrintable(minisign.lastError));
+    }
     void init()
     {
         TestHome::reset();
@@ -85,8 +98,22 @@ private slots:
     void commandLine_data();
     void commandLine();
 
+    void manifestDescribesThePublishedFiles();
+    void sequenceOnlyGrows();
+    void refusesUnsafeFolders_data();
+    void refusesUnsafeFolders();
+    void acceptsFreshOrEarlierOutput_data();
+    void acceptsFreshOrEarlierOutput();
+    void removesOnlyWhatItPublished_data();
+    void removesOnlyWhatItPublished();
+    void failedManifestRemovesNothing();
+    void minisignAcceptsTheSignature();
+    void unsignedRepublishDropsTheOldSignature();
+    void signsWithAPasswordProtectedKey();
+
 private:
     HttpFixture server;
+    MinisignTool minisign;
 };
 
 void TestPublish::refusesModName_data()
@@ -115,8 +142,9 @@ void TestPublish::refusesModName_data()
     QTest::newRow("double quote") << u"\"mod\".jar"_s << u"Windows does not allow"_s;
     QTest::newRow("player's mark") << u"!mine.jar"_s << u"\"!\""_s;
     QTest::newRow("trailing dot") << u"mod.jar."_s << u"ends with a dot"_s;
-    QTest::newRow("dot") << u"."_s << u"ends with a dot"_s;
-    QTest::newRow("dot dot") << u".."_s << u"ends with a dot"_s;
+    QTest::newRow("dot") << u"."_s << u"folder itself"_s;
+    QTest::newRow("dot dot") << u".."_s << u"parent"_s;
+    QTest::newRow("256 bytes") << QString(128, QChar(0xe9)) << u"255 bytes"_s;
     QTest::newRow("CON") << u"CON"_s << u"\"CON\""_s;
     QTest::newRow("nul.jar") << u"nul.jar"_s << u"\"NUL\""_s;
     QTest::newRow("Aux with two extensions") << u"Aux.tar.gz"_s << u"\"AUX\""_s;
@@ -406,27 +434,40 @@ void TestPublish::commandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("expectedOut");
     QTest::addColumn<QString>("expectedErr");
+    QTest::addColumn<bool>("publishes");
 
     const QStringList good{
         u"--mods"_s,   u"@mods"_s,    u"--loader"_s, u"@loader"_s,          u"--loader-id"_s,
         u"fabric-1"_s, u"--output"_s, u"@site"_s,    u"--installer-args"_s, u"-jar %loader client"_s};
     QTest::newRow("publishes") << good << 0 << u"Published 1 mod (1 new, 0 changed, 0 unchanged)"_s
-                               << QString();
-    QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"--installer-args <args>"_s << QString();
+                               << QString() << true;
+    QTest::newRow("signs") << (good + QStringList{u"--sign"_s, u"@key"_s}) << 0 << u"Signed manifest number"_s
+                           << QString() << true;
+    QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"--installer-args <args>"_s << QString()
+                          << false;
     QStringList missing = good.mid(0, 4);
     QTest::newRow("missing options") << missing << 2 << QString()
-                                     << u"Missing --loader-id, --installer-args, --output"_s;
-    QTest::newRow("unknown option") << (good + QStringList{u"--force"_s}) << 2 << QString() << u"force"_s;
-    QTest::newRow("stray argument") << (good + QStringList{u"extra"_s}) << 2 << QString() << u"\"extra\""_s;
+                                     << u"Missing --loader-id, --installer-args, --output"_s << false;
+    QTest::newRow("unknown option") << (good + QStringList{u"--force"_s}) << 2 << QString() << u"force"_s
+                                    << false;
+    QTest::newRow("stray argument") << (good + QStringList{u"extra"_s}) << 2 << QString() << u"\"extra\""_s
+                                    << false;
     QStringList leadingBlank = good.mid(0, 8) + QStringList{u"--installer-args= -jar %loader"_s};
     QTest::newRow("leading blank in the arguments")
-        << leadingBlank << 1 << QString() << u"Refusing the installer arguments \" -jar %loader\""_s;
+        << leadingBlank << 1 << QString() << u"Refusing the installer arguments \" -jar %loader\""_s << false;
     QStringList emptyId = good;
     emptyId[5] = QString();
-    QTest::newRow("empty loader id") << emptyId << 1 << QString() << u"Refusing the loader id \"\""_s;
+    QTest::newRow("empty loader id") << emptyId << 1 << QString() << u"Refusing the loader id \"\""_s
+                                     << false;
     QStringList missingLoader = good;
     missingLoader[3] = u"@mods/none.jar"_s;
-    QTest::newRow("missing loader jar") << missingLoader << 1 << QString() << u"none.jar\" does not exist"_s;
+    QTest::newRow("missing loader jar")
+        << missingLoader << 1 << QString() << u"none.jar\" does not exist"_s << false;
+    QTest::newRow("missing secret key") << (good + QStringList{u"--sign"_s, u"@mods/none.key"_s}) << 1
+                                        << QString() << u"Cannot sign with the secret key"_s << false;
+    QTest::newRow("a public key is no secret key")
+        << (good + QStringList{u"--sign"_s, u"@publickey"_s}) << 1 << QString()
+        << u"not a minisign secret key file"_s << false;
 }
 
 void TestPublish::commandLine()
@@ -435,9 +476,14 @@ void TestPublish::commandLine()
     QFETCH(int, exitCode);
     QFETCH(QString, expectedOut);
     QFETCH(QString, expectedErr);
+    QFETCH(bool, publishes);
     OwnerFolder owner;
     owner.addMod(u"a.jar"_s);
+    if (arguments.join(u' ').contains(u"key"_s) && !MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
     for (QString &argument : arguments) {
+        argument.replace(u"@key"_s, minisign.secretKeyPath(u"owner"_s));
+        argument.replace(u"@publickey"_s, minisign.publicKeyPath(u"owner"_s));
         argument.replace(u"@mods"_s, owner.mods());
         argument.replace(u"@site"_s, owner.site());
         argument.replace(u"@loader"_s, owner.loader());
@@ -451,15 +497,292 @@ void TestPublish::commandLine()
     QCOMPARE(Publisher::runCommandLine(arguments, out, err), exitCode);
     out.flush();
     err.flush();
-    QVERIFY2(outText.contains(expectedOut), qPrintable(outText));
-    QVERIFY2(errText.contains(expectedErr), qPrintable(errText));
-    if (exitCode == 0) {
-        QVERIFY2(expectedErr.isEmpty() && !errText.contains(u"error"_s), qPrintable(errText));
-        QCOMPARE(owner.meta().startsWith("LIDfabric-1\nCMD-jar %loader client\na.jar\n"),
-                 outText.startsWith(u"Published"_s));
+    // An empty expectation means nothing at all on that stream, not "anything".
+    if (expectedOut.isEmpty())
+        QCOMPARE(outText, QString());
+    else
+        QVERIFY2(outText.contains(expectedOut), qPrintable(outText));
+    if (expectedErr.isEmpty())
+        QCOMPARE(errText, QString());
+    else
+        QVERIFY2(errText.contains(expectedErr), qPrintable(errText));
+    if (publishes) {
+        QCOMPARE(owner.meta(), "LIDfabric-1\nCMD-jar %loader client\na.jar\n"_ba);
+        QVERIFY(QFileInfo::exists(QDir(owner.site()).filePath(u"manifest"_s)));
     } else {
-        QVERIFY(outText.isEmpty());
         QVERIFY(!QFileInfo::exists(owner.site()));
+    }
+}
+
+void TestPublish::manifestDescribesThePublishedFiles()
+{
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s, "alpha");
+    owner.addMod(u"my mod (1).jar"_s, QByteArray(300000, 'm')); // more than one copy chunk
+    owner.addMod(u"empty.jar"_s, ""_ba);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const Publisher::Result result = Publisher::publish(owner.siteFor());
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QVERIFY(!result.signedManifest);
+    QVERIFY(!owner.siteHas(u"manifest.minisig"_s));
+
+    // What the program checks before it downloads anything.
+    const SiteDocuments::ManifestCheck check =
+        SiteDocuments::checkManifest(owner.meta(), owner.manifest(), nullptr, QString(), 0);
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+    const SiteDocuments::Manifest &manifest = *check.manifest;
+    QCOMPARE(manifest.sequence, result.sequence);
+    QVERIFY(manifest.sequence >= quint64(before) && manifest.sequence <= quint64(before + 60));
+    QCOMPARE(manifest.mods.size(), 3);
+    auto matchesFile = [&owner](const SiteDocuments::FileDigest &digest, const QString &path) {
+        const QByteArray bytes = owner.siteFile(path);
+        return digest.size == bytes.size() &&
+               digest.sha256 == QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
+    for (const QString &mod : result.mods) {
+        QVERIFY2(manifest.mod(mod), qPrintable(mod));
+        QVERIFY2(matchesFile(*manifest.mod(mod), u"mods/"_s + mod), qPrintable(mod));
+    }
+    QVERIFY(manifest.loader);
+    QCOMPARE(manifest.loader->name, u"loader.jar"_s);
+    QVERIFY(matchesFile(*manifest.loader, u"loader.jar"_s));
+    // Older programs read meta as before.
+    QCOMPARE(owner.meta(), "LIDfabric-loader-0.16.9-1.21.1\nCMD-jar %loader client -dir %minecraft\na.jar\n"
+                           "empty.jar\nmy mod (1).jar\n"_ba);
+}
+
+void TestPublish::sequenceOnlyGrows()
+{
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    const Publisher::Result first = Publisher::publish(owner.siteFor());
+    QVERIFY(first.published);
+    const Publisher::Result second = Publisher::publish(owner.siteFor());
+    QVERIFY(second.published);
+    QVERIFY(second.sequence > first.sequence); // even within the same second
+
+    // A manifest from a clock that ran ahead: the next number is still larger.
+    SiteDocuments::Manifest ahead = *SiteDocuments::parseManifest(owner.manifest());
+    ahead.sequence = 99999999999;
+    TestHome::writeFile(QDir(owner.site()).filePath(u"manifest"_s), SiteDocuments::writeManifest(ahead));
+    const Publisher::Result third = Publisher::publish(owner.siteFor());
+    QVERIFY(third.published);
+    QCOMPARE(third.sequence, quint64(100000000000));
+    QCOMPARE(SiteDocuments::parseManifest(owner.manifest())->sequence, quint64(100000000000));
+}
+
+void TestPublish::refusesUnsafeFolders_data()
+{
+    QTest::addColumn<QString>("mods");   // relative to the owner's scratch root
+    QTest::addColumn<QString>("output"); // likewise
+    QTest::addColumn<QString>("error");
+
+    // Publishing into the server's own folder once deleted the server's mod.
+    QTest::newRow("output holds someone else's files") << u"mods"_s << u"server"_s << u"not empty"_s;
+    QTest::newRow("output holds only a hidden file") << u"mods"_s << u"hidden"_s << u"not empty"_s;
+    // "--mods site/mods --output site" once deleted .gitkeep from the owner's own folder.
+    QTest::newRow("mods folder inside the output") << u"site/mods"_s << u"site"_s << u"inside the output"_s;
+    QTest::newRow("mods folder is the output") << u"mods"_s << u"mods"_s << u"inside the mods folder"_s;
+    QTest::newRow("output inside the mods folder")
+        << u"mods"_s << u"mods/site"_s << u"inside the mods folder"_s;
+    QTest::newRow("mods folder inside the output through a link")
+        << u"linked-mods"_s << u"site"_s << u"inside the output"_s;
+}
+
+void TestPublish::refusesUnsafeFolders()
+{
+    QFETCH(QString, mods);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    OwnerFolder owner;
+    const QDir root(owner.root.path());
+    TestHome::writeFile(root.filePath(u"server/mods/server-mod.jar"_s), "the server's own");
+    TestHome::writeFile(root.filePath(u"server/server.properties"_s), "motd=hi");
+    TestHome::writeFile(root.filePath(u"hidden/.gitkeep"_s), "");
+    TestHome::writeFile(root.filePath(u"site/mods/.gitkeep"_s), "");
+    TestHome::writeFile(root.filePath(u"site/mods/a.jar"_s), "a");
+    TestHome::writeFile(root.filePath(u"site/meta"_s), "LIDx\nCMDy\n");
+    QVERIFY(QFile::link(root.filePath(u"site/mods"_s), root.filePath(u"linked-mods"_s)));
+    owner.addMod(u"a.jar"_s);
+    const QStringList before = TestHome::listDirectory(root.path());
+
+    Publisher::Site site = owner.siteFor();
+    site.modsDirectory = root.filePath(mods);
+    site.outputDirectory = root.filePath(output);
+    const Publisher::Result result = Publisher::publish(site);
+    QVERIFY(!result.published);
+    QVERIFY2(joined(result.errors).contains(error), qPrintable(joined(result.errors)));
+    // Nothing written, nothing removed.
+    QCOMPARE(TestHome::listDirectory(root.path()), before);
+    QCOMPARE(TestHome::listDirectory(root.filePath(u"server/mods"_s)), QStringList{u"server-mod.jar"_s});
+    QCOMPARE(TestHome::listDirectory(root.filePath(u"site/mods"_s)),
+             (QStringList{u".gitkeep"_s, u"a.jar"_s}));
+    QCOMPARE(TestHome::listDirectory(root.filePath(u"hidden"_s)), QStringList{u".gitkeep"_s});
+}
+
+void TestPublish::acceptsFreshOrEarlierOutput_data()
+{
+    QTest::addColumn<QStringList>("existing"); // files in the output before the publish; "/" ends a folder
+
+    QTest::newRow("output does not exist") << QStringList{};
+    QTest::newRow("empty output folder") << QStringList{u"/"_s};
+    QTest::newRow("publish from before manifests")
+        << QStringList{u"meta"_s, u"loader.jar"_s, u"mods/old.jar"_s};
+    QTest::newRow("manifest alone") << QStringList{u"manifest"_s};
+}
+
+void TestPublish::acceptsFreshOrEarlierOutput()
+{
+    QFETCH(QStringList, existing);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    const QDir site(owner.site());
+    for (const QString &file : existing) {
+        if (file == u"/"_s)
+            QVERIFY(QDir().mkpath(site.path()));
+        else
+            TestHome::writeFile(site.filePath(file), file == u"meta"_s ? "LIDx\nCMDy\nold.jar\n" : "old");
+    }
+    const Publisher::Result result = Publisher::publish(owner.siteFor());
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QCOMPARE(owner.meta(),
+             "LIDfabric-loader-0.16.9-1.21.1\nCMD-jar %loader client -dir %minecraft\na.jar\n"_ba);
+    QVERIFY(SiteDocuments::parseManifest(owner.manifest()));
+}
+
+void TestPublish::removesOnlyWhatItPublished_data()
+{
+    QTest::addColumn<bool>("keepManifest");   // false: a site from before manifests, meta alone
+    QTest::addColumn<QByteArray>("manifest"); // replaces the previous manifest when not null
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("by the previous manifest") << true << QByteArray() << QStringList{u"a.jar"_s} << QString();
+    QTest::newRow("by the previous meta") << false << QByteArray() << QStringList{u"a.jar"_s} << QString();
+    QTest::newRow("malformed manifest: by the meta")
+        << true << "garbage\n"_ba << QStringList{u"a.jar"_s} << u"previous manifest is malformed"_s;
+}
+
+void TestPublish::removesOnlyWhatItPublished()
+{
+    QFETCH(bool, keepManifest);
+    QFETCH(QByteArray, manifest);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, warning);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    owner.addMod(u"b.jar"_s);
+    QVERIFY(Publisher::publish(owner.siteFor()).published);
+    const QDir site(owner.site());
+    if (!keepManifest)
+        QVERIFY(QFile::remove(site.filePath(u"manifest"_s)));
+    if (!manifest.isNull())
+        TestHome::writeFile(site.filePath(u"manifest"_s), manifest);
+    // The owner's own things beside the published ones.
+    TestHome::writeFile(site.filePath(u"mods/.gitkeep"_s), "");
+    TestHome::writeFile(site.filePath(u"mods/notes.txt"_s), "mine");
+    TestHome::writeFile(site.filePath(u"index.html"_s), "hello");
+
+    QVERIFY(QFile::remove(QDir(owner.mods()).filePath(u"a.jar"_s)));
+    const Publisher::Result result = Publisher::publish(owner.siteFor());
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QCOMPARE(result.removedMods, removed);
+    QCOMPARE(TestHome::listDirectory(site.filePath(u"mods"_s)),
+             (QStringList{u".gitkeep"_s, u"b.jar"_s, u"notes.txt"_s}));
+    QVERIFY(owner.siteHas(u"index.html"_s));
+    if (!warning.isEmpty())
+        QCOMPARE(result.warnings.filter(warning).size(), 1);
+}
+
+void TestPublish::failedManifestRemovesNothing()
+{
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    owner.addMod(u"b.jar"_s);
+    QVERIFY(Publisher::publish(owner.siteFor()).published);
+    const QDir site(owner.site());
+    // A folder where the manifest must go makes writing it fail after meta.
+    QVERIFY(QFile::remove(site.filePath(u"manifest"_s)));
+    QVERIFY(site.mkpath(u"manifest/blocker"_s));
+    QVERIFY(QFile::remove(QDir(owner.mods()).filePath(u"a.jar"_s)));
+
+    const Publisher::Result result = Publisher::publish(owner.siteFor());
+    QVERIFY(!result.published);
+    QVERIFY2(joined(result.errors).contains(u"manifest\""_s), qPrintable(joined(result.errors)));
+    QVERIFY(result.removedMods.isEmpty());
+    QVERIFY(owner.siteHas(u"mods/a.jar"_s));
+}
+
+void TestPublish::minisignAcceptsTheSignature()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    Publisher::Site site = owner.siteFor();
+    site.secretKeyFile = minisign.secretKeyPath(u"owner"_s);
+    const Publisher::Result result = Publisher::publish(site);
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QVERIFY(result.signedManifest);
+
+    const QByteArray signature = owner.siteFile(u"manifest.minisig"_s);
+    QVERIFY2(minisign.verifies(u"owner"_s, owner.manifest(), signature), qPrintable(minisign.lastError));
+    QVERIFY(minisign.lastError.contains(u"file:manifest"_s));
+    QVERIFY(!minisign.verifies(u"owner"_s, owner.meta(), signature));
+    const SiteDocuments::ManifestCheck check = SiteDocuments::checkManifest(
+        owner.meta(), owner.manifest(), &signature, minisign.publicKeyLine(u"owner"_s), result.sequence);
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+}
+
+void TestPublish::unsignedRepublishDropsTheOldSignature()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    Publisher::Site site = owner.siteFor();
+    site.secretKeyFile = minisign.secretKeyPath(u"owner"_s);
+    QVERIFY(Publisher::publish(site).published);
+    QVERIFY(owner.siteHas(u"manifest.minisig"_s));
+
+    owner.addMod(u"b.jar"_s);
+    const Publisher::Result result = Publisher::publish(owner.siteFor());
+    QVERIFY(result.published);
+    QVERIFY(!result.signedManifest);
+    // It signed the previous manifest; left in place, players would be told the site was forged.
+    QVERIFY(!owner.siteHas(u"manifest.minisig"_s));
+    QCOMPARE(result.warnings.filter(u"minisign -Sm manifest"_s).size(), 1);
+}
+
+// Through the real program: the password comes on stdin, as from a script.
+void TestPublish::signsWithAPasswordProtectedKey()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    QVERIFY2(minisign.makeKey(u"locked"_s, "open sesame"), qPrintable(minisign.lastError));
+    for (const QByteArray &password : {"wrong"_ba, "open sesame"_ba}) {
+        OwnerFolder owner;
+        owner.addMod(u"a.jar"_s);
+        QProcess publish;
+        publish.start(QStringLiteral(CORVANE_PUBLISH_BINARY),
+                      {u"--mods"_s, owner.mods(), u"--loader"_s, owner.loader(), u"--loader-id"_s,
+                       u"fabric-1"_s, u"--installer-args"_s, u"-jar %loader"_s, u"--output"_s, owner.site(),
+                       u"--sign"_s, minisign.secretKeyPath(u"locked"_s)});
+        QVERIFY(publish.waitForStarted());
+        publish.write(password + '\n');
+        publish.closeWriteChannel();
+        QVERIFY(publish.waitForFinished(120000));
+        const QString err = QString::fromUtf8(publish.readAllStandardError());
+        QVERIFY2(err.contains(u"Password for"_s), qPrintable(err));
+        if (password == "wrong") {
+            QCOMPARE(publish.exitCode(), 1);
+            QVERIFY2(err.contains(u"wrong password"_s), qPrintable(err));
+            QVERIFY(!QFileInfo::exists(owner.site()));
+        } else {
+            QVERIFY2(publish.exitCode() == 0, qPrintable(err));
+            QVERIFY2(minisign.verifies(u"locked"_s, owner.manifest(), owner.siteFile(u"manifest.minisig"_s)),
+                     qPrintable(minisign.lastError));
+        }
     }
 }
 

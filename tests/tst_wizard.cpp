@@ -734,11 +734,12 @@ void TestWizard::syncErrorWhenTheStartFails_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("startsOn"); // the page that starts the action
 
-    // A colon cannot be in a file name on Windows, so no such file is ever created.
-    const QStringList unstorable{u"bad:name.jar"_s, u"good.jar"_s};
-    QTest::newRow("first install, a mod name that cannot be stored")
+    // "blocked.jar" cannot be written (set up below).
+    // Names that no file system stores no longer get this far: the program refuses such a meta.
+    const QStringList unstorable{u"blocked.jar"_s, u"good.jar"_s};
+    QTest::newRow("first install, a mod file that cannot be written")
         << false << true << unstorable << u"Can't open file"_s << 1;
-    QTest::newRow("update, a mod name that cannot be stored")
+    QTest::newRow("update, a mod file that cannot be written")
         << true << true << unstorable << u"Can't open file"_s << 1;
     // No mods and the loader in place: the first page runs the action itself.
     QTest::newRow("first install without steps, no launcher profile file")
@@ -760,6 +761,15 @@ void TestWizard::syncErrorWhenTheStartFails()
             TestHome::writeFile(loaderVersionFile(), "{}");
         if (withProfilesFile)
             TestHome::writeFile(profilesPath(), launcherProfiles);
+    }
+    if (serverMods.contains(u"blocked.jar"_s)) {
+        if (installed) {
+            // A link into a folder that does not exist: the file it names cannot be created.
+            QVERIFY(QFile::link(MINECRAFTDIR.filePath(u"missing/blocked.jar"_s), modPath(u"blocked.jar"_s)));
+        } else {
+            // A file where the profile folder must go.
+            TestHome::writeFile(PROFILEDIR.path(), "not a folder");
+        }
     }
     server.serve(u"/meta"_s, metadata(serverMods));
     serveMods(serverMods);

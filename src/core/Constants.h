@@ -1,13 +1,15 @@
 #pragma once
 
 #include "BuildConfig.h"
+#include "LauncherPaths.h"
 
 #include <QDir>
 #include <QUrl>
 
-// Built during static initialisation, before main(); QDir::homePath() needs no application object.
-// Paths are joined with "/" by hand: homePath() already uses forward slashes on every platform.
-inline const QDir MINECRAFTDIR{QDir::homePath() + "/AppData/Roaming/.minecraft"};
+// Built during static initialisation, before main(); the launcher's folder is found from the home
+// folder and the environment alone. Paths are joined with "/" by hand: both already use forward
+// slashes on every platform.
+inline const QDir MINECRAFTDIR{LauncherPaths::launcherDir()};
 inline const QDir PROFILEDIR{MINECRAFTDIR.path() + "/corvaneprofile"};
 inline const QDir MODSDIR{PROFILEDIR.path() + "/mods"};
 

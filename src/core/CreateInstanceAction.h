@@ -1,24 +1,15 @@
 #pragma once
 
-#include "SyncAction.h"
+#include "ProfileSyncAction.h"
 
-class FileSyncer;
-class LoaderInstaller;
-
-class CreateInstanceAction : public SyncAction
+// The run that starts from a machine without the profile folder.
+class CreateInstanceAction : public ProfileSyncAction
 {
+    Q_OBJECT
+
 public:
-    // Asks the installer once whether the loader is already installed: the step count depends on it.
-    CreateInstanceAction(LoaderInstaller *installer, FileSyncer *syncer);
-
-    int getStepNumber() const override;
-    void startAction() override;
-
-private:
-    void onLoaderDownloaded();
-
-    LoaderInstaller *installer;
-    FileSyncer *syncer;
-    bool installsLoader = false;
-    bool loaderStageFailed = false;
+    CreateInstanceAction(LoaderInstaller *installer, FileSyncer *syncer, QObject *parent = nullptr)
+        : ProfileSyncAction(installer, syncer, parent)
+    {
+    }
 };

@@ -1,34 +1,60 @@
 #include "FileSyncer.h"
 
 #include "Constants.h"
+#include "FileSystem.h"
 
 #include <QFile>
 
-FileSyncer::FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownload)
-    : modsToRemove(std::move(modsToRemove))
+FileSyncer::FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownload, TransferQueue *queue,
+                       QObject *parent)
+    : QObject(parent)
+    , modsToRemove(std::move(modsToRemove))
     , modsToDownload(std::move(modsToDownload))
+    , queue(queue ? queue : new TransferQueue(this))
 {
+    connect(this->queue, &TransferQueue::transferFinished, this, &FileSyncer::onTransferFinished);
 }
 
 void FileSyncer::downloadMods()
 {
+    for (const QString &name : modsToDownload)
+        TransferQueue::checkTarget(MODSDIR, name);
     for (const QString &name : modsToDownload)
         downloadMod(name);
 }
 
 void FileSyncer::downloadMod(const QString &name)
 {
-    FileTransfer::start(manager, syncUrl(QStringLiteral("mods/") + name), MODSDIR, inactivityTimeout, [this](const QString &failure) {
-        if (!failure.isEmpty())
-            emit modDownloadFailed(failure);
-        emit modDownloaded();
-    });
+    const auto expected = expectedMods.constFind(name);
+    ownTransfers.insert(queue->enqueue(syncUrl(QStringLiteral("mods/") + name), MODSDIR, name,
+                                       expected == expectedMods.constEnd()
+                                           ? std::nullopt
+                                           : std::optional<TransferQueue::Expected>(*expected)));
 }
 
-void FileSyncer::removeExtras() const
+void FileSyncer::onTransferFinished(int id, const QString &failure)
 {
-    for (const QString &name : modsToRemove)
-        QFile::remove(MODSDIR.path() + QLatin1Char('/') + name);
+    if (!ownTransfers.remove(id))
+        return;
+    ++downloaded;
+    if (!failure.isEmpty())
+        emit modDownloadFailed(failure);
+    else if (ownTransfers.isEmpty() && !FileSystem::syncDirectory(MODSDIR.path()))
+        emit modDownloadFailed(QStringLiteral("The mods folder %1 could not be synced to disk.")
+                                   .arg(QDir::toNativeSeparators(MODSDIR.path())));
+    emit modDownloaded();
+}
+
+QStringList FileSyncer::removeExtras() const
+{
+    QStringList failures;
+    for (const QString &name : modsToRemove) {
+        QFile file(MODSDIR.filePath(name));
+        // Already gone is as good as deleted.
+        if (!file.remove() && file.exists())
+            failures.append(QStringLiteral("Could not delete the old mod \"%1\": %2.").arg(name, file.errorString()));
+    }
+    return failures;
 }
 
 int FileSyncer::modsToDownloadCount() const

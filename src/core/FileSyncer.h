@@ -1,36 +1,50 @@
 #pragma once
 
-#include "FileTransfer.h"
+#include "TransferQueue.h"
 
+#include <QHash>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
+// Brings the mods directory to the server's list: fetches the missing mods through a transfer
+// queue and, when asked, deletes the extra ones.
 class FileSyncer : public QObject
 {
     Q_OBJECT
 
 public:
-    FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownload);
+    FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownload, TransferQueue *queue = nullptr,
+               QObject *parent = nullptr);
 
-    // Starts every download at once. Throws std::runtime_error("Can't open file") at the first
-    // name that cannot be stored; the names after it are not started.
+    // Queues every download. Every name is checked first: a name that cannot be stored throws
+    // std::runtime_error("Can't open file") and nothing is queued.
     void downloadMods();
     void downloadMod(const QString &name);
-    void removeExtras() const;
+    // Deletes the extra mods; returns a message for each one that could not be deleted.
+    QStringList removeExtras() const;
     int modsToDownloadCount() const;
+    int modsDownloadedCount() const { return downloaded; }
 
-    void setInactivityTimeout(std::chrono::milliseconds timeout) { inactivityTimeout = timeout; }
+    // The sizes and hashes that the site's manifest gives; a mod listed here must match.
+    void setExpected(QHash<QString, TransferQueue::Expected> expected) { expectedMods = std::move(expected); }
+    void setInactivityTimeout(std::chrono::milliseconds timeout) { queue->settings().inactivityTimeout = timeout; }
+    TransferQueue *transferQueue() const { return queue; }
 
 signals:
-    // Once per started download, whatever its outcome; a failure is announced just before it.
+    // Once per started download, whatever its outcome; a failure is announced just before it. The
+    // last one comes only once the mods directory itself is synced to disk.
     void modDownloaded() const;
     void modDownloadFailed(const QString &message) const;
 
 private:
+    void onTransferFinished(int id, const QString &failure);
+
     const QList<QString> modsToRemove;
     const QList<QString> modsToDownload;
-    QNetworkAccessManager manager;
-    std::chrono::milliseconds inactivityTimeout = FileTransfer::defaultInactivityTimeout;
+    QHash<QString, TransferQueue::Expected> expectedMods;
+    TransferQueue *queue;
+    QSet<int> ownTransfers;
+    int downloaded = 0;
 };

@@ -5,6 +5,8 @@
 #include "FileSyncer.h"
 #include "LoaderInstaller.h"
 #include "SiteDocuments.h"
+#include "FileSystem.h"
+#include "NetworkErrors.h"
 #include "UpdateModsAction.h"
 
 #include <QFile>
@@ -14,11 +16,99 @@
 #include <QNetworkRequest>
 #include <QPromise>
 #include <QSharedPointer>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
 constexpr int metadataTransferTimeoutMs = 4000;
+// However it trickles, the document must be there by then: no window shows until it is.
+constexpr int metadataOverallLimitMs = 30000;
+
+// One small document of the sync site, read whole into memory. The handler gets the bytes, or an
+// empty optional and the reason in words a player can act on.
+using DocumentHandler = std::function<void(std::optional<QByteArray> bytes, const QString &reason)>;
+
+void fetchDocument(const QString &relativePath, DocumentHandler handler)
+{
+    auto *manager = new QNetworkAccessManager;
+    manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkRequest request(syncUrl(relativePath));
+    request.setTransferTimeout(metadataTransferTimeoutMs);
+    QNetworkReply *reply = manager->get(request);
+
+    struct State
+    {
+        QByteArray body;
+        QString failure;
+    };
+    auto state = std::make_shared<State>();
+    auto *overall = new QTimer(reply);
+    overall->setSingleShot(true);
+    QObject::connect(overall, &QTimer::timeout, reply, [reply, state] {
+        state->failure = QStringLiteral("the sync server took longer than %1 seconds to send it")
+                             .arg(metadataOverallLimitMs / 1000);
+        reply->abort();
+    });
+    overall->start(metadataOverallLimitMs);
+
+    // Compared with what was asked for: by now the reply's own url is the target already.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, state, asked = request.url()](const QUrl &target) {
+        if (NetworkErrors::isAllowedRedirect(asked, target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        state->failure = QStringLiteral("the sync server redirected it to another server (%1)")
+                             .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        reply->abort();
+    });
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, state] {
+        if (!state->failure.isEmpty())
+            return;
+        state->body += reply->readAll();
+        // Refused while it arrives: an endless document must not fill the memory first.
+        if (state->body.size() > SiteDocuments::maxMetaSize) {
+            state->failure = QStringLiteral("it is larger than %1 MB").arg(SiteDocuments::maxMetaSize >> 20);
+            state->body.clear();
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, manager, state, handler] {
+        // The manager served this one request; it takes the reply with it.
+        manager->deleteLater();
+        if (state->failure.isEmpty())
+            state->body += reply->readAll();
+        QString reason = state->failure;
+        if (reason.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError)
+            reason = QStringLiteral("no data arrived from the sync server for %1 seconds")
+                         .arg(metadataTransferTimeoutMs / 1000);
+        if (reason.isEmpty())
+            reason = NetworkErrors::describe(reply);
+        if (!reason.isEmpty()) {
+            qInfo().noquote() << QStringLiteral("Could not fetch %1: %2.").arg(reply->url().toDisplayString(), reason);
+            handler(std::nullopt, reason);
+            return;
+        }
+        handler(std::move(state->body), QString());
+    });
+}
+
+QString foldedName(const QString &name, Qt::CaseSensitivity sensitivity)
+{
+    return sensitivity == Qt::CaseSensitive ? name : name.toCaseFolded();
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
 
 } // namespace
 
@@ -53,44 +143,38 @@ QFuture<SyncMetadata> fetchSyncMetadata()
 {
     auto promise = QSharedPointer<QPromise<SyncMetadata>>::create();
     QFuture<SyncMetadata> future = promise->future();
+    promise->start();
 
-    auto *manager = new QNetworkAccessManager;
-    QNetworkRequest request(syncUrl(QStringLiteral("meta")));
-    request.setTransferTimeout(metadataTransferTimeoutMs);
-    QNetworkReply *reply = manager->get(request);
-
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply,
-        [reply, manager, promise] {
-            // The manager served this one request; it takes the reply with it.
-            manager->deleteLater();
-            promise->start();
-            if (reply->error() != QNetworkReply::NoError) {
-                promise->setException(std::make_exception_ptr(
-                    MetadataFetchError("Network error occured and failed to fetch metadata")));
-                promise->finish();
-                return;
-            }
-
-            const auto document = SiteDocuments::parseMeta(reply->readAll());
-            if (!document) {
-                promise->setException(std::make_exception_ptr(MetadataFetchError("Malformed metadata")));
-                promise->finish();
-                return;
-            }
-
-            SyncMetadata metadata;
-            metadata.loaderId = document->loaderId;
-            metadata.loaderCommand = document->loaderCommand;
-            const QList<QString> &serverMods = document->mods;
-
-            metadata.modsToDownload = getModsToDownload(serverMods);
-            metadata.modsToRemove = getModsToRemove(serverMods);
-            promise->addResult(std::move(metadata));
+    fetchDocument(QStringLiteral("meta"), [promise](std::optional<QByteArray> bytes, const QString &reason) {
+        auto refuse = [&promise](const QString &message) {
+            promise->setException(std::make_exception_ptr(MetadataFetchError(message.toStdString())));
             promise->finish();
-        },
-        Qt::DirectConnection);
+        };
+        if (!bytes)
+            return refuse(QStringLiteral("Network error occurred and failed to fetch metadata\n\n%1.")
+                              .arg(capitalised(reason)));
 
+        SiteDocuments::ParseError error;
+        const auto document = SiteDocuments::parseMeta(*bytes, &error);
+        if (!document) {
+            qInfo().noquote() << "The sync server's meta document was refused:" << error.reason << error.line;
+            return refuse(error.line.isEmpty()
+                              ? QStringLiteral("Malformed metadata")
+                              : QStringLiteral("Malformed metadata\n\nRefused line: %1").arg(error.line));
+        }
+
+        SyncMetadata metadata;
+        metadata.loaderId = document->loaderId;
+        metadata.loaderCommand = document->loaderCommand;
+        const QList<QString> &serverMods = document->mods;
+        qInfo().noquote() << QStringLiteral("The sync server lists loader %1 and %2 mods.")
+                                 .arg(metadata.loaderId)
+                                 .arg(serverMods.size());
+        metadata.modsToDownload = getModsToDownload(serverMods);
+        metadata.modsToRemove = getModsToRemove(serverMods);
+        promise->addResult(std::move(metadata));
+        promise->finish();
+    });
     return future;
 }
 
@@ -105,6 +189,14 @@ bool isValidMetadata(QString lidLine, QString cmdLine)
 
 QList<QString> getModsToRemove(const QList<QString> &serverMods)
 {
+    // Compared as the file system compares names: where case does not count, "Mod.jar" on disk is
+    // the server's "mod.jar", not an extra file.
+    const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
+    QSet<QString> listed;
+    listed.reserve(serverMods.size());
+    for (const QString &mod : serverMods)
+        listed.insert(foldedName(mod, sensitivity));
+
     QList<QString> result;
     const QStringList files = MODSDIR.entryList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QString &file : files) {
@@ -112,7 +204,7 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods)
             qInfo() << "Mod omitted due to '!' tag: " << file;
             continue;
         }
-        if (!serverMods.contains(file))
+        if (!listed.contains(foldedName(file, sensitivity)))
             result.append(file);
     }
     return result;
@@ -120,12 +212,19 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods)
 
 QList<QString> getModsToDownload(const QList<QString> &serverMods)
 {
+    const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
+    // One listing instead of a question to the file system for every name.
+    QSet<QString> present;
+    // Anything of that name counts as there, a directory too: a transfer could not replace it.
+    const QStringList entries = MODSDIR.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    present.reserve(entries.size());
+    for (const QString &entry : entries)
+        present.insert(foldedName(entry, sensitivity));
+
     QList<QString> result;
     for (const QString &mod : serverMods) {
         // A blank line in the document names no file; fetching it could only fail.
-        if (mod.isEmpty())
-            continue;
-        if (!QFile::exists(MODSDIR.path() + QLatin1Char('/') + mod))
+        if (!mod.isEmpty() && !present.contains(foldedName(mod, sensitivity)))
             result.append(mod);
     }
     return result;
@@ -144,15 +243,13 @@ QFuture<SyncAction *> createSyncAction()
             const bool profileExists = PROFILEDIR.exists();
             try {
                 const SyncMetadata metadata = watcher->result();
+                auto *installer = new LoaderInstaller(metadata.loaderId, metadata.loaderCommand);
+                auto *syncer = new FileSyncer(metadata.modsToRemove, metadata.modsToDownload);
                 SyncAction *action = nullptr;
-                if (profileExists) {
-                    auto *syncer = new FileSyncer(metadata.modsToRemove, metadata.modsToDownload);
-                    action = new UpdateModsAction(syncer);
-                } else {
-                    auto *installer = new LoaderInstaller(metadata.loaderId, metadata.loaderCommand);
-                    auto *syncer = new FileSyncer(metadata.modsToRemove, metadata.modsToDownload);
+                if (profileExists)
+                    action = new UpdateModsAction(installer, syncer);
+                else
                     action = new CreateInstanceAction(installer, syncer);
-                }
                 promise->addResult(action);
             } catch (const MetadataFetchError &error) {
                 promise->setException(std::make_exception_ptr(MetadataFetchError(error)));

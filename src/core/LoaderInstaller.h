@@ -1,26 +1,61 @@
 #pragma once
 
+#include "TransferQueue.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+class Downloader;
+class QProcess;
+class QTimer;
 
 class LoaderInstaller : public QObject
 {
     Q_OBJECT
 
 public:
-    LoaderInstaller(QString loaderId, QString loaderCommand);
+    // An installer that neither writes a line nor exits for this long is stuck (waiting for input
+    // that never comes, say) and is stopped.
+    static constexpr std::chrono::milliseconds defaultInactivityLimit = std::chrono::minutes(10);
+    // How many of the installer's last output lines a failure message shows.
+    static constexpr int keptOutputLines = 12;
+
+    // javaPath: the java found at start-up; empty means looking it up on PATH now.
+    LoaderInstaller(QString loaderId, QString loaderCommand, QString javaPath = {},
+                    std::chrono::milliseconds inactivityLimit = defaultInactivityLimit, QObject *parent = nullptr);
+    ~LoaderInstaller() override;
+
+    const QString &id() const { return loaderId; }
 
     // Whether the launcher's "versions" directory already holds this loader version.
     bool loaderVersionExists() const;
     // Fetches "loader.jar" into the profile directory. Throws std::runtime_error("Can't open file").
-    void downloadLoader() const;
+    void downloadLoader();
     // Runs the downloaded installer with java. Throws std::runtime_error("Cannot find loader.jar").
-    void installLoader() const;
+    void installLoader();
+    // Stops a running download or installer; nothing is reported after it.
+    void abort();
 
-    // Puts a fresh "corvane" entry at the front of the launcher's profiles; throws on failure.
+    // The downloads share this queue (the installer's own one otherwise); the size and hash that
+    // loader.jar must have, when the site gives them.
+    void setTransferQueue(TransferQueue *queue) { sharedQueue = queue; }
+    void setExpectedLoader(std::optional<TransferQueue::Expected> expected) { expectedLoader = std::move(expected); }
+
+    // Adds the "corvane" entry to the launcher's profile files, or brings its version up to date;
+    // throws on failure (see LauncherProfiles::writeEntry).
     void addProfile() const;
-    // Takes the "corvane" entry out; false when there was none (the file is then left untouched).
+    // Takes the "corvane" entry out of the launcher's profile files; false when there was none (the
+    // files are then left untouched).
     static bool removeProfile();
+
+    // The command line the installer runs with, for the log.
+    QStringList installerArguments() const;
+    const QString &javaExecutable() const { return javaPath; }
 
 signals:
     void loaderDownloadFinished() const;
@@ -30,8 +65,18 @@ signals:
     void loaderFailed(const QString &message) const;
 
 private:
-    QStringList installerArguments() const;
+    void onOutput();
+    QString withLastOutput(const QString &message) const;
 
     QString loaderId;
     QString loaderCommand;
+    QString javaPath;
+    std::chrono::milliseconds inactivityLimit;
+    TransferQueue *sharedQueue = nullptr;
+    std::optional<TransferQueue::Expected> expectedLoader;
+    QPointer<Downloader> downloader;
+    QPointer<QProcess> process;
+    QTimer *inactivityTimer = nullptr;
+    QByteArray partialLine;
+    QStringList lastLines;
 };

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "SyncAction.h"
+#include "ProfileSyncAction.h"
 
-class FileSyncer;
-
-class UpdateModsAction : public SyncAction
+// The run on a machine that has the profile folder. It repairs whatever an earlier run left
+// undone, exactly as a first install would finish it.
+class UpdateModsAction : public ProfileSyncAction
 {
+    Q_OBJECT
+
 public:
-    explicit UpdateModsAction(FileSyncer *syncer);
-
-    int getStepNumber() const override;
-    void startAction() override;
-
-private:
-    FileSyncer *syncer;
+    UpdateModsAction(LoaderInstaller *installer, FileSyncer *syncer, QObject *parent = nullptr)
+        : ProfileSyncAction(installer, syncer, parent)
+    {
+    }
 };

@@ -4,6 +4,8 @@
 #include "Initialise.h"
 #include "LoaderInstaller.h"
 #include "PageFlow.h"
+#include "RunLog.h"
+#include "SyncAction.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -20,25 +22,25 @@ ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
     : QWizardPage(parent)
     , action(action)
 {
-    setTitle(QStringLiteral("Existing Instance Found!"));
+    setTitle(tr("Existing Instance Found!"));
     auto *layout = new QVBoxLayout(this);
     setCommitPage(true);
-    setButtonText(QWizard::CommitButton, QStringLiteral("Update >"));
+    setButtonText(QWizard::CommitButton, tr("Update >"));
 
-    auto *label = new QLabel(QStringLiteral(
-        "It seems you already have an instance of Corvane installed! If you with to update, continue "
-        "to the next page.<br><br>If you want to <b>add custom mods</b> that are excluded from "
-        "syncing, browser the profile using the button below and  add a '!' to the start of the file "
-        "names of custom mods (e.g. !test.jar)."));
+    auto *label = new QLabel(tr("It seems you already have an instance of Corvane installed! If you wish to update, "
+                                "continue to the next page.<br><br>If you want to <b>add custom mods</b> that are "
+                                "excluded from syncing, browse the profile using the button below and add a '!' to "
+                                "the start of the file names of custom mods (e.g. !test.jar)."),
+                             this);
     label->setWordWrap(true);
 
-    auto *tools = new QGroupBox(QStringLiteral("Instance Tools"));
+    auto *tools = new QGroupBox(tr("Instance Tools"), this);
     auto *toolsLayout = new QGridLayout(tools);
 
     // Both react when the mouse button goes down, not on release.
-    removeButton = new QPushButton(QStringLiteral("Remove"));
+    removeButton = new QPushButton(tr("Remove"), tools);
     connect(removeButton, &QPushButton::pressed, this, &ExistingInstancePage::confirmRemoval);
-    auto *browseButton = new QPushButton(QStringLiteral("Browse..."));
+    auto *browseButton = new QPushButton(tr("Browse..."), tools);
     connect(browseButton, &QPushButton::pressed, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(PROFILEDIR.path()));
     });
@@ -55,21 +57,20 @@ ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
 
 bool ExistingInstancePage::validatePage()
 {
-    return PageFlow::commitFirstPage(action);
+    return PageFlow::commitFirstPage(action, this);
 }
 
 int ExistingInstancePage::nextId() const
 {
-    return PageFlow::nextIdAfterFirstPage(action, QWizardPage::nextId());
+    return PageFlow::nextIdAfterFirstPage(action);
 }
 
 void ExistingInstancePage::confirmRemoval()
 {
-    auto *box = new QMessageBox;
+    auto *box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setText(QStringLiteral("Are you sure you want to remove the current profile?"));
-    box->setInformativeText(
-        QStringLiteral("This will remove all client data including binds, map data and video settings!"));
+    box->setText(tr("Are you sure you want to remove the current profile?"));
+    box->setInformativeText(tr("This will remove all client data including binds, map data and video settings!"));
     box->setIcon(QMessageBox::Warning);
     box->setStandardButtons(QMessageBox::Apply);
     // A box with one button makes it the Escape button, so Escape would delete the profile.
@@ -94,23 +95,25 @@ void ExistingInstancePage::confirmRemoval()
 
 void ExistingInstancePage::removeProfile()
 {
+    // The run log lives in the folder about to go; Windows cannot delete an open file.
+    action->abort();
+    RunLog::close();
     QStringList failures;
     if (!Initialise::removeInstallDir())
-        failures << QStringLiteral("Some files in %1 could not be deleted.")
-                        .arg(QDir::toNativeSeparators(PROFILEDIR.path()));
+        failures << tr("Some files in %1 could not be deleted.").arg(QDir::toNativeSeparators(PROFILEDIR.path()));
     try {
         LoaderInstaller::removeProfile();
     } catch (const std::runtime_error &error) {
-        failures << QStringLiteral("The launcher profile entry could not be removed: %1")
-                        .arg(QString::fromUtf8(error.what()));
+        failures << tr("The launcher profile entry could not be removed: %1").arg(QString::fromUtf8(error.what()));
     }
 
-    if (failures.isEmpty())
-        QMessageBox::information(nullptr, QStringLiteral("Removed Profile"),
-                                 QStringLiteral("Finished removing profile."), QMessageBox::Ok,
+    if (failures.isEmpty()) {
+        QMessageBox::information(this, tr("Removed Profile"), tr("Finished removing profile."), QMessageBox::Ok,
                                  QMessageBox::NoButton);
-    else
-        QMessageBox::critical(nullptr, QStringLiteral("Profile Not Fully Removed"),
-                              failures.join(QLatin1Char('\n')), QMessageBox::Ok, QMessageBox::NoButton);
-    QCoreApplication::quit();
+        QCoreApplication::exit(0);
+    } else {
+        QMessageBox::critical(this, tr("Profile Not Fully Removed"), failures.join(QLatin1Char('\n')),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+        QCoreApplication::exit(1);
+    }
 }

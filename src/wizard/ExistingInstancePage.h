@@ -10,7 +10,7 @@ class ExistingInstancePage : public QWizardPage
     Q_OBJECT
 
 public:
-    ExistingInstancePage(SyncAction *action, QWidget *parent);
+    ExistingInstancePage(SyncAction *action, QWidget *parent = nullptr);
 
     bool validatePage() override;
     int nextId() const override;

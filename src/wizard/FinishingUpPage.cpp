@@ -3,11 +3,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-FinishingUpPage::FinishingUpPage()
+FinishingUpPage::FinishingUpPage(QWidget *parent)
+    : QWizardPage(parent)
 {
-    setTitle(QStringLiteral("Done"));
+    setTitle(tr("Done"));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Sync has finished! Start the Minecraft launcher to play."));
+    auto *label = new QLabel(tr("Sync has finished! Start the Minecraft launcher to play."), this);
     label->setWordWrap(true);
     layout->addWidget(label);
 }

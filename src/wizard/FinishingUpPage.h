@@ -4,6 +4,8 @@
 
 class FinishingUpPage : public QWizardPage
 {
+    Q_OBJECT
+
 public:
-    FinishingUpPage();
+    explicit FinishingUpPage(QWidget *parent = nullptr);
 };

@@ -1,6 +1,5 @@
 #include "SyncPage.h"
 
-#include "Initialise.h"
 #include "PageFlow.h"
 #include "SyncAction.h"
 
@@ -14,20 +13,22 @@ SyncPage::SyncPage(SyncAction *action, QWidget *parent)
     : QWizardPage(parent)
     , action(action)
 {
-    setTitle(QStringLiteral("Syncing..."));
+    setTitle(tr("Syncing..."));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Starting to sync, progress to the next page once syncing has "
-                                            "completed to complete install if you haven't already"));
+    auto *label = new QLabel(tr("Starting to sync, progress to the next page once syncing has completed to complete "
+                                "install if you haven't already"),
+                             this);
     label->setWordWrap(true);
     layout->addWidget(label);
-    progressBar = new QProgressBar;
+    progressBar = new QProgressBar(this);
     layout->addWidget(progressBar);
+    progressLabel = new QLabel(this);
+    progressLabel->setWordWrap(true);
+    layout->addWidget(progressLabel);
 }
 
 void SyncPage::initializePage()
 {
-    // A failure shows up as "Can't open file" when the first download starts.
-    Initialise::createProfileDir();
     sync();
 }
 
@@ -36,6 +37,8 @@ void SyncPage::sync()
     progressBar->setMaximum(action->getStepNumber());
     progressBar->setValue(0);
     connect(action, &SyncAction::finishStep, this, &SyncPage::onStepFinished);
+    connect(action, &SyncAction::progressText, progressLabel, &QLabel::setText);
+    connect(action, &SyncAction::syncSucceeded, this, &SyncPage::onSucceeded);
     connect(action, &SyncAction::syncFailed, this, &SyncPage::onSyncFailed);
     try {
         action->startAction();
@@ -46,25 +49,27 @@ void SyncPage::sync()
 
 bool SyncPage::isComplete() const
 {
-    return !failed && finishedSteps >= action->getStepNumber();
+    return succeeded && !failed;
 }
 
 void SyncPage::onStepFinished()
 {
     ++finishedSteps;
     progressBar->setValue(qMin(finishedSteps, progressBar->maximum()));
-    if (finishedSteps >= action->getStepNumber())
-        emit completeChanged();
+}
+
+void SyncPage::onSucceeded()
+{
+    succeeded = true;
+    progressBar->setValue(progressBar->maximum());
+    emit completeChanged();
 }
 
 void SyncPage::onSyncFailed(const QString &message)
 {
-    // Later failures of the same run add nothing for the player: the program is already ending.
-    if (failed) {
-        qInfo() << "Further sync failure:" << message;
+    if (failed)
         return;
-    }
     failed = true;
     emit completeChanged();
-    PageFlow::reportSyncError(message);
+    PageFlow::reportSyncError(this, message);
 }

@@ -2,6 +2,7 @@
 
 #include <QWizardPage>
 
+class QLabel;
 class QProgressBar;
 class SyncAction;
 
@@ -10,18 +11,22 @@ class SyncPage : public QWizardPage
     Q_OBJECT
 
 public:
-    SyncPage(SyncAction *action, QWidget *parent);
+    explicit SyncPage(SyncAction *action, QWidget *parent = nullptr);
 
     void initializePage() override;
+    // Next leads on only once the action has succeeded, not merely once every step has come.
     bool isComplete() const override;
     void sync();
 
 private:
     void onStepFinished();
+    void onSucceeded();
     void onSyncFailed(const QString &message);
 
     int finishedSteps = 0;
+    bool succeeded = false;
     bool failed = false;
     SyncAction *action;
     QProgressBar *progressBar = nullptr;
+    QLabel *progressLabel = nullptr;
 };

@@ -9,25 +9,25 @@ WelcomePage::WelcomePage(SyncAction *action, QWidget *parent)
     : QWizardPage(parent)
     , action(action)
 {
-    setTitle(QStringLiteral("Welcome to Corvane!"));
+    setTitle(tr("Welcome to Corvane!"));
     auto *layout = new QVBoxLayout(this);
     setCommitPage(true);
-    setButtonText(QWizard::CommitButton, QStringLiteral("Create >"));
+    setButtonText(QWizard::CommitButton, tr("Create >"));
 
-    auto *label = new QLabel(QStringLiteral(
-        "Corvane is a platform distributed by your server owner to streamline the installation and "
-        "updating of mods. <br><br><b>Having trouble connecting to the Minecraft server?</b> Try "
-        "re-running Corvane."));
+    auto *label = new QLabel(tr("Corvane is a platform distributed by your server owner to streamline the installation "
+                                "and updating of mods. <br><br><b>Having trouble connecting to the Minecraft "
+                                "server?</b> Try re-running Corvane."),
+                             this);
     label->setWordWrap(true);
     layout->addWidget(label);
 }
 
 bool WelcomePage::validatePage()
 {
-    return PageFlow::commitFirstPage(action);
+    return PageFlow::commitFirstPage(action, this);
 }
 
 int WelcomePage::nextId() const
 {
-    return PageFlow::nextIdAfterFirstPage(action, QWizardPage::nextId());
+    return PageFlow::nextIdAfterFirstPage(action);
 }

@@ -9,7 +9,7 @@ class WelcomePage : public QWizardPage
     Q_OBJECT
 
 public:
-    WelcomePage(SyncAction *action, QWidget *parent);
+    WelcomePage(SyncAction *action, QWidget *parent = nullptr);
 
     bool validatePage() override;
     int nextId() const override;

@@ -11,6 +11,8 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
+    case 302:
+        return "Found";
     case 403:
         return "Forbidden";
     case 404:
@@ -58,6 +60,12 @@ void HttpFixture::serve(const QString &path, const Response &response)
     responses.insert(path, response);
 }
 
+void HttpFixture::serveInTurn(const QString &path, const QList<Response> &answers)
+{
+    responses.insert(path, answers.constLast());
+    answersInTurn.insert(path, answers.mid(0, answers.size() - 1));
+}
+
 void HttpFixture::serveAnyOtherPath(const Response &response)
 {
     fallback = response;
@@ -66,6 +74,7 @@ void HttpFixture::serveAnyOtherPath(const Response &response)
 void HttpFixture::clear()
 {
     responses.clear();
+    answersInTurn.clear();
     fallback = Response{404, "Not Found"};
     requestLog.clear();
 }
@@ -114,7 +123,9 @@ void HttpFixture::onReadyRead(QTcpSocket *socket)
 
 void HttpFixture::answer(QTcpSocket *socket, const QString &path)
 {
-    const Response response = responses.value(path, fallback);
+    auto inTurn = answersInTurn.find(path);
+    const Response response = inTurn != answersInTurn.end() && !inTurn->isEmpty() ? inTurn->takeFirst()
+                                                                                 : responses.value(path, fallback);
     switch (response.behaviour) {
     case Behaviour::StallBeforeHeaders:
         return;
@@ -129,6 +140,8 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     head += "Content-Type: application/octet-stream\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const QByteArray &header : response.headers)
+        head += header + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
 

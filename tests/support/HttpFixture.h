@@ -32,6 +32,8 @@ public:
         Behaviour behaviour = Behaviour::Normal;
         qsizetype cutAfter = 0;
         int intervalMs = 0;
+        // Further header lines ("Retry-After: 1", "Location: ..."); Content-Length is always sent.
+        QList<QByteArray> headers = {};
     };
 
     HttpFixture();
@@ -43,6 +45,8 @@ public:
 
     void serve(const QString &path, const Response &response);
     void serve(const QString &path, const QByteArray &body) { serve(path, Response{200, body}); }
+    // One answer per request in turn; the last one stays for every later request.
+    void serveInTurn(const QString &path, const QList<Response> &answers);
     // The answer for every path that has none of its own (by default a 404).
     void serveAnyOtherPath(const Response &response);
     void clear();
@@ -64,6 +68,7 @@ private:
 
     QTcpServer server;
     QHash<QString, Response> responses;
+    QHash<QString, QList<Response>> answersInTurn;
     Response fallback{404, "Not Found"};
     QHash<QTcpSocket *, QByteArray> heldBack;
     QList<QString> requestLog;

@@ -1,9 +1,13 @@
 #include "Publisher.h"
 
+#include "Manifest.h"
+#include "Minisign.h"
 #include "SiteDocuments.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,83 +16,21 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <iostream>
+#include <string>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qint64 copyChunkSize = 256 * 1024;
-
-// The bytes that the players' metadata parser strips from both ends of every line.
-bool isStrippedWhiteSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
-bool isControl(QChar c)
-{
-    return c.category() == QChar::Other_Control;
-}
-
-// Text that came from undecodable bytes (a file name that is not UTF-8, say) carries U+FFFD, and
-// a lone surrogate cannot be written as UTF-8 at all; either way the name would not survive.
-bool isValidText(const QString &text)
-{
-    return text.isValidUtf16() && !text.contains(QChar::ReplacementCharacter);
-}
-
-QString codePoint(QChar c)
-{
-    return u"U+"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
-}
-
-QString firstControlCharacter(const QString &text)
-{
-    for (QChar c : text) {
-        if (c == u'\n' || c == u'\r')
-            return u"a line break"_s;
-        if (isControl(c))
-            return u"the control character "_s + codePoint(c);
-    }
-    return {};
-}
-
-QString deviceNamePart(const QString &name)
-{
-    QString base = name.section(u'.', 0, 0);
-    while (base.endsWith(u' '))
-        base.chop(1);
-    return base.toUpper();
-}
-
-// Windows maps these names to devices whatever the extension ("nul.jar" is NUL) and also when
-// blanks come before the extension ("nul .jar").
-bool isReservedDeviceName(const QString &name)
-{
-    const QString base = deviceNamePart(name);
-    static const QSet<QString> devices{u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s, u"CONIN$"_s, u"CONOUT$"_s};
-    if (devices.contains(base))
-        return true;
-    if (base.size() != 4 || !(base.startsWith(u"COM"_s) || base.startsWith(u"LPT"_s)))
-        return false;
-    const QChar number = base.at(3);
-    // Windows counts the superscript digits as port numbers too.
-    return (number >= u'0' && number <= u'9') || number == u'\u00b9' || number == u'\u00b2' ||
-           number == u'\u00b3';
-}
-
-// Problems that the loader id and the installer arguments share: both are one line of the
-// document, behind their tag.
-QString lineValueProblem(const QString &value)
-{
-    if (value.isEmpty())
-        return u"it is empty"_s;
-    if (!isValidText(value))
-        return u"it is not valid UTF-8 text"_s;
-    const QString control = firstControlCharacter(value);
-    if (!control.isEmpty())
-        return u"it holds "_s + control + u", which cannot stand in one line of \"meta\""_s;
-    return {};
-}
 
 bool sameContents(const QString &first, const QString &second)
 {
@@ -129,11 +71,154 @@ QString copyFile(const QString &source, const QString &target)
     return {};
 }
 
+// Through symbolic links where the path exists, so that a linked folder counts where it really is.
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
 bool isInsideOrEqual(const QString &path, const QString &directory)
 {
-    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString cleanDirectory = QDir::cleanPath(QFileInfo(directory).absoluteFilePath());
+    const QString cleanPath = resolvedPath(path);
+    const QString cleanDirectory = resolvedPath(directory);
     return cleanPath == cleanDirectory || cleanPath.startsWith(cleanDirectory + u'/');
+}
+
+const QString signatureFileName = u"manifest.minisig"_s;
+
+// One line from the terminal without echo; from a pipe (a script) as it comes.
+QByteArray readPassword()
+{
+    std::string line;
+#if defined(Q_OS_WIN)
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(input, &mode);
+    if (console)
+        SetConsoleMode(input, mode & ~DWORD(ENABLE_ECHO_INPUT));
+    std::getline(std::cin, line);
+    if (console)
+        SetConsoleMode(input, mode);
+#else
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    std::getline(std::cin, line);
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+#endif
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QByteArray::fromStdString(line);
+}
+
+// A publish removes files from its output; only a fresh directory or an earlier site may be that.
+bool holdsNothingOrAPublish(const QString &directory)
+{
+    const QDir output(directory);
+    if (!output.exists())
+        return true;
+    if (QFileInfo::exists(output.filePath(u"meta"_s)) || QFileInfo::exists(output.filePath(u"manifest"_s)))
+        return true;
+    return output.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+struct PreviousPublish
+{
+    quint64 sequence = 0;
+    QStringList mods; // the mod files this tool put on the site before, and so may remove
+};
+
+QByteArray readSmallFile(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(limit);
+}
+
+// The previous manifest names the mods it published; a site from before manifests has only meta.
+PreviousPublish readPreviousPublish(const QDir &output, Publisher::Result &result)
+{
+    PreviousPublish previous;
+    const QString manifestPath = output.filePath(u"manifest"_s);
+    if (QFileInfo::exists(manifestPath)) {
+        SiteDocuments::ParseError error;
+        if (const auto manifest = SiteDocuments::parseManifest(
+                readSmallFile(manifestPath, SiteDocuments::maxManifestSize + 1), &error)) {
+            previous.sequence = manifest->sequence;
+            for (const SiteDocuments::FileDigest &mod : manifest->mods)
+                previous.mods << mod.name;
+            return previous;
+        }
+        result.warnings << u"The previous manifest is malformed (%1); going by the previous meta."_s.arg(
+            error.reason);
+    }
+    const QString metaPath = output.filePath(u"meta"_s);
+    if (QFileInfo::exists(metaPath)) {
+        if (const auto meta =
+                SiteDocuments::parseMeta(readSmallFile(metaPath, SiteDocuments::maxMetaSize + 1)))
+            previous.mods = meta->mods;
+        else
+            result.warnings << u"The previous meta is malformed; no old mods are removed from the site."_s;
+    }
+    return previous;
+}
+
+// The time in seconds tells owners when a manifest was made; the +1 keeps the number growing
+// when the clock stands still or was set back.
+quint64 nextSequence(quint64 previous)
+{
+    const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
+    return now > previous ? now : previous + 1;
+}
+
+std::optional<SiteDocuments::FileDigest> digestOf(const QString &path, const QString &name, QString *error)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        *error = u"Cannot read %1 back: %2."_s.arg(Publisher::quoted(path), file.errorString());
+        return std::nullopt;
+    }
+    return SiteDocuments::FileDigest{name, file.size(), hash.result()};
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return u"Cannot write %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
+    return {};
+}
+
+// Only what the previous publish listed: anything else in the folder was put there by someone else.
+void removeStaleMods(const QDir &siteMods, const QStringList &previousMods, Publisher::Result &result)
+{
+    const QSet<QString> published(result.mods.cbegin(), result.mods.cend());
+    QSet<QString> publishedFolded;
+    for (const QString &mod : std::as_const(result.mods))
+        publishedFolded.insert(mod.toCaseFolded());
+    for (const QString &file : previousMods) {
+        if (published.contains(file) || !QFileInfo(siteMods.filePath(file)).isFile())
+            continue;
+        // On a file system that ignores case this may be the very file just published.
+        if (publishedFolded.contains(file.toCaseFolded())) {
+            result.warnings << u"Left %1 in the site's mods: a published mod differs from it only in letter "
+                               u"case."_s.arg(Publisher::quoted(file));
+            continue;
+        }
+        if (QFile::remove(siteMods.filePath(file)))
+            result.removedMods << file;
+        else
+            result.warnings << u"Cannot remove the old mod %1 from the site."_s.arg(Publisher::quoted(file));
+    }
 }
 
 } // namespace
@@ -142,80 +227,23 @@ namespace Publisher {
 
 QString quoted(const QString &name)
 {
-    QString shown = u"\""_s;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
-            shown += c;
-            shown += name.at(++i);
-        } else if (c.isSurrogate() || isControl(c)) {
-            shown += u"\\u%1"_s.arg(c.unicode(), 4, 16, QChar(u'0'));
-        } else if (c == u'"') {
-            shown += u"\\\""_s;
-        } else {
-            shown += c;
-        }
-    }
-    return shown + u'"';
+    // Long enough for any name that a file system stores.
+    return SiteDocuments::quoted(name, 300);
 }
 
 QString modNameProblem(const QString &name)
 {
-    if (name.isEmpty())
-        return u"the name is empty"_s;
-    if (!isValidText(name))
-        return u"the name is not valid UTF-8 text"_s;
-    if (isStrippedWhiteSpace(name.front()))
-        return u"it begins with white space, which players' programs strip from the name"_s;
-    if (isStrippedWhiteSpace(name.back()))
-        return u"it ends with white space, which players' programs strip from the name"_s;
-    const QString control = firstControlCharacter(name);
-    if (!control.isEmpty())
-        return u"it holds "_s + control + u", which Windows does not allow in file names"_s;
-    for (QChar separator : {u'/', u'\\'}) {
-        if (name.contains(separator))
-            return u"it holds \"%1\", a path separator"_s.arg(separator);
-    }
-    for (QChar forbidden : {u':', u'<', u'>', u'"', u'|', u'?', u'*'}) {
-        if (name.contains(forbidden))
-            return u"it holds \"%1\", which Windows does not allow in file names"_s.arg(forbidden);
-    }
-    if (name.startsWith(u'!'))
-        return u"it begins with \"!\", which marks a player's own mods: players' programs would "
-               u"never delete it"_s;
-    if (name.endsWith(u'.'))
-        return u"it ends with a dot, which Windows drops from file names"_s;
-    if (isReservedDeviceName(name))
-        return u"Windows reserves the device name \"%1\", with any extension"_s.arg(deviceNamePart(name));
-    return {};
+    return SiteDocuments::modNameProblem(name);
 }
 
 QString loaderIdProblem(const QString &loaderId)
 {
-    const QString problem = lineValueProblem(loaderId);
-    if (!problem.isEmpty())
-        return problem;
-    // The parser strips the line's end, and a blank after the tag would become part of the id.
-    if (loaderId.front().isSpace() || loaderId.back().isSpace())
-        return u"it begins or ends with white space"_s;
-    for (QChar separator : {u'/', u'\\'}) {
-        if (loaderId.contains(separator))
-            return u"it holds \"%1\", but it names a directory in the launcher's \"versions\""_s.arg(
-                separator);
-    }
-    return {};
+    return SiteDocuments::loaderIdProblem(loaderId);
 }
 
 QString installerArgumentsProblem(const QString &arguments)
 {
-    const QString problem = lineValueProblem(arguments);
-    if (!problem.isEmpty())
-        return problem;
-    // The line is split at single spaces: a leading blank would survive the parser as an empty
-    // first argument of java, a trailing one would be stripped.
-    if (arguments.front().isSpace() || arguments.back().isSpace())
-        return u"it begins or ends with white space"_s;
-    return {};
+    return SiteDocuments::installerArgumentsProblem(arguments);
 }
 
 QStringList installerArgumentsWarnings(const QString &arguments)
@@ -303,6 +331,29 @@ Result publish(const Site &site)
     else if (!site.modsDirectory.isEmpty() && isInsideOrEqual(site.outputDirectory, site.modsDirectory))
         result.errors << u"The output directory %1 lies inside the mods folder %2."_s.arg(
             quoted(site.outputDirectory), quoted(site.modsDirectory));
+    else if (!site.modsDirectory.isEmpty() && isInsideOrEqual(site.modsDirectory, site.outputDirectory))
+        // Its files would be copies of themselves, and a republish would tidy them away.
+        result.errors << u"The mods folder %1 lies inside the output directory %2."_s.arg(
+            quoted(site.modsDirectory), quoted(site.outputDirectory));
+    else if (!holdsNothingOrAPublish(site.outputDirectory))
+        result.errors << u"The output directory %1 is not empty and holds no earlier publish (no \"meta\" "
+                         u"or \"manifest\"). Give a new or empty directory: a publish tidies its output, "
+                         u"and this one holds files of something else."_s.arg(quoted(site.outputDirectory));
+
+    std::optional<Minisign::SecretKey> signingKey;
+    if (!site.secretKeyFile.isEmpty()) {
+        QString reason = u"cannot read it"_s;
+        QFile keyFile(site.secretKeyFile);
+        if (keyFile.open(QIODevice::ReadOnly)) {
+            const QByteArray contents = keyFile.read(64 * 1024);
+            signingKey = Minisign::decryptSecretKey(contents, site.secretKeyPassword, &reason);
+        } else {
+            reason = keyFile.errorString();
+        }
+        if (!signingKey)
+            result.errors << u"Cannot sign with the secret key %1: %2."_s.arg(quoted(site.secretKeyFile),
+                                                                              reason);
+    }
     if (!result.errors.isEmpty())
         return result;
 
@@ -338,6 +389,7 @@ Result publish(const Site &site)
         return result;
     }
     const QDir siteMods(siteModsPath);
+    const PreviousPublish previous = readPreviousPublish(output, result);
 
     for (const QString &mod : std::as_const(result.mods)) {
         const QString source = modsDirectory.filePath(mod);
@@ -368,35 +420,64 @@ Result publish(const Site &site)
         }
     }
 
-    // Last: until here the previous "meta" stays, and every file it names is still in place.
-    QSaveFile meta(output.filePath(u"meta"_s));
-    const QByteArray document = metadataDocument(site.loaderId, site.installerArguments, result.mods);
-    if (!meta.open(QIODevice::WriteOnly) || meta.write(document) != document.size() || !meta.commit()) {
-        result.errors << u"Cannot write %1: %2."_s.arg(quoted(meta.fileName()), meta.errorString());
+    // The digests come from the published copies: they are what players download.
+    SiteDocuments::Manifest manifest;
+    const QByteArray meta = SiteDocuments::writeMeta({site.loaderId, site.installerArguments, result.mods});
+    manifest.metaSha256 = QCryptographicHash::hash(meta, QCryptographicHash::Sha256);
+    manifest.metaSize = meta.size();
+    manifest.sequence = nextSequence(previous.sequence);
+    QString error;
+    manifest.loader = digestOf(loaderTarget, u"loader.jar"_s, &error);
+    for (const QString &mod : std::as_const(result.mods)) {
+        if (!error.isEmpty())
+            break;
+        if (const auto digest = digestOf(siteMods.filePath(mod), mod, &error))
+            manifest.mods << *digest;
+    }
+    if (!error.isEmpty()) {
+        result.errors << error;
         return result;
     }
-    result.published = true;
+    const QByteArray manifestBytes = SiteDocuments::writeManifest(manifest);
+    const QString signatureFile = output.filePath(signatureFileName);
+    // A signature made here covers the manifest just built; it is written after it.
+    const QByteArray signature = signingKey ? Minisign::sign(manifestBytes, *signingKey,
+                                                             u"timestamp:%1\tfile:manifest\tprehashed"_s.arg(
+                                                                 QDateTime::currentSecsSinceEpoch()))
+                                            : QByteArray();
 
-    const QSet<QString> published(result.mods.cbegin(), result.mods.cend());
-    QSet<QString> publishedFolded;
-    for (const QString &mod : std::as_const(result.mods))
-        publishedFolded.insert(mod.toCaseFolded());
-    const QStringList siteFiles =
-        siteMods.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &file : siteFiles) {
-        if (published.contains(file))
-            continue;
-        // On a file system that ignores case this may be the very file just published.
-        if (publishedFolded.contains(file.toCaseFolded())) {
-            result.warnings << u"Left %1 in the site's mods: a published mod differs from it only in letter "
-                               u"case."_s.arg(quoted(file));
-            continue;
+    // Until "meta" is replaced, the previous one stays, and every file it names is still in place.
+    // The manifest follows, then its signature: a player who reads in between is told to wait
+    // ("for another meta") rather than given a mix.
+    // A failure after "meta" leaves a site that new programs refuse until the next publish; the
+    // owner hears of it, and no old mod is removed.
+    for (const auto &[name, bytes] : {std::pair{u"meta"_s, meta}, std::pair{u"manifest"_s, manifestBytes}}) {
+        if (const QString failure = writeFile(output.filePath(name), bytes); !failure.isEmpty()) {
+            result.errors << failure;
+            return result;
         }
-        if (QFile::remove(siteMods.filePath(file)))
-            result.removedMods << file;
-        else
-            result.warnings << u"Cannot remove the old mod %1 from the site."_s.arg(quoted(file));
     }
+    if (signingKey) {
+        if (const QString failure = writeFile(signatureFile, signature); !failure.isEmpty()) {
+            result.errors << failure;
+            return result;
+        }
+        result.signedManifest = true;
+    } else if (QFileInfo::exists(signatureFile)) {
+        // It signs the previous manifest; players with the key would call the new one forged.
+        if (!QFile::remove(signatureFile)) {
+            result.errors << u"Cannot remove the old %1, which no longer matches the manifest."_s.arg(
+                quoted(signatureFile));
+            return result;
+        }
+        result.warnings << u"Removed the old %1, which signed the previous manifest. Sign the new one "
+                           u"(--sign, or minisign -Sm manifest) or players whose program has your key "
+                           u"refuse the site."_s.arg(signatureFileName);
+    }
+    result.published = true;
+    result.sequence = manifest.sequence;
+
+    removeStaleMods(siteMods, previous.mods, result);
     return result;
 }
 
@@ -419,8 +500,15 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"Arguments for java to run the installer, separated by single spaces; %loader stands for "
         u"the downloaded loader.jar, %minecraft for the launcher's data directory."_s,
         u"args"_s);
-    const QCommandLineOption outputOption(u"output"_s, u"Directory to write the site into."_s, u"dir"_s);
-    parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption});
+    const QCommandLineOption outputOption(
+        u"output"_s, u"Directory to write the site into: a new or empty one, or an earlier publish."_s,
+        u"dir"_s);
+    const QCommandLineOption signOption(
+        u"sign"_s,
+        u"Sign the manifest with this minisign secret key (made with \"minisign -G\"); asks for its "
+        u"password when it has one."_s,
+        u"secret key file"_s);
+    parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -449,8 +537,18 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         return 2;
     }
 
-    const Site site{parser.value(modsOption), parser.value(loaderOption), parser.value(loaderIdOption),
-                    parser.value(argumentsOption), parser.value(outputOption)};
+    Site site{parser.value(modsOption), parser.value(loaderOption), parser.value(loaderIdOption),
+              parser.value(argumentsOption), parser.value(outputOption)};
+    if (parser.isSet(signOption)) {
+        site.secretKeyFile = parser.value(signOption);
+        QFile keyFile(site.secretKeyFile);
+        if (keyFile.open(QIODevice::ReadOnly) && Minisign::secretKeyNeedsPassword(keyFile.read(64 * 1024))) {
+            err << u"Password for %1: "_s.arg(quoted(site.secretKeyFile));
+            err.flush();
+            site.secretKeyPassword = readPassword();
+            err << u'\n';
+        }
+    }
     const Result result = publish(site);
     for (const QString &warning : result.warnings)
         err << u"warning: "_s << warning << u'\n';
@@ -467,6 +565,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         quoted(QDir::toNativeSeparators(QFileInfo(site.outputDirectory).absoluteFilePath())));
     if (!result.removedMods.isEmpty())
         out << u"Removed from the site: "_s << result.removedMods.join(u", "_s) << u'\n';
+    out << (result.signedManifest ? u"Signed manifest number %1.\n"_s
+                                  : u"Wrote manifest number %1, unsigned.\n"_s)
+               .arg(result.sequence);
     return 0;
 }
 

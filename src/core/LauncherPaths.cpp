@@ -1,0 +1,68 @@
+#include "LauncherPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace LauncherPaths {
+
+Platform currentPlatform()
+{
+#if defined(Q_OS_WIN)
+    return Platform::Windows;
+#elif defined(Q_OS_MACOS)
+    return Platform::MacOS;
+#else
+    return Platform::OtherUnix;
+#endif
+}
+
+QString launcherDir(Platform platform, const QString &home, const QString &roamingAppData,
+                    const std::function<bool(const QString &)> &isDirectory)
+{
+    const QString homeBased = home + QLatin1String("/AppData/Roaming/.minecraft");
+    if (isDirectory(homeBased))
+        return homeBased;
+
+    switch (platform) {
+    case Platform::Windows: {
+        // QDir::fromNativeSeparators() leaves backslashes alone off Windows, and this rule is
+        // checked there too.
+        QString appData = roamingAppData;
+        appData.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // A relative or empty value would put the folder below whatever directory we start in.
+        const bool absolute = appData.startsWith(QLatin1String("//")) ||
+                              (appData.size() >= 3 && appData[0].isLetter() &&
+                               appData[1] == QLatin1Char(':') && appData[2] == QLatin1Char('/'));
+        if (!absolute)
+            return homeBased;
+        // Not QDir::cleanPath(): off Windows it would fold the "//" of a network share into one.
+        while (appData.endsWith(QLatin1Char('/')))
+            appData.chop(1);
+        return appData + QLatin1String("/.minecraft");
+    }
+    case Platform::MacOS:
+        return home + QLatin1String("/Library/Application Support/minecraft");
+    case Platform::OtherUnix:
+        break;
+    }
+    return home + QLatin1String("/.minecraft");
+}
+
+QString launcherDir()
+{
+    QString roamingAppData;
+    if (currentPlatform() == Platform::Windows) {
+        // The launcher follows %APPDATA%, which also carries a redirected AppData folder. Before
+        // main() no application or organisation name is set, so Qt's AppDataLocation is then the
+        // roaming folder itself: the same folder, for when the variable is missing.
+        roamingAppData = qEnvironmentVariable("APPDATA");
+        if (roamingAppData.isEmpty())
+            roamingAppData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+    return launcherDir(currentPlatform(), QDir::homePath(), roamingAppData, [](const QString &path) {
+        return QFileInfo(path).isDir();
+    });
+}
+
+} // namespace LauncherPaths

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QNetworkReply;
+class QUrl;
+
+// What went wrong with a reply, in words a player can act on.
+namespace NetworkErrors {
+
+// "the sync server answered 404 Not Found", "the sync server refused the connection (is it
+// running?)", a certificate that could not be verified, ... Empty when the reply has no error and a
+// 2xx status. Timeouts are the caller's to describe: only it knows which limit ran out.
+QString describe(const QNetworkReply *reply);
+
+// Worth another try: the connection was refused, reset or closed early, or the server answered
+// 408, 429 or 5xx.
+bool isTransient(const QNetworkReply *reply);
+
+bool isSuccessStatus(int status);
+
+// Redirects stay on the sync server: the same host and port, or from http to https on the same host.
+bool isAllowedRedirect(const QUrl &from, const QUrl &to);
+
+} // namespace NetworkErrors

@@ -1,0 +1,173 @@
+#include "ProfileSyncAction.h"
+
+#include "Constants.h"
+#include "FileSyncer.h"
+#include "Initialise.h"
+#include "LauncherProfiles.h"
+#include "LoaderInstaller.h"
+
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+constexpr int loaderSteps = 2; // the loader's download and the installer's run
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', bytes < 10 * 1024 * 1024 ? 1 : 0);
+}
+} // namespace
+
+ProfileSyncAction::ProfileSyncAction(LoaderInstaller *installer, FileSyncer *syncer, QObject *parent)
+    : SyncAction(parent)
+    , installer(installer)
+    , syncer(syncer)
+    , loaderNeeded(!installer->loaderVersionExists())
+{
+    installer->setParent(this);
+    syncer->setParent(this);
+    installer->setTransferQueue(syncer->transferQueue());
+}
+
+ProfileSyncAction::~ProfileSyncAction()
+{
+    stopWork();
+}
+
+int ProfileSyncAction::getStepNumber() const
+{
+    return syncer->modsToDownloadCount() + (loaderNeeded ? loaderSteps : 0);
+}
+
+void ProfileSyncAction::startAction()
+{
+    if (started)
+        return;
+    // Everything that can be known before the first request is checked here, so that a run that
+    // cannot finish never starts.
+    entryNeedsWriting =
+        LauncherProfiles::entryState(MINECRAFTDIR, installer->id()) != LauncherProfiles::EntryState::Current;
+    if (!Initialise::createProfileDir())
+        throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
+                                     .arg(QDir::toNativeSeparators(MODSDIR.path()))
+                                     .toStdString());
+    if (loaderNeeded)
+        TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
+    syncer->downloadMods();
+    started = true;
+
+    connect(syncer, &FileSyncer::modDownloadFailed, this, &ProfileSyncAction::fail);
+    connect(syncer, &FileSyncer::modDownloaded, this, &ProfileSyncAction::onModDownloaded);
+    connect(syncer->transferQueue(), &TransferQueue::retrying, this,
+            [](const QString &name, int nextTry, const QString &reason) {
+                qInfo().noquote() << QStringLiteral("Trying \"%1\" again (try %2): %3.").arg(name).arg(nextTry).arg(reason);
+            });
+    if (loaderNeeded) {
+        connect(installer, &LoaderInstaller::loaderFailed, this, &ProfileSyncAction::fail);
+        connect(installer, &LoaderInstaller::loaderDownloadFinished, this, &ProfileSyncAction::onLoaderDownloaded);
+        connect(installer, &LoaderInstaller::loaderInstalled, this, &ProfileSyncAction::onLoaderInstalled);
+        installer->downloadLoader();
+    }
+
+    progressTimer = new QTimer(this);
+    progressTimer->setInterval(250);
+    connect(progressTimer, &QTimer::timeout, this, &ProfileSyncAction::reportProgress);
+    progressTimer->start();
+    QTimer::singleShot(0, this, [this] {
+        reportProgress();
+        // An action without steps has nothing to wait for.
+        finishIfDone();
+    });
+}
+
+void ProfileSyncAction::onModDownloaded()
+{
+    if (hasEnded())
+        return;
+    emit finishStep();
+    reportProgress();
+    finishIfDone();
+}
+
+void ProfileSyncAction::onLoaderDownloaded()
+{
+    if (hasEnded())
+        return;
+    emit finishStep();
+    try {
+        installer->installLoader();
+    } catch (const std::runtime_error &error) {
+        fail(QString::fromUtf8(error.what()));
+    }
+}
+
+void ProfileSyncAction::onLoaderInstalled()
+{
+    if (hasEnded())
+        return;
+    loaderDone = true;
+    emit finishStep();
+    finishIfDone();
+}
+
+void ProfileSyncAction::finishIfDone()
+{
+    if (hasEnded() || syncer->modsDownloadedCount() < syncer->modsToDownloadCount() || (loaderNeeded && !loaderDone))
+        return;
+    stopWork();
+
+    const QStringList failures = syncer->removeExtras();
+    if (!failures.isEmpty())
+        return fail(failures.join(QLatin1Char('\n')));
+    if (entryNeedsWriting) {
+        try {
+            installer->addProfile();
+        } catch (const std::runtime_error &error) {
+            return fail(QString::fromUtf8(error.what()));
+        }
+    }
+    qInfo("Sync finished.");
+    endWithSuccess();
+}
+
+void ProfileSyncAction::fail(const QString &message)
+{
+    if (hasEnded())
+        return;
+    // Nothing more may happen behind the error the player is about to see.
+    stopWork();
+    qInfo().noquote() << "Sync failed:" << message;
+    endWithFailure(message);
+}
+
+void ProfileSyncAction::abort()
+{
+    if (hasEnded())
+        return;
+    stopWork();
+    if (started)
+        qInfo("Sync cancelled.");
+    markAborted();
+}
+
+void ProfileSyncAction::stopWork()
+{
+    delete progressTimer;
+    progressTimer = nullptr;
+    syncer->transferQueue()->abort();
+    installer->abort();
+}
+
+void ProfileSyncAction::reportProgress()
+{
+    const TransferQueue *queue = syncer->transferQueue();
+    QString text = tr("%1 of %2 mods - %3 MB")
+                       .arg(syncer->modsDownloadedCount())
+                       .arg(syncer->modsToDownloadCount())
+                       .arg(megabytes(queue->bytesReceived()));
+    const QStringList inFlight = queue->namesInFlight();
+    if (!inFlight.isEmpty())
+        text += QLatin1Char('\n') + tr("Downloading %1").arg(inFlight.join(QStringLiteral(", ")));
+    emit progressText(text);
+}

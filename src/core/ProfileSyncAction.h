@@ -1,0 +1,45 @@
+#pragma once
+
+#include "SyncAction.h"
+
+class FileSyncer;
+class LoaderInstaller;
+class QTimer;
+
+// Brings the player's install to the server's state, whatever an earlier run left: the missing
+// mods, the loader when its version folder is missing, the launcher entry when it is missing or
+// names another version. Extra mods go only once every download has arrived, and the entry is
+// written only once the loader it names is installed, so a failed or cancelled run leaves the
+// next one everything to finish.
+class ProfileSyncAction : public SyncAction
+{
+    Q_OBJECT
+
+public:
+    // Takes ownership of both. Asks once whether the loader is installed: the step count depends on it.
+    ProfileSyncAction(LoaderInstaller *installer, FileSyncer *syncer, QObject *parent = nullptr);
+    ~ProfileSyncAction() override;
+
+    int getStepNumber() const override;
+    void startAction() override;
+    void abort() override;
+
+    bool installsLoader() const { return loaderNeeded; }
+
+private:
+    void onModDownloaded();
+    void onLoaderDownloaded();
+    void onLoaderInstalled();
+    void finishIfDone();
+    void fail(const QString &message);
+    void stopWork();
+    void reportProgress();
+
+    LoaderInstaller *installer;
+    FileSyncer *syncer;
+    bool loaderNeeded = false;
+    bool entryNeedsWriting = false;
+    bool loaderDone = false;
+    bool started = false;
+    QTimer *progressTimer = nullptr;
+};

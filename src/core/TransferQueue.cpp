@@ -1,0 +1,366 @@
+#include "TransferQueue.h"
+
+#include "NetworkErrors.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qint64 readBufferSize = 256 * 1024;
+
+// "30 seconds", "1 second", "0.5 seconds".
+QString describeDuration(std::chrono::milliseconds duration)
+{
+    const double seconds = double(duration.count()) / 1000;
+    return QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? "second" : "seconds");
+}
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1Char(':'));
+}
+
+// Seconds, or an HTTP date; zero when absent or unreadable.
+std::chrono::milliseconds retryAfter(const QNetworkReply *reply)
+{
+    const QByteArray value = reply->rawHeader("Retry-After").trimmed();
+    if (value.isEmpty())
+        return 0ms;
+    bool isNumber = false;
+    const qint64 seconds = value.toLongLong(&isNumber);
+    if (isNumber)
+        return std::chrono::seconds(qMax<qint64>(seconds, 0));
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(value), Qt::RFC2822Date);
+    if (!when.isValid())
+        return 0ms;
+    return std::chrono::milliseconds(qMax<qint64>(QDateTime::currentDateTimeUtc().msecsTo(when), 0));
+}
+
+} // namespace
+
+struct TransferQueue::Transfer
+{
+    int id = 0;
+    QUrl url;
+    QDir directory;
+    QString fileName;
+    std::optional<Expected> expected;
+    int tries = 0;
+
+    QNetworkReply *reply = nullptr;
+    std::shared_ptr<QSaveFile> file;
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+    qint64 received = 0;
+    qint64 receivedAtLastCheck = 0;
+    QTimer *speedTimer = nullptr;
+    QTimer *retryTimer = nullptr;
+    // Set when this program ends the reply itself, before it aborts it.
+    QString failure;
+    bool failureIsTransient = false;
+};
+
+TransferQueue::TransferQueue(QObject *parent)
+    : QObject(parent)
+    , commitPool(std::make_unique<QThreadPool>())
+{
+    commitPool->setMaxThreadCount(maxInFlight);
+    // Certificate checks stay on; only redirects are decided here.
+    manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+TransferQueue::~TransferQueue()
+{
+    abort();
+}
+
+void TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
+{
+    if (!isPlainFileName(fileName) || !directory.exists() || QFileInfo(directory.filePath(fileName)).isDir())
+        throw std::runtime_error("Can't open file");
+}
+
+int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
+                           std::optional<Expected> expected)
+{
+    checkTarget(directory, fileName);
+
+    auto transfer = std::make_shared<Transfer>();
+    transfer->id = nextId++;
+    transfer->url = url;
+    transfer->directory = directory;
+    transfer->fileName = fileName;
+    transfer->expected = std::move(expected);
+    waiting.push_back(transfer);
+    // Started from the event loop, so callers connect after enqueueing as before.
+    QMetaObject::invokeMethod(this, &TransferQueue::startNext, Qt::QueuedConnection);
+    return transfer->id;
+}
+
+QStringList TransferQueue::namesInFlight() const
+{
+    QStringList names;
+    for (const auto &transfer : running)
+        names.append(transfer->fileName);
+    return names;
+}
+
+void TransferQueue::startNext()
+{
+    while (running.size() < maxInFlight && !waiting.empty()) {
+        auto transfer = waiting.front();
+        waiting.pop_front();
+        running.append(transfer);
+        send(transfer);
+    }
+}
+
+void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
+{
+    ++transfer->tries;
+    transfer->received = 0;
+    transfer->receivedAtLastCheck = 0;
+    transfer->failure.clear();
+    transfer->failureIsTransient = false;
+    transfer->hash.reset();
+
+    // The temporary file exists only while the transfer runs: thousands of waiting mods must not
+    // hold thousands of open files.
+    transfer->file = std::make_shared<QSaveFile>(transfer->directory.filePath(transfer->fileName));
+    if (!transfer->file->open(QIODevice::WriteOnly)) {
+        const QString reason =
+            QStringLiteral("the file could not be written (%1)").arg(transfer->file->errorString());
+        QMetaObject::invokeMethod(
+            this, [this, transfer, reason] { fail(transfer, reason, false); }, Qt::QueuedConnection);
+        return;
+    }
+
+    QNetworkRequest request(transfer->url);
+    request.setTransferTimeout(int(currentSettings.inactivityTimeout.count()));
+    // Asking for the bytes as they are means Qt never inflates a body behind our back, so the
+    // length check below always applies: a cut-off compressed body cannot pass as whole.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply *reply = manager.get(request);
+    transfer->reply = reply;
+    // Without a limit Qt's network thread reads as fast as the server sends and queues every chunk
+    // for this thread: a file arriving faster than the disk takes it piles up in memory.
+    reply->setReadBufferSize(readBufferSize);
+
+    connect(reply, &QIODevice::readyRead, this, [this, transfer] { onReadyRead(transfer); });
+    connect(reply, &QNetworkReply::finished, this, [this, transfer] { onReplyFinished(transfer); });
+    connect(reply, &QNetworkReply::redirected, this, [this, transfer](const QUrl &target) {
+        if (NetworkErrors::isAllowedRedirect(transfer->url, target)) {
+            emit transfer->reply->redirectAllowed();
+            return;
+        }
+        transfer->failure =
+            QStringLiteral("the sync server redirected it to another server (%1), which is not followed")
+                .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        transfer->reply->abort();
+    });
+
+    transfer->speedTimer = new QTimer(this);
+    transfer->speedTimer->setInterval(currentSettings.speedWindow);
+    connect(transfer->speedTimer, &QTimer::timeout, this, [this, transfer] { checkSpeed(transfer); });
+    transfer->speedTimer->start();
+}
+
+void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
+{
+    QNetworkReply *reply = transfer->reply;
+    if (!reply || !transfer->failure.isEmpty())
+        return;
+    QByteArray chunk = reply->readAll();
+    if (chunk.isEmpty())
+        return;
+    if (transfer->expected && transfer->received + chunk.size() > transfer->expected->size) {
+        transfer->failure = QStringLiteral("the sync server sent more than the %1 bytes that the site announces")
+                                .arg(transfer->expected->size);
+        reply->abort();
+        return;
+    }
+    if (transfer->file->write(chunk) != chunk.size()) {
+        transfer->failure =
+            QStringLiteral("the file could not be written (%1)").arg(transfer->file->errorString());
+        reply->abort();
+        return;
+    }
+    transfer->hash.addData(chunk);
+    transfer->received += chunk.size();
+    receivedTotal += chunk.size();
+    emit bytesReceivedChanged(receivedTotal);
+}
+
+void TransferQueue::checkSpeed(const std::shared_ptr<Transfer> &transfer)
+{
+    if (!transfer->reply || !transfer->failure.isEmpty())
+        return;
+    if (transfer->received - transfer->receivedAtLastCheck >= currentSettings.minimumBytes) {
+        transfer->receivedAtLastCheck = transfer->received;
+        return;
+    }
+    transfer->failure = QStringLiteral("the sync server sent fewer than %1 bytes in %2")
+                            .arg(currentSettings.minimumBytes)
+                            .arg(describeDuration(currentSettings.speedWindow));
+    transfer->failureIsTransient = true;
+    transfer->reply->abort();
+}
+
+void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
+{
+    QNetworkReply *reply = transfer->reply;
+    onReadyRead(transfer);
+
+    if (!transfer->failure.isEmpty())
+        return fail(transfer, transfer->failure, transfer->failureIsTransient);
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return fail(transfer,
+                    QStringLiteral("no data arrived from the sync server for %1")
+                        .arg(describeDuration(currentSettings.inactivityTimeout)),
+                    true);
+    if (const QString problem = NetworkErrors::describe(reply); !problem.isEmpty())
+        return fail(transfer, problem, NetworkErrors::isTransient(reply), retryAfter(reply));
+
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return fail(transfer, QStringLiteral("the sync server sent it compressed (%1), which is not accepted")
+                                  .arg(QString::fromLatin1(encoding)),
+                    false);
+    // Qt reports a connection that closes early as an error on some paths but not on others.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && transfer->received < announced.toLongLong())
+        return fail(transfer, QStringLiteral("the sync server closed the connection before the file was complete"),
+                    true);
+    if (transfer->expected) {
+        if (transfer->received != transfer->expected->size)
+            return fail(transfer,
+                        QStringLiteral("it has %1 bytes, not the %2 that the site announces")
+                            .arg(transfer->received)
+                            .arg(transfer->expected->size),
+                        true);
+        if (transfer->hash.result() != transfer->expected->sha256)
+            return fail(transfer,
+                        QStringLiteral("its contents differ from what the server owner published (SHA-256 "
+                                       "mismatch)"),
+                        false);
+    }
+    commit(transfer);
+}
+
+void TransferQueue::release(const std::shared_ptr<Transfer> &transfer)
+{
+    if (transfer->reply) {
+        disconnect(transfer->reply, nullptr, this, nullptr);
+        transfer->reply->abort();
+        transfer->reply->deleteLater();
+        transfer->reply = nullptr;
+    }
+    delete transfer->speedTimer;
+    transfer->speedTimer = nullptr;
+    delete transfer->retryTimer;
+    transfer->retryTimer = nullptr;
+    // An uncommitted QSaveFile deletes its temporary file when destroyed.
+    transfer->file.reset();
+    running.removeOne(transfer);
+}
+
+void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,
+                         std::chrono::milliseconds serverDelay)
+{
+    release(transfer);
+    if (!transient || transfer->tries >= maxTries) {
+        finish(transfer, reason);
+        startNext();
+        return;
+    }
+
+    std::chrono::milliseconds delay = currentSettings.retryDelay * (1 << (transfer->tries - 1));
+    // Jitter spreads a crowd of players that failed together, so they don't all come back at once.
+    delay = std::chrono::milliseconds(qint64(delay.count() * (0.75 + QRandomGenerator::global()->bounded(0.5))));
+    if (serverDelay > 0ms)
+        delay = qMin(serverDelay, currentSettings.maxRetryAfter);
+    emit retrying(transfer->fileName, transfer->tries + 1, reason);
+
+    transfer->retryTimer = new QTimer(this);
+    transfer->retryTimer->setSingleShot(true);
+    connect(transfer->retryTimer, &QTimer::timeout, this, [this, transfer] {
+        transfer->retryTimer->deleteLater();
+        transfer->retryTimer = nullptr;
+        waiting.push_front(transfer);
+        startNext();
+    });
+    transfer->retryTimer->start(delay);
+    // The slot is free while it waits.
+    startNext();
+}
+
+void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
+{
+    std::shared_ptr<QSaveFile> file = std::move(transfer->file);
+    release(transfer);
+    startNext();
+
+    const int startedIn = generation;
+    commitPool->start([this, transfer, file, startedIn] {
+        QString problem;
+        // QSaveFile::commit() in Qt 6.4 ignores a failed final flush: a full disk would leave a
+        // short file under the real name. Flushing first catches it.
+        if (!file->flush() || !file->commit()) {
+            problem = QStringLiteral("the file could not be saved (%1)").arg(file->errorString());
+            file->cancelWriting();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, transfer, file, startedIn, problem] {
+                if (startedIn == generation)
+                    finish(transfer, problem);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
+{
+    if (reason.isEmpty()) {
+        emit transferFinished(transfer->id, QString());
+        return;
+    }
+    const QString message = transfer->tries > 1
+                                ? QStringLiteral("Could not download \"%1\" after %2 tries: %3.")
+                                      .arg(transfer->fileName)
+                                      .arg(transfer->tries)
+                                      .arg(reason)
+                                : QStringLiteral("Could not download \"%1\": %2.").arg(transfer->fileName, reason);
+    emit transferFinished(transfer->id, message);
+}
+
+void TransferQueue::abort()
+{
+    ++generation;
+    const auto active = running;
+    for (const auto &transfer : active)
+        release(transfer);
+    for (const auto &transfer : waiting)
+        release(transfer);
+    waiting.clear();
+    // Retries waiting on their timers are held only by the timers' handlers.
+    const auto timers = findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+    for (QTimer *timer : timers)
+        delete timer;
+    // A commit under way either completes a whole file or removes its temporary one; either way
+    // nothing partial stays once it returns.
+    commitPool->waitForDone();
+}

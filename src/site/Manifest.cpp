@@ -1,0 +1,246 @@
+#include "Manifest.h"
+
+#include "Minisign.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace SiteDocuments {
+
+namespace {
+
+const QByteArray formatLine = "corvane-manifest 1"_ba;
+constexpr qsizetype sha256Size = 32;
+
+std::optional<Manifest> refuse(ParseError *error, const QByteArray &line, const QString &reason)
+{
+    if (error)
+        *error = {quoted(QString::fromUtf8(line.left(1024))), reason};
+    return std::nullopt;
+}
+
+// Digits only: no sign, no blanks, no leading zeros that a second writer might add.
+std::optional<quint64> parseNumber(const QByteArray &text)
+{
+    if (text.isEmpty() || text.size() > 20 || (text.size() > 1 && text.startsWith('0')))
+        return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> parseSize(const QByteArray &text)
+{
+    const std::optional<quint64> value = parseNumber(text);
+    if (!value || *value > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(*value);
+}
+
+// Lower-case hex only, so that one manifest has one spelling.
+std::optional<QByteArray> parseSha256(const QByteArray &text)
+{
+    if (text.size() != 2 * sha256Size)
+        return std::nullopt;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    }
+    return QByteArray::fromHex(text);
+}
+
+// "<sha256> <size>" and, when withName, " <name>" up to the end of the line (names may hold blanks).
+struct DigestFields
+{
+    QByteArray sha256;
+    qint64 size = 0;
+    QString name;
+};
+
+std::optional<DigestFields> parseDigestFields(const QByteArray &rest, bool withName, QString *reason)
+{
+    const QList<QByteArray> fields = rest.split(' ');
+    if (fields.size() < (withName ? 3 : 2) || (!withName && fields.size() != 2)) {
+        *reason = withName ? u"expected a SHA-256, a size and a name"_s : u"expected a SHA-256 and a size"_s;
+        return std::nullopt;
+    }
+    DigestFields digest;
+    const std::optional<QByteArray> sha256 = parseSha256(fields.at(0));
+    if (!sha256) {
+        *reason = u"the SHA-256 is not 64 lower-case hex digits"_s;
+        return std::nullopt;
+    }
+    digest.sha256 = *sha256;
+    const std::optional<qint64> size = parseSize(fields.at(1));
+    if (!size) {
+        *reason = u"the size is not a number"_s;
+        return std::nullopt;
+    }
+    digest.size = *size;
+    if (withName) {
+        const QByteArray nameBytes = rest.mid(fields.at(0).size() + 1 + fields.at(1).size() + 1);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        digest.name = decoder.decode(nameBytes);
+        if (decoder.hasError()) {
+            *reason = u"the name is not valid UTF-8 text"_s;
+            return std::nullopt;
+        }
+        if (const QString problem = fileNameProblem(digest.name); !problem.isEmpty()) {
+            *reason = u"the name is not a plain file name: "_s + problem;
+            return std::nullopt;
+        }
+    }
+    return digest;
+}
+
+QByteArray digestLine(const char *keyword, const FileDigest &file)
+{
+    return QByteArray(keyword) + ' ' + file.sha256.toHex() + ' ' + QByteArray::number(file.size) + ' ' +
+           file.name.toUtf8() + '\n';
+}
+
+} // namespace
+
+const FileDigest *Manifest::mod(const QString &name) const
+{
+    for (const FileDigest &file : mods) {
+        if (file.name == name)
+            return &file;
+    }
+    return nullptr;
+}
+
+std::optional<Manifest> parseManifest(const QByteArray &bytes, ParseError *error)
+{
+    if (bytes.size() > maxManifestSize)
+        return refuse(error, {}, u"the manifest is larger than %1 bytes"_s.arg(maxManifestSize));
+    // Written by a program, never by hand: every line ends with LF, none with CR.
+    if (!bytes.endsWith('\n'))
+        return refuse(error, {}, u"the manifest does not end with a line break; it may be cut short"_s);
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();
+    if (lines.size() < 3 || lines.at(0) != formatLine)
+        return refuse(error, lines.value(0),
+                      u"the first line must be \"%1\""_s.arg(QString::fromLatin1(formatLine)));
+
+    Manifest manifest;
+    const QByteArray &sequenceLine = lines.at(1);
+    const std::optional<quint64> sequence =
+        sequenceLine.startsWith("sequence ") ? parseNumber(sequenceLine.mid(9)) : std::nullopt;
+    if (!sequence)
+        return refuse(error, sequenceLine, u"the second line must be \"sequence\" and a number"_s);
+    manifest.sequence = *sequence;
+
+    const QByteArray &metaLine = lines.at(2);
+    QString reason;
+    if (!metaLine.startsWith("meta "))
+        return refuse(error, metaLine, u"the third line must be \"meta\" with its SHA-256 and size"_s);
+    const std::optional<DigestFields> meta = parseDigestFields(metaLine.mid(5), false, &reason);
+    if (!meta)
+        return refuse(error, metaLine, reason);
+    manifest.metaSha256 = meta->sha256;
+    manifest.metaSize = meta->size;
+
+    QSet<QString> modNames;
+    for (qsizetype i = 3; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        const bool isLoader = line.startsWith("loader ");
+        if (!isLoader && !line.startsWith("mod "))
+            return refuse(error, line, u"the line is neither \"loader\" nor \"mod\""_s);
+        const std::optional<DigestFields> digest =
+            parseDigestFields(line.mid(isLoader ? 7 : 4), true, &reason);
+        if (!digest)
+            return refuse(error, line, reason);
+        const FileDigest file{digest->name, digest->size, digest->sha256};
+        if (isLoader) {
+            if (manifest.loader)
+                return refuse(error, line, u"the loader is listed twice"_s);
+            manifest.loader = file;
+            continue;
+        }
+        if (file.name.startsWith(u'!'))
+            return refuse(error, line, u"the mod name begins with \"!\", which marks a player's own mods"_s);
+        if (modNames.contains(file.name))
+            return refuse(error, line, u"the mod is listed twice"_s);
+        modNames.insert(file.name);
+        manifest.mods.append(file);
+    }
+    return manifest;
+}
+
+QByteArray writeManifest(const Manifest &manifest)
+{
+    QByteArray bytes = formatLine + '\n';
+    bytes += "sequence " + QByteArray::number(manifest.sequence) + '\n';
+    bytes += "meta " + manifest.metaSha256.toHex() + ' ' + QByteArray::number(manifest.metaSize) + '\n';
+    if (manifest.loader)
+        bytes += digestLine("loader", *manifest.loader);
+    for (const FileDigest &mod : manifest.mods)
+        bytes += digestLine("mod", mod);
+    return bytes;
+}
+
+QString verifySignature(const QByteArray &message, const QByteArray &signatureFile, const QString &publicKey)
+{
+    const std::optional<Minisign::PublicKey> key = Minisign::parsePublicKey(publicKey);
+    if (!key)
+        return u"the public key is not a minisign public key"_s;
+    return Minisign::verify(message, signatureFile, *key);
+}
+
+ManifestCheck checkManifest(const QByteArray &meta, const QByteArray &manifest, const QByteArray *signature,
+                            const QString &publicKey, quint64 lastAcceptedSequence)
+{
+    auto refused = [](const QString &message) {
+        return ManifestCheck{std::nullopt, message};
+    };
+
+    // The signature first: nothing else in an unsigned manifest can be trusted.
+    if (!publicKey.isEmpty()) {
+        if (!signature)
+            return refused(u"The sync site's manifest is not signed (no manifest.minisig), but this "
+                           u"program only accepts a profile signed by the server owner."_s);
+        if (const QString problem = verifySignature(manifest, *signature, publicKey); !problem.isEmpty())
+            return refused(u"The signature of the sync site's manifest is not valid: %1. The site may "
+                           u"have been tampered with; ask the server owner."_s.arg(problem));
+    }
+
+    ParseError error;
+    std::optional<Manifest> parsed = parseManifest(manifest, &error);
+    if (!parsed)
+        return refused(
+            u"The sync site's manifest is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+
+    if (parsed->metaSize != meta.size() ||
+        parsed->metaSha256 != QCryptographicHash::hash(meta, QCryptographicHash::Sha256))
+        return refused(u"The sync site's manifest is for another meta than the one it served. The site "
+                       u"may be in the middle of an update; try again in a few minutes."_s);
+
+    if (parsed->sequence < lastAcceptedSequence)
+        return refused(u"The sync site offers an older profile (number %1) than one this program "
+                       u"accepted before (number %2); it refuses to go back."_s.arg(parsed->sequence)
+                           .arg(lastAcceptedSequence));
+
+    const std::optional<MetaDocument> document = parseMeta(meta, &error);
+    if (!document)
+        return refused(u"The sync site's meta is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+    if (!parsed->loader)
+        return refused(u"The sync site's manifest does not list the loader installer."_s);
+    for (const QString &mod : document->mods) {
+        if (!parsed->mod(mod))
+            return refused(
+                u"The sync site's manifest does not list the mod %1 that its meta names."_s.arg(quoted(mod)));
+    }
+    return {std::move(parsed), {}};
+}
+
+} // namespace SiteDocuments

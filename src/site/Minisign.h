@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Signatures in minisign's file format, made and checked with libsodium, so that the owner may sign
+// with corvane-publish or with minisign itself, and check either with "minisign -V".
+namespace Minisign {
+
+struct PublicKey
+{
+    QByteArray keyId; // 8 bytes, as stored (little-endian)
+    QByteArray key;   // 32 bytes, Ed25519
+};
+
+struct SecretKey
+{
+    QByteArray keyId;     // 8 bytes
+    QByteArray secretKey; // 64 bytes, libsodium's Ed25519 secret key (seed and public key)
+};
+
+// The base64 key line of a .pub file, or the whole file.
+std::optional<PublicKey> parsePublicKey(const QString &text);
+// Nullopt with reason filled when the key cannot be read.
+std::optional<SecretKey> parseSecretKey(const QByteArray &fileContents, QString *reason);
+// Whether the secret key file is protected by a password.
+bool secretKeyNeedsPassword(const QByteArray &fileContents);
+// For a password-protected key; reason says "wrong password" and the like.
+std::optional<SecretKey> decryptSecretKey(const QByteArray &fileContents, const QByteArray &password,
+                                          QString *reason);
+
+// Empty when good, else a short reason.
+QString verify(const QByteArray &message, const QByteArray &signatureFile, const PublicKey &key);
+// A signature file as "minisign -S" writes it: prehashed (BLAKE2b-512), with the trusted comment.
+QByteArray sign(const QByteArray &message, const SecretKey &key, const QString &trustedComment);
+
+} // namespace Minisign

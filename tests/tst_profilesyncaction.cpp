@@ -1,0 +1,438 @@
+#include "Capture.h"
+#include "Constants.h"
+#include "CreateInstanceAction.h"
+#include "FileSyncer.h"
+#include "HttpFixture.h"
+#include "Initialise.h"
+#include "LoaderInstaller.h"
+#include "TestHome.h"
+#include "UpdateModsAction.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using Response = HttpFixture::Response;
+using Behaviour = HttpFixture::Behaviour;
+
+namespace {
+
+constexpr int waitMs = 30000;
+
+const QString loaderId = u"fabric-loader-0.16.10-1.21.1"_s;
+
+const QByteArray launcherProfiles = R"json({
+  "profiles" : {
+    "9f6c2a7e1d3b4c8a9e0f1a2b3c4d5e6f" : {
+      "created" : "1970-01-02T00:00:00.000Z",
+      "icon" : "Grass",
+      "lastUsed" : "2024-05-18T19:02:44.118Z",
+      "lastVersionId" : "latest-release",
+      "name" : "",
+      "type" : "latest-release"
+    }
+  },
+  "settings" : {
+    "enableSnapshots" : false,
+    "profileSorting" : "ByLastPlayed"
+  },
+  "version" : 3
+})json";
+
+QString installerCommand(const QString &id, const QString &options = {})
+{
+    return u"-jar %loader --install-dir %minecraft --version "_s + id + options;
+}
+
+QString profilesPath()
+{
+    return MINECRAFTDIR.filePath(u"launcher_profiles.json"_s);
+}
+
+// Where the sample installer records its arguments: proof that java ran it.
+QString installerTrace()
+{
+    return MINECRAFTDIR.filePath(u"installer-arguments.bin"_s);
+}
+
+QJsonObject corvaneEntry()
+{
+    const QJsonObject root = QJsonDocument::fromJson(TestHome::readFile(profilesPath())).object();
+    return root.value(u"profiles"_s)[u"corvane"_s].toObject();
+}
+
+bool versionInstalled(const QString &id)
+{
+    return QFile::exists(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(id)));
+}
+
+// Anything below the profile folder that is not a finished file: QSaveFile's temporary names.
+QStringList temporaryFiles()
+{
+    QStringList found;
+    QDirIterator it(PROFILEDIR.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        const QString file = QFileInfo(name).fileName();
+        if (file != u"corvane.log"_s && !file.endsWith(u".jar"_s))
+            found << name;
+    }
+    return found;
+}
+
+struct Run
+{
+    explicit Run(SyncAction &action)
+        : steps(&action, &SyncAction::finishStep)
+        , succeeded(&action, &SyncAction::syncSucceeded)
+        , failed(&action, &SyncAction::syncFailed)
+    {
+    }
+    bool waitForEnd() { return QTest::qWaitFor([this] { return succeeded.count() + failed.count() > 0; }, waitMs); }
+    QString failure() const { return failed.isEmpty() ? QString() : failed.first().first().toString(); }
+
+    QSignalSpy steps;
+    QSignalSpy succeeded;
+    QSignalSpy failed;
+};
+
+} // namespace
+
+class TestProfileSyncAction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void run_data();
+    void run();
+    void loaderChangeReachesAnInstalledProfile();
+    void extraModsGoOnlyAfterEveryDownloadArrived();
+    void failureStopsEverythingElse();
+    void abortLeavesNothingHalfDone();
+    void checksComeBeforeAnyRequest_data();
+    void checksComeBeforeAnyRequest();
+    void failedDeletionIsReported();
+    void builtFromTheServersList();
+
+private:
+    // The action chosen as the program chooses it, on fresh objects owned by the action.
+    std::unique_ptr<ProfileSyncAction> makeAction(const QStringList &toRemove, const QStringList &toDownload,
+                                                  const QString &options = {}, const QString &id = loaderId);
+
+    HttpFixture server;
+    QByteArray sampleJar;
+};
+
+void TestProfileSyncAction::initTestCase()
+{
+    QVERIFY2(server.listen(), "port 5000 is taken");
+    QFile jar(QStringLiteral(SAMPLE_LOADER_JAR));
+    QVERIFY2(jar.open(QIODevice::ReadOnly), SAMPLE_LOADER_JAR);
+    sampleJar = jar.readAll();
+}
+
+void TestProfileSyncAction::init()
+{
+    TestHome::reset();
+    TestHome::writeFile(profilesPath(), launcherProfiles);
+    server.clear();
+    server.serve(u"/loader.jar"_s, sampleJar);
+    server.serve(u"/mods/a.jar"_s, "mod a"_ba);
+    server.serve(u"/mods/b%20c.jar"_s, "mod b c"_ba);
+}
+
+std::unique_ptr<ProfileSyncAction> TestProfileSyncAction::makeAction(const QStringList &toRemove,
+                                                                     const QStringList &toDownload,
+                                                                     const QString &options, const QString &id)
+{
+    auto *installer = new LoaderInstaller(id, installerCommand(id, options), {}, std::chrono::seconds(20));
+    auto *syncer = new FileSyncer(toRemove, toDownload);
+    syncer->transferQueue()->settings().retryDelay = std::chrono::milliseconds(50);
+    if (PROFILEDIR.exists())
+        return std::make_unique<UpdateModsAction>(installer, syncer);
+    return std::make_unique<CreateInstanceAction>(installer, syncer);
+}
+
+void TestProfileSyncAction::run_data()
+{
+    QTest::addColumn<bool>("profileFolder");
+    QTest::addColumn<bool>("loaderInstalled");
+    QTest::addColumn<QStringList>("mods");
+    QTest::addColumn<Response>("loader");
+    QTest::addColumn<QString>("installerOptions");
+    QTest::addColumn<QStringList>("failureParts"); // empty: success
+
+    const Response jar{200, sampleJar};
+    const QStringList bothMods{u"a.jar"_s, u"b c.jar"_s};
+    for (bool profileFolder : {false, true}) {
+        const char *run = profileFolder ? "update" : "first install";
+        QTest::addRow("%s", run) << profileFolder << false << bothMods << jar << QString() << QStringList{};
+        QTest::addRow("%s, no mods", run) << profileFolder << false << QStringList{} << jar << QString()
+                                          << QStringList{};
+        QTest::addRow("%s, loader installed", run)
+            << profileFolder << true << bothMods << jar << QString() << QStringList{};
+        QTest::addRow("%s, nothing but the entry", run)
+            << profileFolder << true << QStringList{} << jar << QString() << QStringList{};
+        QTest::addRow("%s, loader missing on the server", run)
+            << profileFolder << false << QStringList{u"a.jar"_s} << Response{404, "Not Found"} << QString()
+            << QStringList{u"\"loader.jar\""_s, u"404"_s};
+        QTest::addRow("%s, loader always busy", run)
+            << profileFolder << false << QStringList{u"a.jar"_s} << Response{503, "busy"} << QString()
+            << QStringList{u"\"loader.jar\" after 3 tries"_s, u"503"_s};
+        QTest::addRow("%s, installer fails", run)
+            << profileFolder << false << QStringList{u"a.jar"_s} << jar << u" --exit 3"_s
+            << QStringList{u"The loader installer failed with exit code 3."_s, u"Its last output:"_s};
+        QTest::addRow("%s, mod missing on the server", run)
+            << profileFolder << true << QStringList{u"a.jar"_s, u"gone.jar"_s} << jar << QString()
+            << QStringList{u"\"gone.jar\""_s, u"404"_s};
+    }
+}
+
+void TestProfileSyncAction::run()
+{
+    QFETCH(bool, profileFolder);
+    QFETCH(bool, loaderInstalled);
+    QFETCH(QStringList, mods);
+    QFETCH(Response, loader);
+    QFETCH(QString, installerOptions);
+    QFETCH(QStringList, failureParts);
+    server.serve(u"/loader.jar"_s, loader);
+    if (loaderInstalled)
+        TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+    if (profileFolder) {
+        TestHome::writeFile(MODSDIR.filePath(u"stale.jar"_s), "stale");
+        TestHome::writeFile(MODSDIR.filePath(u"!mine.jar"_s), "mine");
+    }
+
+    auto action = makeAction(profileFolder ? QStringList{u"stale.jar"_s} : QStringList{}, mods, installerOptions);
+    const int stepNumber = action->getStepNumber();
+    QCOMPARE(stepNumber, int(mods.size()) + (loaderInstalled ? 0 : 2));
+    Run run(*action);
+    action->startAction();
+    QCOMPARE(run.steps.count(), 0); // steps only ever come from the event loop
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(action->getStepNumber(), stepNumber);
+
+    if (failureParts.isEmpty()) {
+        QCOMPARE(run.failed.count(), 0);
+        QCOMPARE(run.succeeded.count(), 1);
+        QCOMPARE(run.steps.count(), stepNumber);
+        QCOMPARE(corvaneEntry().value(u"lastVersionId"_s).toString(), loaderId);
+        QVERIFY(versionInstalled(loaderId));
+        QVERIFY(!QFile::exists(MODSDIR.filePath(u"stale.jar"_s)));
+        for (const QString &mod : std::as_const(mods))
+            QVERIFY(QFile::exists(MODSDIR.filePath(mod)));
+        QCOMPARE(QFile::exists(installerTrace()), !loaderInstalled);
+    } else {
+        QCOMPARE(run.succeeded.count(), 0);
+        QCOMPARE(run.failed.count(), 1);
+        for (const QString &part : std::as_const(failureParts))
+            QVERIFY2(run.failure().contains(part), qPrintable(run.failure()));
+        // The launcher is never pointed at a version that is not there, and nothing is deleted
+        // while the new mods are not all in.
+        QCOMPARE(TestHome::readFile(profilesPath()), launcherProfiles);
+        QCOMPARE(QFile::exists(MODSDIR.filePath(u"stale.jar"_s)), profileFolder);
+        QVERIFY(!QTest::qWaitFor([&run] { return run.failed.count() + run.succeeded.count() > 1; }, 300));
+    }
+    if (profileFolder)
+        QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!mine.jar"_s)), "mine"_ba);
+    QCOMPARE(temporaryFiles(), QStringList());
+}
+
+void TestProfileSyncAction::loaderChangeReachesAnInstalledProfile()
+{
+    // Installed with the old loader: the entry names it, and its version folder is there.
+    {
+        auto action = makeAction({}, {u"a.jar"_s}, {}, u"loader-1"_s);
+        server.serve(u"/loader.jar"_s, sampleJar);
+        Run run(*action);
+        action->startAction();
+        QVERIFY(run.waitForEnd());
+        QCOMPARE(run.failure(), QString());
+    }
+    QJsonObject entry = corvaneEntry();
+    QCOMPARE(entry.value(u"lastVersionId"_s).toString(), u"loader-1"_s);
+    QFile::remove(installerTrace());
+
+    // The server moves to another loader: the update installs it, and the entry follows.
+    auto action = makeAction({}, {}, {}, u"loader-2"_s);
+    QVERIFY(dynamic_cast<UpdateModsAction *>(action.get()));
+    QCOMPARE(action->getStepNumber(), 2);
+    Run run(*action);
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.failure(), QString());
+    QVERIFY(versionInstalled(u"loader-2"_s));
+    QVERIFY(QFile::exists(installerTrace()));
+    entry[u"lastVersionId"_s] = u"loader-2"_s;
+    QCOMPARE(corvaneEntry(), entry);
+}
+
+void TestProfileSyncAction::extraModsGoOnlyAfterEveryDownloadArrived()
+{
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+    TestHome::writeFile(MODSDIR.filePath(u"old.jar"_s), "old");
+    const QByteArray body = bodyOf(u"new"_s, 40000);
+    server.serve(u"/mods/new.jar"_s, Response{200, body, Behaviour::StallAfter, 1000});
+
+    auto action = makeAction({u"old.jar"_s}, {u"new.jar"_s});
+    Run run(*action);
+    action->startAction();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests(), QStringList{u"/mods/new.jar"_s}, waitMs);
+    QVERIFY(!run.succeeded.wait(300));
+    QVERIFY(QFile::exists(MODSDIR.filePath(u"old.jar"_s)));
+
+    server.resumeStalled();
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.failure(), QString());
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), QStringList{u"new.jar"_s});
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"new.jar"_s)), body);
+}
+
+void TestProfileSyncAction::failureStopsEverythingElse()
+{
+    // One mod fails at once; the others are still coming, and the installer would run.
+    server.serve(u"/mods/gone.jar"_s, Response{404, "Not Found"});
+    server.serve(u"/mods/slow.jar"_s, Response{200, bodyOf(u"slow"_s, 40000), Behaviour::StallAfter, 1000});
+    server.serve(u"/loader.jar"_s, Response{200, sampleJar, Behaviour::StallBeforeHeaders});
+    QStringList mods{u"gone.jar"_s, u"slow.jar"_s};
+    for (int i = 0; i < 10; ++i) {
+        mods << u"waiting-%1.jar"_s.arg(i);
+        server.serve(u"/mods/waiting-%1.jar"_s.arg(i), Response{200, "w", Behaviour::StallBeforeHeaders});
+    }
+
+    auto action = makeAction({}, mods);
+    Run run(*action);
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QVERIFY2(run.failure().contains(u"\"gone.jar\""_s), qPrintable(run.failure()));
+    const qsizetype requestsAtFailure = server.requests().size();
+    QVERIFY(!QTest::qWaitFor([&] { return server.requests().size() > requestsAtFailure; }, 1000));
+    server.resumeStalled();
+    QVERIFY(!run.steps.wait(500));
+    QCOMPARE(run.failed.count(), 1);
+    QVERIFY(!QFile::exists(MODSDIR.filePath(u"slow.jar"_s)));
+    QCOMPARE(temporaryFiles(), QStringList());
+    QVERIFY(!QFile::exists(installerTrace()));
+}
+
+void TestProfileSyncAction::abortLeavesNothingHalfDone()
+{
+    server.serve(u"/mods/slow.jar"_s, Response{200, bodyOf(u"slow"_s, 40000), Behaviour::StallAfter, 1000});
+    auto action = makeAction({}, {u"a.jar"_s, u"slow.jar"_s}, u" --hang"_s);
+    Run run(*action);
+    action->startAction();
+    // The installer is running (and silent) and one mod is half there.
+    QVERIFY(QTest::qWaitFor([] { return QFile::exists(installerTrace()); }, waitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(u"/mods/slow.jar"_s), waitMs);
+
+    action->abort();
+    QCOMPARE(temporaryFiles(), QStringList());
+    QVERIFY(!QTest::qWaitFor([&run] { return run.succeeded.count() + run.failed.count() > 0; }, 500));
+    QVERIFY(!versionInstalled(loaderId));
+    QCOMPARE(TestHome::readFile(profilesPath()), launcherProfiles);
+    action.reset();
+
+    // The next run finishes what this one left.
+    QFile::remove(installerTrace());
+    server.serve(u"/mods/slow.jar"_s, "slow now"_ba);
+    auto next = makeAction({}, Initialise::getModsToDownload({u"a.jar"_s, u"slow.jar"_s}));
+    QVERIFY(dynamic_cast<UpdateModsAction *>(next.get()));
+    Run nextRun(*next);
+    next->startAction();
+    QVERIFY(nextRun.waitForEnd());
+    QCOMPARE(nextRun.failure(), QString());
+    QVERIFY(versionInstalled(loaderId));
+    QCOMPARE(corvaneEntry().value(u"lastVersionId"_s).toString(), loaderId);
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"slow.jar"_s)), "slow now"_ba);
+}
+
+void TestProfileSyncAction::checksComeBeforeAnyRequest_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no launcher file") << u"no launcher file"_s << u"launcher_profiles.json does not exist"_s;
+    QTest::newRow("corrupt launcher file") << u"corrupt launcher file"_s << u"Corrupt launcher_profiles.json"_s;
+    QTest::newRow("a mod name that cannot be stored") << u"mod target taken"_s << u"Can't open file"_s;
+    QTest::newRow("loader.jar cannot be stored") << u"loader target taken"_s << u"Can't open file"_s;
+}
+
+void TestProfileSyncAction::checksComeBeforeAnyRequest()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    if (fault == u"no launcher file"_s)
+        QVERIFY(QFile::remove(profilesPath()));
+    if (fault == u"corrupt launcher file"_s)
+        TestHome::writeFile(profilesPath(), launcherProfiles.left(100));
+    if (fault == u"mod target taken"_s)
+        QVERIFY(QDir().mkpath(MODSDIR.filePath(u"b c.jar"_s)));
+    if (fault == u"loader target taken"_s)
+        QVERIFY(QDir().mkpath(PROFILEDIR.filePath(u"loader.jar"_s)));
+    const QByteArray profilesBefore = QFile::exists(profilesPath()) ? TestHome::readFile(profilesPath()) : QByteArray();
+
+    auto action = makeAction({}, {u"a.jar"_s, u"b c.jar"_s});
+    Run run(*action);
+    QCOMPARE(thrownBy([&] { action->startAction(); }), message);
+    QVERIFY(!QTest::qWaitFor([this] { return !server.requests().isEmpty(); }, 500));
+    QCOMPARE(run.steps.count() + run.succeeded.count() + run.failed.count(), 0);
+    QVERIFY(!QFile::exists(installerTrace()));
+    if (!profilesBefore.isEmpty())
+        QCOMPARE(TestHome::readFile(profilesPath()), profilesBefore);
+}
+
+void TestProfileSyncAction::failedDeletionIsReported()
+{
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+    // A directory cannot be removed as a file: it stands for a jar that Windows keeps open.
+    QVERIFY(QDir().mkpath(MODSDIR.filePath(u"held.jar/inside"_s)));
+    auto action = makeAction({u"held.jar"_s}, {u"a.jar"_s});
+    Run run(*action);
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QVERIFY2(run.failure().startsWith(u"Could not delete the old mod \"held.jar\""_s), qPrintable(run.failure()));
+    QCOMPARE(run.succeeded.count(), 0);
+}
+
+void TestProfileSyncAction::builtFromTheServersList()
+{
+    // An installed profile: the action is chosen, and its lists made, from the server's list.
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/loader-1/loader-1.json"_s), "{}");
+    for (const QString &name : {u"kept.jar"_s, u"dropped.jar"_s, u"!my tweak.jar"_s})
+        TestHome::writeFile(MODSDIR.filePath(name), "local " + name.toUtf8());
+    server.serve(u"/meta"_s, "LIDloader-1\nCMD-jar %loader\nkept.jar\nfresh.jar\n"_ba);
+    server.serve(u"/mods/fresh.jar"_s, "fresh"_ba);
+
+    QFutureWatcher<SyncAction *> watcher;
+    QSignalSpy created(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(Initialise::createSyncAction());
+    QVERIFY(created.wait(waitMs));
+    std::unique_ptr<SyncAction> action(watcher.result());
+    QVERIFY(dynamic_cast<UpdateModsAction *>(action.get()));
+    QCOMPARE(action->getStepNumber(), 1);
+
+    Run run(*action);
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.failure(), QString());
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), (QStringList{u"!my tweak.jar"_s, u"fresh.jar"_s, u"kept.jar"_s}));
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"kept.jar"_s)), "local kept.jar"_ba);
+    QCOMPARE(corvaneEntry().value(u"lastVersionId"_s).toString(), u"loader-1"_s);
+}
+
+QTEST_GUILESS_MAIN(TestProfileSyncAction)
+#include "tst_profilesyncaction.moc"

@@ -1,0 +1,616 @@
+#include "Manifest.h"
+#include "Minisign.h"
+#include "MinisignTool.h"
+#include "SiteDocuments.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace SiteDocuments;
+
+Q_DECLARE_METATYPE(SiteDocuments::MetaDocument)
+
+namespace {
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+const QByteArray sampleMeta = "LIDfabric-loader-0.16.9-1.21.1\nCMD-jar %loader client -dir %minecraft\n"
+                              "sodium-0.6.0.jar\nmy mod (1).jar\n"_ba;
+
+// A manifest that fits sampleMeta: every mod and the loader, with made-up contents.
+Manifest manifestFor(const QByteArray &meta, quint64 sequence)
+{
+    Manifest manifest;
+    manifest.sequence = sequence;
+    manifest.metaSha256 = sha256(meta);
+    manifest.metaSize = meta.size();
+    manifest.loader = FileDigest{u"loader.jar"_s, 6, sha256("loader")};
+    const QStringList mods = parseMeta(meta)->mods; // a range-for would not keep the optional alive
+    for (const QString &mod : mods)
+        manifest.mods << FileDigest{mod, mod.size(), sha256(mod.toUtf8())};
+    return manifest;
+}
+
+QByteArray flipped(QByteArray bytes, qsizetype index)
+{
+    bytes[index] = char(bytes.at(index) ^ 0x01);
+    return bytes;
+}
+
+// Flips one bit of the decoded bytes of a base64 line, so the file stays well-formed.
+QByteArray flippedInBase64Line(const QByteArray &file, int lineNumber, qsizetype byteIndex)
+{
+    QList<QByteArray> lines = file.split('\n');
+    lines[lineNumber] = flipped(QByteArray::fromBase64(lines.at(lineNumber)), byteIndex).toBase64();
+    return lines.join('\n');
+}
+
+// The same signature file claiming another algorithm.
+QByteArray withAlgorithm(const QByteArray &file, const QByteArray &algorithm)
+{
+    QList<QByteArray> lines = file.split('\n');
+    lines[1] = (algorithm + QByteArray::fromBase64(lines.at(1)).mid(2)).toBase64();
+    return lines.join('\n');
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSiteDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesMeta_data();
+    void parsesMeta();
+    void refusesMeta_data();
+    void refusesMeta();
+    void refusedLineIsShownSafely_data();
+    void refusedLineIsShownSafely();
+    void hugeNameIsRefusedQuickly();
+    void metaRoundTrip_data();
+    void metaRoundTrip();
+
+    void fileNameProblem_data();
+    void fileNameProblem();
+
+    void manifestRoundTrip();
+    void refusesManifest_data();
+    void refusesManifest();
+
+    void initTestCase();
+    void checksManifest_data();
+    void checksManifest();
+    void verifiesWhatMinisignSigned_data();
+    void verifiesWhatMinisignSigned();
+    void minisignAcceptsOurSignature();
+    void readsPasswordProtectedKey();
+
+private:
+    MinisignTool minisign;
+};
+
+void TestSiteDocuments::parsesMeta_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("loaderId");
+    QTest::addColumn<QString>("loaderCommand");
+    QTest::addColumn<QStringList>("mods");
+
+    const QString command = u"-jar %loader --install-dir %minecraft"_s;
+    QTest::newRow("LF") << "LIDfabric-0.16\nCMD-jar %loader --install-dir %minecraft\na.jar\nb.jar\n"_ba
+                        << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
+    QTest::newRow("CR LF, no final line feed")
+        << "LIDfabric-0.16\r\nCMD-jar %loader --install-dir %minecraft\r\na.jar\r\nb.jar"_ba
+        << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
+    QTest::newRow("outer white space stripped, inner kept")
+        << " \tLIDx\t\nCMDa  b \n  my mod.jar \t\n"_ba << u"x"_s << u"a  b"_s << QStringList{u"my mod.jar"_s};
+    // Hand-written documents: "LID x" once gave the id " x", a version that never exists.
+    QTest::newRow("blank after the tags dropped") << "LID x\nCMD y\n"_ba << u"x"_s << u"y"_s << QStringList{};
+    QTest::newRow("tab and blanks after the tags dropped")
+        << "LID \t x 1\nCMD\t -jar  %loader\n"_ba << u"x 1"_s << u"-jar  %loader"_s << QStringList{};
+    QTest::newRow("bare CMD gives empty arguments")
+        << "LIDx\nCMD\nm.jar\n"_ba << u"x"_s << u""_s << QStringList{u"m.jar"_s};
+    QTest::newRow("two lines only") << "LIDx\nCMDy"_ba << u"x"_s << u"y"_s << QStringList{};
+    QTest::newRow("blank mod lines skipped, duplicates kept")
+        << "LIDx\nCMDy\na.jar\n\n \r\nb.jar\na.jar\n"_ba << u"x"_s << u"y"_s
+        << QStringList{u"a.jar"_s, u"b.jar"_s, u"a.jar"_s};
+    QTest::newRow("UTF-8 names") << "LIDx\nCMDy\nm\xc3\xbcnchen-\xf0\x9f\x98\x80.jar\n"_ba << u"x"_s << u"y"_s
+                                 << QStringList{u"m\u00fcnchen-\U0001F600.jar"_s};
+    QTest::newRow("names that are only unusual")
+        << "LIDx\nCMDy\n.jar\nmod!.jar\n...jar\n100%.jar\n"_ba << u"x"_s << u"y"_s
+        << QStringList{u".jar"_s, u"mod!.jar"_s, u"...jar"_s, u"100%.jar"_s};
+    const QByteArray longest(255, 'n');
+    QTest::newRow("255 bytes of name")
+        << "LID" + longest + "\nCMDy\n" + longest + "\n"
+        << QString::fromLatin1(longest) << u"y"_s << QStringList{QString::fromLatin1(longest)};
+    // 85 three-byte letters: 85 characters, 255 bytes.
+    const QString wide(85, QChar(0x65e5));
+    QTest::newRow("255 bytes of wide letters") << "LIDx\nCMDy\n" + wide.toUtf8() + "\n"
+                                               << u"x"_s << u"y"_s << QStringList{wide};
+}
+
+void TestSiteDocuments::parsesMeta()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, loaderId);
+    QFETCH(QString, loaderCommand);
+    QFETCH(QStringList, mods);
+    ParseError error{u"untouched"_s, u"untouched"_s};
+    const std::optional<MetaDocument> document = parseMeta(bytes, &error);
+    QVERIFY2(document, qPrintable(error.reason + u' ' + error.line));
+    QCOMPARE(document->loaderId, loaderId);
+    QCOMPARE(document->loaderCommand, loaderCommand);
+    QCOMPARE(document->mods, mods);
+    QCOMPARE(parseMeta(bytes)->mods, mods); // the out-parameter is optional
+}
+
+void TestSiteDocuments::refusesMeta_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");   // the refused line as shown
+    QTest::addColumn<QString>("reason"); // part of the reason
+
+    QTest::newRow("empty") << QByteArray() << u"\"\""_s << u"\"LID\" and a \"CMD\""_s;
+    QTest::newRow("one line") << "LIDx\n"_ba << u"\"LIDx\""_s << u"\"LID\" and a \"CMD\""_s;
+    QTest::newRow("lower-case tag") << "lidx\nCMDy\n"_ba << u"\"lidx\""_s << u"\"LID\""_s;
+    QTest::newRow("mixed-case tag") << "LIDx\nCmdy\n"_ba << u"\"Cmdy\""_s << u"\"CMD\""_s;
+    QTest::newRow("tags swapped") << "CMDy\nLIDx\n"_ba << u"\"CMDy\""_s << u"\"LID\""_s;
+    QTest::newRow("leading blank line") << "\nLIDx\nCMDy\n"_ba << u"\"\""_s << u"\"LID\""_s;
+    QTest::newRow("second line blank") << "LIDx\n \t\nCMDy\n"_ba << u"\"\""_s << u"\"CMD\""_s;
+    QTest::newRow("line shorter than a tag") << "LI\nCMDy\n"_ba << u"\"LI\""_s << u"\"LID\""_s;
+
+    QTest::newRow("empty loader id") << "LID\nCMDy\n"_ba << u"\"LID\""_s << u"empty"_s;
+    QTest::newRow("blank loader id") << "LID \t\nCMDy\n"_ba << u"\"LID\""_s << u"empty"_s;
+    QTest::newRow("loader id with a slash")
+        << "LID../../x\nCMDy\n"_ba << u"\"LID../../x\""_s << u"separator"_s;
+    QTest::newRow("loader id with a backslash") << "LIDa\\b\nCMDy\n"_ba << u"\"LIDa\\b\""_s << u"separator"_s;
+    QTest::newRow("loader id with a colon") << "LIDc:x\nCMDy\n"_ba << u"\"LIDc:x\""_s << u"\":\""_s;
+    QTest::newRow("loader id dot dot") << "LID ..\nCMDy\n"_ba << u"\"LID ..\""_s << u"parent"_s;
+    QTest::newRow("loader id with NUL") << "LIDa\0b\nCMDy\n"_ba << u"\"LIDa\\u0000b\""_s << u"U+0000"_s;
+    QTest::newRow("loader id of 256 bytes") << "LID" + QByteArray(256, 'x') + "\nCMDy\n"
+                                            << u"\"LIDxxx"_s << u"255 bytes"_s;
+    QTest::newRow("loader id not UTF-8") << "LIDfabric\xff\nCMDy\n"_ba << u"\"LIDfabric"_s << u"UTF-8"_s;
+    QTest::newRow("arguments not UTF-8") << "LIDx\nCMD-jar \xc3\n"_ba << u"\"CMD-jar"_s << u"UTF-8"_s;
+
+    // Once overwrote the player's own !mine.jar.
+    QTest::newRow("mod in a subfolder")
+        << "LIDx\nCMDy\nsub/!mine.jar\n"_ba << u"\"sub/!mine.jar\""_s << u"path separator"_s;
+    // Once fetched from outside /mods/ and wrote outside the mods folder.
+    QTest::newRow("mod in the parent")
+        << "LIDx\nCMDy\n../x.jar\n"_ba << u"\"../x.jar\""_s << u"path separator"_s;
+    QTest::newRow("mod in the parent, Windows style")
+        << "LIDx\nCMDy\n..\\x.jar\n"_ba << u"\"..\\x.jar\""_s << u"path separator"_s;
+    QTest::newRow("mod on a drive") << "LIDx\nCMDy\nc:x.jar\n"_ba << u"\"c:x.jar\""_s << u"\":\""_s;
+    QTest::newRow("mod as a stream") << "LIDx\nCMDy\na.jar:hidden\n"_ba << u"\"a.jar:hidden\""_s
+                                     << u"\":\""_s;
+    QTest::newRow("mod named dot") << "LIDx\nCMDy\n.\n"_ba << u"\".\""_s << u"folder itself"_s;
+    QTest::newRow("mod named dot dot") << "LIDx\nCMDy\na.jar\n..\n"_ba << u"\"..\""_s << u"parent"_s;
+    QTest::newRow("player's own mod") << "LIDx\nCMDy\n!mine.jar\n"_ba << u"\"!mine.jar\""_s << u"\"!\""_s;
+    QTest::newRow("NUL in a mod name") << "LIDx\nCMDy\na\0.jar\n"_ba << u"\"a\\u0000.jar\""_s << u"U+0000"_s;
+    QTest::newRow("tab in a mod name")
+        << "LIDx\nCMDy\na\tb.jar\n"_ba << u"\"a\\u0009b.jar\""_s << u"U+0009"_s;
+    QTest::newRow("DEL in a mod name")
+        << "LIDx\nCMDy\na\x7f.jar\n"_ba << u"\"a\\u007f.jar\""_s << u"U+007F"_s;
+    QTest::newRow("C1 control in a mod name")
+        << "LIDx\nCMDy\na\xc2\x85.jar\n"_ba << u"\"a\\u0085.jar\""_s << u"U+0085"_s;
+    QTest::newRow("lone CR in a mod name")
+        << "LIDx\nCMDy\na\rb.jar\n"_ba << u"\"a\\u000db.jar\""_s << u"line break"_s;
+    QTest::newRow("mod name of 256 bytes") << "LIDx\nCMDy\n" + QByteArray(256, 'm') + "\n"
+                                           << u"\"mmm"_s << u"255 bytes"_s;
+    QTest::newRow("mod name not UTF-8") << "LIDx\nCMDy\nok.jar\nm\xfc.jar\n"_ba << u"\"m"_s << u"UTF-8"_s;
+    QTest::newRow("overlong slash") << "LIDx\nCMDy\n..\xc0\xafx.jar\n"_ba << u"\"..\ufffd"_s << u"UTF-8"_s;
+    QTest::newRow("encoded surrogate") << "LIDx\nCMDy\n\xed\xa0\x80.jar\n"_ba << u"\""_s << u"UTF-8"_s;
+    QTest::newRow("document over the size limit")
+        << "LIDx\nCMDy\n" + QByteArray(maxMetaSize, '\n') << u"\"\""_s << u"larger than"_s;
+}
+
+void TestSiteDocuments::refusesMeta()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    QFETCH(QString, reason);
+    ParseError error;
+    QVERIFY(!parseMeta(bytes, &error));
+    QVERIFY2(error.line.startsWith(line), qPrintable(error.line));
+    QVERIFY2(error.reason.contains(reason), qPrintable(error.reason));
+    QVERIFY(!parseMeta(bytes)); // no out-parameter, same answer
+}
+
+void TestSiteDocuments::refusedLineIsShownSafely_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("escape sequence") << "LIDx\nCMDy\n\x1b[2Jevil.jar\n"_ba << u"\"\\u001b[2Jevil.jar\""_s;
+    QTest::newRow("quote") << "LIDx\nCMDy\n\"a\":b.jar\n"_ba << u"\"\\\"a\\\":b.jar\""_s;
+    QTest::newRow("long line cut") << "LIDx\nCMDy\n" + QByteArray(300, 'a') + "\n"
+                                   << u"\""_s + QString(120, u'a') + u"\u2026\""_s;
+}
+
+void TestSiteDocuments::refusedLineIsShownSafely()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    ParseError error;
+    QVERIFY(!parseMeta(bytes, &error));
+    QCOMPARE(error.line, line);
+}
+
+// A 50 MB name once froze the window; the refusal must not depend on the name's length.
+void TestSiteDocuments::hugeNameIsRefusedQuickly()
+{
+    const QByteArray bytes = "LIDx\nCMDy\n" + QByteArray(maxMetaSize - 20, 'z') + '\n';
+    ParseError error;
+    QVERIFY(!parseMeta(bytes, &error));
+    QVERIFY(error.reason.contains(u"255 bytes"_s));
+    QVERIFY2(error.line.size() < 130, qPrintable(QString::number(error.line.size())));
+}
+
+void TestSiteDocuments::metaRoundTrip_data()
+{
+    QTest::addColumn<MetaDocument>("document");
+    QTest::newRow("no mods") << MetaDocument{u"neoforge-21.1.77"_s, u"-jar %loader --install-client"_s, {}};
+    QTest::newRow("names that need care")
+        << MetaDocument{u"loader 1.0 \u00e9"_s,
+                        u"-jar %loader  --dir \"%minecraft\""_s,
+                        {u"my mod.jar"_s, u"100%.jar"_s, u"a#b.jar"_s, u"mod-\U0001F600.jar"_s,
+                         u"x.jar\u00a0"_s, u".hidden"_s}};
+    QTest::newRow("empty arguments") << MetaDocument{u"x"_s, u""_s, {u"a.jar"_s, u"a.jar"_s}};
+}
+
+void TestSiteDocuments::metaRoundTrip()
+{
+    QFETCH(MetaDocument, document);
+    const QByteArray bytes = writeMeta(document);
+    QVERIFY(bytes.startsWith("LID" + document.loaderId.toUtf8() + "\nCMD"));
+    QVERIFY(bytes.endsWith('\n'));
+    ParseError error;
+    const std::optional<MetaDocument> parsed = parseMeta(bytes, &error);
+    QVERIFY2(parsed, qPrintable(error.reason));
+    QCOMPARE(parsed->loaderId, document.loaderId);
+    QCOMPARE(parsed->loaderCommand, document.loaderCommand);
+    QCOMPARE(parsed->mods, document.mods);
+    QCOMPARE(writeMeta(*parsed), bytes);
+}
+
+void TestSiteDocuments::fileNameProblem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason"); // empty: accepted
+
+    QTest::newRow("plain") << u"sodium-0.6.0+mc1.21.1.jar"_s << QString();
+    QTest::newRow("blanks") << u" a b "_s << QString();
+    QTest::newRow("leading dot") << u".jar"_s << QString();
+    QTest::newRow("three dots") << u"..."_s << QString();
+    QTest::newRow("astral") << u"\U0001F600"_s << QString();
+    QTest::newRow("255 bytes") << QString(255, u'n') << QString();
+    QTest::newRow("empty") << QString() << u"empty"_s;
+    QTest::newRow("256 bytes") << QString(256, u'n') << u"255 bytes"_s;
+    QTest::newRow("128 two-byte letters") << QString(128, QChar(0xe9)) << u"255 bytes"_s;
+    QTest::newRow("slash") << u"a/b"_s << u"path separator"_s;
+    QTest::newRow("backslash") << u"a\\b"_s << u"path separator"_s;
+    QTest::newRow("colon") << u"a:b"_s << u"\":\""_s;
+    QTest::newRow("dot") << u"."_s << u"folder itself"_s;
+    QTest::newRow("dot dot") << u".."_s << u"parent"_s;
+    QTest::newRow("NUL") << QString(u"a"_s + QChar(0) + u"b"_s) << u"U+0000"_s;
+    QTest::newRow("line feed") << u"a\nb"_s << u"line break"_s;
+    QTest::newRow("unit separator") << u"a\x1f"_s << u"U+001F"_s;
+    QTest::newRow("lone surrogate") << QString(QChar(0xdc00)) << u"UTF-8"_s;
+}
+
+void TestSiteDocuments::fileNameProblem()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString problem = SiteDocuments::fileNameProblem(name);
+    if (reason.isEmpty())
+        QCOMPARE(problem, QString());
+    else
+        QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
+}
+
+void TestSiteDocuments::manifestRoundTrip()
+{
+    Manifest manifest = manifestFor(sampleMeta, 1797393517);
+    manifest.mods << FileDigest{u"m\u00fcnchen  two blanks.jar"_s, 0, sha256({})};
+    const QByteArray bytes = writeManifest(manifest);
+    QVERIFY(bytes.startsWith("corvane-manifest 1\nsequence 1797393517\nmeta " + sha256(sampleMeta).toHex() +
+                             ' ' + QByteArray::number(sampleMeta.size()) + "\nloader " +
+                             sha256("loader").toHex() + " 6 loader.jar\nmod "));
+
+    ParseError error;
+    const std::optional<Manifest> parsed = parseManifest(bytes, &error);
+    QVERIFY2(parsed, qPrintable(error.reason + u' ' + error.line));
+    QCOMPARE(parsed->sequence, manifest.sequence);
+    QCOMPARE(parsed->metaSha256, manifest.metaSha256);
+    QCOMPARE(parsed->metaSize, manifest.metaSize);
+    QVERIFY(parsed->loader);
+    QCOMPARE(parsed->loader->name, u"loader.jar"_s);
+    QCOMPARE(parsed->loader->sha256, sha256("loader"));
+    QCOMPARE(parsed->mods.size(), 3);
+    for (const FileDigest &mod : manifest.mods) {
+        const FileDigest *found = parsed->mod(mod.name);
+        QVERIFY2(found, qPrintable(mod.name));
+        QCOMPARE(found->size, mod.size);
+        QCOMPARE(found->sha256, mod.sha256);
+    }
+    QVERIFY(!parsed->mod(u"other.jar"_s));
+    QCOMPARE(writeManifest(*parsed), bytes);
+}
+
+void TestSiteDocuments::refusesManifest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray hash = sha256("x").toHex();
+    const QByteArray head = "corvane-manifest 1\nsequence 5\nmeta " + hash + " 10\n";
+    QTest::newRow("empty") << QByteArray() << u"line break"_s;
+    QTest::newRow("cut short") << head.chopped(1) << u"line break"_s;
+    QTest::newRow("another format version") << "corvane-manifest 2\n" + head.mid(19) << u"first line"_s;
+    QTest::newRow("CR LF") << QByteArray(head).replace("\n", "\r\n") << u"first line"_s;
+    QTest::newRow("no sequence") << "corvane-manifest 1\nmeta " + hash + " 10\nmod " + hash + " 1 a.jar\n"
+                                 << u"sequence"_s;
+    QTest::newRow("negative sequence")
+        << QByteArray(head).replace("sequence 5", "sequence -5") << u"sequence"_s;
+    QTest::newRow("sequence with leading zero")
+        << QByteArray(head).replace("sequence 5", "sequence 05") << u"sequence"_s;
+    QTest::newRow("sequence too large")
+        << QByteArray(head).replace("sequence 5", "sequence 18446744073709551616") << u"sequence"_s;
+    QTest::newRow("no meta line") << "corvane-manifest 1\nsequence 5\nloader " + hash + " 1 loader.jar\n"
+                                  << u"\"meta\""_s;
+    QTest::newRow("meta with a name")
+        << QByteArray(head).replace(" 10\n", " 10 meta\n") << u"SHA-256 and a size"_s;
+    QTest::newRow("upper-case hex") << QByteArray(head).replace(hash, hash.toUpper()) << u"lower-case hex"_s;
+    QTest::newRow("short hash") << QByteArray(head).replace(hash, hash.chopped(2)) << u"64"_s;
+    QTest::newRow("size not a number") << QByteArray(head).replace(" 10\n", " 1e3\n") << u"size"_s;
+    QTest::newRow("size too large") << QByteArray(head).replace(" 10\n", " 9223372036854775808\n")
+                                    << u"size"_s;
+    QTest::newRow("unknown line") << head + "note hello\n" << u"neither"_s;
+    QTest::newRow("mod without a name") << head + "mod " + hash + " 1\n" << u"name"_s;
+    QTest::newRow("mod in the parent") << head + "mod " + hash + " 1 ../x.jar\n" << u"path separator"_s;
+    QTest::newRow("mod with a CR") << head + "mod " + hash + " 1 a.jar\r\n" << u"line break"_s;
+    QTest::newRow("player's own mod") << head + "mod " + hash + " 1 !mine.jar\n" << u"\"!\""_s;
+    QTest::newRow("mod twice") << head + "mod " + hash + " 1 a.jar\nmod " + hash + " 2 a.jar\n" << u"twice"_s;
+    QTest::newRow("loader twice") << head + "loader " + hash + " 1 loader.jar\nloader " + hash +
+                                         " 1 loader.jar\n"
+                                  << u"twice"_s;
+    QTest::newRow("name not UTF-8") << head + "mod " + hash + " 1 a\xff.jar\n" << u"UTF-8"_s;
+}
+
+void TestSiteDocuments::refusesManifest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    ParseError error;
+    QVERIFY(!parseManifest(bytes, &error));
+    QVERIFY2(error.reason.contains(reason), qPrintable(error.reason));
+}
+
+void TestSiteDocuments::initTestCase()
+{
+    if (!MinisignTool::isInstalled())
+        return; // the signature cases skip themselves
+    QVERIFY2(minisign.makeKey(u"owner"_s), qPrintable(minisign.lastError));
+    QVERIFY2(minisign.makeKey(u"stranger"_s), qPrintable(minisign.lastError));
+}
+
+void TestSiteDocuments::checksManifest_data()
+{
+    QTest::addColumn<QByteArray>("meta");
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QByteArray>("signature"); // null: the site has no manifest.minisig
+    QTest::addColumn<QString>("publicKey");
+    QTest::addColumn<quint64>("lastAccepted");
+    QTest::addColumn<QString>("error"); // part of the error; empty: accepted
+
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+
+    const QByteArray manifest = writeManifest(manifestFor(sampleMeta, 1000));
+    const QByteArray signature = minisign.sign(u"owner"_s, manifest);
+    QVERIFY2(!signature.isEmpty(), qPrintable(minisign.lastError));
+    const QString key = minisign.publicKeyLine(u"owner"_s);
+    const QString wholeKeyFile = QString::fromLatin1(minisign.publicKeyFile(u"owner"_s));
+
+    QTest::newRow("good") << sampleMeta << manifest << signature << key << quint64(999) << QString();
+    QTest::newRow("good, key given as the whole .pub file")
+        << sampleMeta << manifest << signature << wholeKeyFile << quint64(0) << QString();
+    QTest::newRow("same sequence again")
+        << sampleMeta << manifest << signature << key << quint64(1000) << QString();
+    QTest::newRow("legacy signature") << sampleMeta << manifest << minisign.sign(u"owner"_s, manifest, true)
+                                      << key << quint64(0) << QString();
+    QTest::newRow("missing signature")
+        << sampleMeta << manifest << QByteArray() << key << quint64(0) << u"not signed"_s;
+    QTest::newRow("byte flipped in the manifest")
+        << sampleMeta << flipped(manifest, manifest.indexOf("sodium")) << signature << key << quint64(0)
+        << u"does not match"_s;
+    QTest::newRow("manifest cut short")
+        << sampleMeta << manifest.chopped(1) << signature << key << quint64(0) << u"does not match"_s;
+    // Signature line: algorithm (2 bytes), key id (8), signature (64); then the global signature.
+    QTest::newRow("byte flipped in the signature")
+        << sampleMeta << manifest << flippedInBase64Line(signature, 1, 30) << key << quint64(0)
+        << u"does not match"_s;
+    QTest::newRow("algorithm changed to legacy") << sampleMeta << manifest << withAlgorithm(signature, "Ed")
+                                                 << key << quint64(0) << u"does not match"_s;
+    QTest::newRow("unknown algorithm")
+        << sampleMeta << manifest << withAlgorithm(signature, "Xx") << key << quint64(0) << u"algorithm"_s;
+    QTest::newRow("key id changed") << sampleMeta << manifest << flippedInBase64Line(signature, 1, 4) << key
+                                    << quint64(0) << u"another key"_s;
+    const qsizetype comment = signature.indexOf("timestamp:");
+    QTest::newRow("trusted comment changed") << sampleMeta << manifest << flipped(signature, comment + 11)
+                                             << key << quint64(0) << u"trusted comment"_s;
+    QTest::newRow("global signature flipped")
+        << sampleMeta << manifest << flippedInBase64Line(signature, 3, 9) << key << quint64(0)
+        << u"trusted comment"_s;
+    QTest::newRow("base64 garbled") << sampleMeta << manifest << QByteArray(signature).replace("\nR", "\n*")
+                                    << key << quint64(0) << u"malformed"_s;
+    QTest::newRow("wrong key") << sampleMeta << manifest << signature << minisign.publicKeyLine(u"stranger"_s)
+                               << quint64(0) << u"another key"_s;
+    // The owner's key id in front of another public key: only the signature check itself can tell.
+    const QByteArray ownerBlob = QByteArray::fromBase64(key.toLatin1());
+    const QByteArray strangerBlob = QByteArray::fromBase64(minisign.publicKeyLine(u"stranger"_s).toLatin1());
+    const QString impostorKey = QString::fromLatin1((ownerBlob.left(10) + strangerBlob.mid(10)).toBase64());
+    QTest::newRow("another key with the same id")
+        << sampleMeta << manifest << signature << impostorKey << quint64(0) << u"does not match"_s;
+    const QByteArray strangerManifest = writeManifest(manifestFor(sampleMeta, 2000));
+    QTest::newRow("signed by a stranger")
+        << sampleMeta << strangerManifest << minisign.sign(u"stranger"_s, strangerManifest) << key
+        << quint64(0) << u"another key"_s;
+    QTest::newRow("signature file garbled")
+        << sampleMeta << manifest << "not a signature\n"_ba << key << quint64(0) << u"malformed"_s;
+    QTest::newRow("built-in key garbled")
+        << sampleMeta << manifest << signature << u"RWQ-not-base64"_s << quint64(0) << u"public key"_s;
+
+    // A replay: an old, validly signed manifest (with its own old meta) served again.
+    QTest::newRow("older manifest") << sampleMeta << manifest << signature << key << quint64(1001)
+                                    << u"older"_s;
+    const QByteArray otherMeta = QByteArray(sampleMeta).replace("sodium-0.6.0", "sodium-0.5.0");
+    QTest::newRow("manifest for another meta")
+        << otherMeta << manifest << signature << key << quint64(0) << u"for another meta"_s;
+    QTest::newRow("meta cut short") << sampleMeta.chopped(1) << manifest << signature << key << quint64(0)
+                                    << u"for another meta"_s;
+
+    Manifest missingMod = manifestFor(sampleMeta, 1000);
+    missingMod.mods.removeLast();
+    const QByteArray missingModBytes = writeManifest(missingMod);
+    QTest::newRow("mod of meta not listed")
+        << sampleMeta << missingModBytes << minisign.sign(u"owner"_s, missingModBytes) << key << quint64(0)
+        << u"\"my mod (1).jar\""_s;
+    Manifest missingLoader = manifestFor(sampleMeta, 1000);
+    missingLoader.loader.reset();
+    const QByteArray missingLoaderBytes = writeManifest(missingLoader);
+    QTest::newRow("loader not listed")
+        << sampleMeta << missingLoaderBytes << minisign.sign(u"owner"_s, missingLoaderBytes) << key
+        << quint64(0) << u"loader"_s;
+    const QByteArray malformed = manifest + "junk\n";
+    QTest::newRow("malformed but signed") << sampleMeta << malformed << minisign.sign(u"owner"_s, malformed)
+                                          << key << quint64(0) << u"malformed"_s;
+    const QByteArray badMeta = "LIDx\nCMDy\n../up.jar\n"_ba;
+    const QByteArray badMetaManifest =
+        writeManifest(manifestFor(sampleMeta, 1000))
+            .replace(sha256(sampleMeta).toHex() + ' ' + QByteArray::number(sampleMeta.size()),
+                     sha256(badMeta).toHex() + ' ' + QByteArray::number(badMeta.size()));
+    QTest::newRow("malformed meta") << badMeta << badMetaManifest
+                                    << minisign.sign(u"owner"_s, badMetaManifest) << key << quint64(0)
+                                    << u"\"../up.jar\""_s;
+
+    // Without a key the signature is not looked at, but meta must still be the one listed.
+    QTest::newRow("no key, no signature")
+        << sampleMeta << manifest << QByteArray() << QString() << quint64(0) << QString();
+    QTest::newRow("no key, bad signature ignored")
+        << sampleMeta << manifest << "garbage"_ba << QString() << quint64(0) << QString();
+    QTest::newRow("no key, another meta")
+        << otherMeta << manifest << QByteArray() << QString() << quint64(0) << u"for another meta"_s;
+    QTest::newRow("no key, rollback")
+        << sampleMeta << manifest << QByteArray() << QString() << quint64(5000) << u"older"_s;
+}
+
+void TestSiteDocuments::checksManifest()
+{
+    QFETCH(QByteArray, meta);
+    QFETCH(QByteArray, manifest);
+    QFETCH(QByteArray, signature);
+    QFETCH(QString, publicKey);
+    QFETCH(quint64, lastAccepted);
+    QFETCH(QString, error);
+
+    const ManifestCheck check =
+        checkManifest(meta, manifest, signature.isNull() ? nullptr : &signature, publicKey, lastAccepted);
+    if (error.isEmpty()) {
+        QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+        QVERIFY(check.manifest);
+        QCOMPARE(check.manifest->sequence, quint64(1000));
+        QCOMPARE(check.manifest->metaSha256, sha256(meta));
+        QVERIFY(check.manifest->mod(u"my mod (1).jar"_s));
+    } else {
+        QVERIFY2(check.error.contains(error), qPrintable(check.error));
+        QVERIFY(!check.manifest);
+    }
+}
+
+void TestSiteDocuments::verifiesWhatMinisignSigned_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("legacy");
+    QTest::newRow("prehashed") << "some bytes\n"_ba << false;
+    QTest::newRow("legacy") << "some bytes\n"_ba << true;
+    QTest::newRow("empty file") << ""_ba << false;
+    QTest::newRow("binary, 1 MiB") << QByteArray(1 << 20, '\xa5') << false;
+}
+
+// Against minisign's own signatures with the library call the program uses, and its refusals.
+void TestSiteDocuments::verifiesWhatMinisignSigned()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    QFETCH(QByteArray, message);
+    QFETCH(bool, legacy);
+    const QByteArray signature = minisign.sign(u"owner"_s, message, legacy);
+    QVERIFY2(!signature.isEmpty(), qPrintable(minisign.lastError));
+    QVERIFY(signature.contains(legacy ? "\nRW" : "\nRU")); // "Ed" or "ED" in base64
+    QCOMPARE(verifySignature(message, signature, minisign.publicKeyLine(u"owner"_s)), QString());
+    QVERIFY(!verifySignature(message + 'x', signature, minisign.publicKeyLine(u"owner"_s)).isEmpty());
+    QCOMPARE(verifySignature(message, QByteArray(signature).replace('\n', "\r\n"),
+                             minisign.publicKeyLine(u"owner"_s)),
+             QString());
+}
+
+void TestSiteDocuments::minisignAcceptsOurSignature()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    QString reason;
+    const auto key = Minisign::parseSecretKey(readFile(minisign.secretKeyPath(u"owner"_s)), &reason);
+    QVERIFY2(key, qPrintable(reason));
+    const QByteArray message = writeManifest(manifestFor(sampleMeta, 77));
+    const QByteArray signature = Minisign::sign(message, *key, u"timestamp:77\tfile:manifest\tprehashed"_s);
+    QVERIFY2(minisign.verifies(u"owner"_s, message, signature), qPrintable(minisign.lastError));
+    QVERIFY(minisign.lastError.contains(u"timestamp:77\tfile:manifest"_s));
+    QVERIFY(!minisign.verifies(u"stranger"_s, message, signature));
+    QVERIFY(!minisign.verifies(u"owner"_s, flipped(message, 3), signature));
+
+    // A damaged key is refused rather than used to make signatures nobody can check.
+    QByteArray damaged = readFile(minisign.secretKeyPath(u"owner"_s));
+    const qsizetype line = damaged.indexOf('\n') + 1;
+    QByteArray blob = QByteArray::fromBase64(damaged.mid(line).trimmed());
+    blob[70] = char(blob.at(70) ^ 1); // inside the secret key's seed
+    damaged = damaged.left(line) + blob.toBase64() + '\n';
+    QVERIFY(!Minisign::parseSecretKey(damaged, &reason));
+    QVERIFY2(reason.contains(u"damaged"_s), qPrintable(reason));
+}
+
+void TestSiteDocuments::readsPasswordProtectedKey()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    QVERIFY2(minisign.makeKey(u"locked"_s, "correct horse"), qPrintable(minisign.lastError));
+    const QByteArray file = readFile(minisign.secretKeyPath(u"locked"_s));
+    QVERIFY(Minisign::secretKeyNeedsPassword(file));
+    QVERIFY(!Minisign::secretKeyNeedsPassword(readFile(minisign.secretKeyPath(u"owner"_s))));
+
+    QString reason;
+    QVERIFY(!Minisign::parseSecretKey(file, &reason));
+    QVERIFY2(reason.contains(u"password"_s), qPrintable(reason));
+    QVERIFY(!Minisign::decryptSecretKey(file, "wrong horse", &reason));
+    QCOMPARE(reason, u"wrong password"_s);
+    const auto key = Minisign::decryptSecretKey(file, "correct horse", &reason);
+    QVERIFY2(key, qPrintable(reason));
+    const QByteArray message = "signed with a locked key\n"_ba;
+    QVERIFY2(minisign.verifies(u"locked"_s, message, Minisign::sign(message, *key, u"t"_s)),
+             qPrintable(minisign.lastError));
+}
+
+QTEST_GUILESS_MAIN(TestSiteDocuments)
+#include "tst_sitedocuments.moc"
