@@ -88,7 +88,8 @@ e2e_log "the box says: $(tr '\n' ' ' <<<"$text")"
 grep -qi "certificate" <<<"$text" || e2e_fail "the error does not mention the certificate: [$text]"
 e2e_keys "$box" Return
 e2e_wait_exit 10
-e2e_expect_exit 0
+# The program ends with 1 after a metadata error.
+e2e_expect_exit 1
 [[ ! -e "$E2E_PROFILE" ]] || e2e_fail "the profile directory was created"
 [[ -z "$(e2e_access_log)" ]] || e2e_fail "a request got through: [$(e2e_access_log)]"
 e2e_log "PASS"
