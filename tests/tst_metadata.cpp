@@ -121,7 +121,7 @@ void TestMetadata::malformedDocument()
     server.serve(u"/meta"_s, body);
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
-    QCOMPARE(errorOf(future), u"Malformed metadata"_s);
+    QCOMPARE(errorOf(future), u"Malformed metadata\n\nRefused line: \"\""_s);
 }
 
 void TestMetadata::failedRequestIsANetworkError_data()

@@ -216,7 +216,7 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods)
     // One listing instead of a question to the file system for every name.
     QSet<QString> present;
     // Anything of that name counts as there, a directory too: a transfer could not replace it.
-    const QStringList entries = MODSDIR.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList entries = MODSDIR.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     present.reserve(entries.size());
     for (const QString &entry : entries)
         present.insert(foldedName(entry, sensitivity));
