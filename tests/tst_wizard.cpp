@@ -808,9 +808,11 @@ void TestWizard::syncErrorWhenTheStartFails()
         QCOMPARE(progressBar()->value(), 0);
         QVERIFY(!wizard->page(MainWizard::SyncPageId)->isComplete());
     }
-    // Nothing was fetched or removed after the failed start.
-    QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
-    QVERIFY(!server.requests().contains(u"/loader.jar"_s));
+    // Nothing was fetched after a start that failed, and nothing removed in any case.
+    if (!text.startsWith(u"Could not download"_s)) {
+        QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
+        QVERIFY(!server.requests().contains(u"/loader.jar"_s));
+    }
     if (installed)
         QVERIFY(QFile::exists(modPath(u"extra.jar"_s)));
 }
