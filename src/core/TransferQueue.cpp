@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -25,6 +26,15 @@ QString describeDuration(std::chrono::milliseconds duration)
 {
     const double seconds = double(duration.count()) / 1000;
     return QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? "second" : "seconds");
+}
+
+// Qt reports a full disk as "Unknown error" on some paths; the player needs to hear which it is.
+QString describeFileError(const QFileDevice &file, const QDir &directory)
+{
+    const QStorageInfo storage(directory);
+    if (file.error() == QFileDevice::ResourceError || (storage.isValid() && storage.bytesAvailable() < 64 * 1024))
+        return QStringLiteral("the disk is full");
+    return file.errorString();
 }
 
 bool isPlainFileName(const QString &name)
@@ -142,7 +152,7 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     transfer->file = std::make_shared<QSaveFile>(transfer->directory.filePath(transfer->fileName));
     if (!transfer->file->open(QIODevice::WriteOnly)) {
         const QString reason =
-            QStringLiteral("the file could not be written (%1)").arg(transfer->file->errorString());
+            QStringLiteral("the file could not be written (%1)").arg(describeFileError(*transfer->file, transfer->directory));
         QMetaObject::invokeMethod(
             this, [this, transfer, reason] { fail(transfer, reason, false); }, Qt::QueuedConnection);
         return;
@@ -193,8 +203,8 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
         return;
     }
     if (transfer->file->write(chunk) != chunk.size()) {
-        transfer->failure =
-            QStringLiteral("the file could not be written (%1)").arg(transfer->file->errorString());
+        transfer->failure = QStringLiteral("the file could not be written (%1)")
+                                .arg(describeFileError(*transfer->file, transfer->directory));
         reply->abort();
         return;
     }
@@ -319,7 +329,7 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
         // QSaveFile::commit() in Qt 6.4 ignores a failed final flush: a full disk would leave a
         // short file under the real name. Flushing first catches it.
         if (!file->flush() || !file->commit()) {
-            problem = QStringLiteral("the file could not be saved (%1)").arg(file->errorString());
+            problem = QStringLiteral("the file could not be saved (%1)").arg(describeFileError(*file, transfer->directory));
             file->cancelWriting();
         }
         QMetaObject::invokeMethod(
