@@ -34,6 +34,8 @@ private slots:
     void modsToDownload();
     void modsToRemove_data();
     void modsToRemove();
+    void namesCompareAsTheFileSystemDoes_data();
+    void namesCompareAsTheFileSystemDoes();
     void customModsAreLoggedOnEveryRun();
 };
 
@@ -161,6 +163,31 @@ void TestInitialise::modsToRemove()
         TestHome::writeFile(modPath(file), "x");
 
     QCOMPARE(Initialise::getModsToRemove(serverMods), expected);
+}
+
+void TestInitialise::namesCompareAsTheFileSystemDoes_data()
+{
+    QTest::addColumn<Qt::CaseSensitivity>("sensitivity");
+    QTest::addColumn<QStringList>("toDownload");
+    QTest::addColumn<QStringList>("toRemove");
+
+    // On Windows and macOS "Mod.jar" is the server's "mod.jar": it is neither fetched again nor
+    // deleted, which on those systems would delete the file just kept.
+    QTest::newRow("case-blind (Windows, macOS)") << Qt::CaseInsensitive << QStringList{u"new.jar"_s} << QStringList{};
+    QTest::newRow("case-sensitive (Linux)")
+        << Qt::CaseSensitive << QStringList{u"mod.jar"_s, u"new.jar"_s} << QStringList{u"Mod.jar"_s};
+}
+
+void TestInitialise::namesCompareAsTheFileSystemDoes()
+{
+    QFETCH(Qt::CaseSensitivity, sensitivity);
+    QFETCH(QStringList, toDownload);
+    QFETCH(QStringList, toRemove);
+    TestHome::writeFile(modPath(u"Mod.jar"_s), "x");
+    const QStringList server{u"mod.jar"_s, u"new.jar"_s};
+
+    QCOMPARE(Initialise::getModsToDownload(server, sensitivity), toDownload);
+    QCOMPARE(Initialise::getModsToRemove(server, sensitivity), toRemove);
 }
 
 void TestInitialise::customModsAreLoggedOnEveryRun()

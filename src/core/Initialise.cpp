@@ -187,11 +187,8 @@ bool isValidMetadata(QString lidLine, QString cmdLine)
     return cmdLine.startsWith(QLatin1String("CMD"));
 }
 
-QList<QString> getModsToRemove(const QList<QString> &serverMods)
+QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensitivity sensitivity)
 {
-    // Compared as the file system compares names: where case does not count, "Mod.jar" on disk is
-    // the server's "mod.jar", not an extra file.
-    const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
     QSet<QString> listed;
     listed.reserve(serverMods.size());
     for (const QString &mod : serverMods)
@@ -210,9 +207,8 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods)
     return result;
 }
 
-QList<QString> getModsToDownload(const QList<QString> &serverMods)
+QList<QString> getModsToDownload(const QList<QString> &serverMods, Qt::CaseSensitivity sensitivity)
 {
-    const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
     // One listing instead of a question to the file system for every name.
     QSet<QString> present;
     // Anything of that name counts as there, a directory too: a transfer could not replace it.

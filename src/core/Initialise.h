@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -33,8 +35,12 @@ bool removeInstallDir();
 QFuture<SyncMetadata> fetchSyncMetadata();
 bool isValidMetadata(QString lidLine, QString cmdLine);
 
-QList<QString> getModsToRemove(const QList<QString> &serverMods);
-QList<QString> getModsToDownload(const QList<QString> &serverMods);
+// Names are compared as the platform's file systems compare them: where letter case does not
+// count, "Mod.jar" on disk is the server's "mod.jar", neither extra nor missing.
+QList<QString> getModsToRemove(const QList<QString> &serverMods,
+                               Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
+QList<QString> getModsToDownload(const QList<QString> &serverMods,
+                                 Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
 
 QFuture<SyncAction *> createSyncAction();
 
