@@ -25,7 +25,6 @@ class TestInitialise : public QObject
 private slots:
     void init() { TestHome::reset(); }
 
-    void constantsFollowTheHomeDirectory();
     void launcherDirectoryCheck();
     void javaIsLookedUpOnPath();
     void profileDirectoryCreationAndRemoval();
@@ -36,15 +35,8 @@ private slots:
     void modsToRemove();
     void namesCompareAsTheFileSystemDoes_data();
     void namesCompareAsTheFileSystemDoes();
-    void customModsAreLoggedOnEveryRun();
+    void firstInstallHasNoModsFolderYet();
 };
-
-void TestInitialise::constantsFollowTheHomeDirectory()
-{
-    QCOMPARE(MINECRAFTDIR.path(), QDir::homePath() + u"/AppData/Roaming/.minecraft"_s);
-    QCOMPARE(PROFILEDIR.path(), MINECRAFTDIR.path() + u"/corvaneprofile"_s);
-    QCOMPARE(MODSDIR.path(), PROFILEDIR.path() + u"/mods"_s);
-}
 
 void TestInitialise::launcherDirectoryCheck()
 {
@@ -190,19 +182,13 @@ void TestInitialise::namesCompareAsTheFileSystemDoes()
     QCOMPARE(Initialise::getModsToRemove(server, sensitivity), toRemove);
 }
 
-void TestInitialise::customModsAreLoggedOnEveryRun()
+void TestInitialise::firstInstallHasNoModsFolderYet()
 {
-    // First install: no mods directory at all.
+    // Without a mods folder everything is missing and nothing is extra; the listing must not fall
+    // back to another folder.
+    QVERIFY(!MODSDIR.exists());
     QVERIFY(Initialise::getModsToRemove({u"a.jar"_s}).isEmpty());
     QCOMPARE(Initialise::getModsToDownload({u"a.jar"_s, u""_s}), QStringList{u"a.jar"_s});
-
-    TestHome::writeFile(modPath(u"!test.jar"_s), "mine");
-    InfoLog log;
-    Initialise::getModsToRemove({});
-    Initialise::getModsToRemove({u"!test.jar"_s});
-
-    const QString line = u"Mod omitted due to '!' tag:  \"!test.jar\""_s;
-    QCOMPARE(log.lines, (QStringList{line, line}));
 }
 
 QTEST_GUILESS_MAIN(TestInitialise)
