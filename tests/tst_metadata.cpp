@@ -184,7 +184,8 @@ void TestMetadata::tagTest_data()
     QTest::addColumn<QString>("cmdLine");
     QTest::addColumn<bool>("valid");
     QTest::newRow("both tagged") << u"LIDx"_s << u"CMDy"_s << true;
-    QTest::newRow("bare tags") << u"LID"_s << u"CMD"_s << true;
+    // An empty loader id names no version the launcher could start.
+    QTest::newRow("bare tags") << u"LID"_s << u"CMD"_s << false;
     QTest::newRow("empty first") << u""_s << u"CMDy"_s << false;
     QTest::newRow("empty second") << u"LIDx"_s << u""_s << false;
     QTest::newRow("lower case") << u"LIDx"_s << u"cmdy"_s << false;

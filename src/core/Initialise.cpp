@@ -180,11 +180,8 @@ QFuture<SyncMetadata> fetchSyncMetadata()
 
 bool isValidMetadata(QString lidLine, QString cmdLine)
 {
-    if (cmdLine.isEmpty() || lidLine.isEmpty())
-        return false;
-    if (!lidLine.startsWith(QLatin1String("LID")))
-        return false;
-    return cmdLine.startsWith(QLatin1String("CMD"));
+    // The document's own rules decide; these two lines are a document without mods.
+    return SiteDocuments::parseMeta((lidLine + QLatin1Char('\n') + cmdLine + QLatin1Char('\n')).toUtf8()).has_value();
 }
 
 QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensitivity sensitivity)
