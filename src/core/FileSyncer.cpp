@@ -61,3 +61,15 @@ int FileSyncer::modsToDownloadCount() const
 {
     return int(modsToDownload.size());
 }
+
+qint64 FileSyncer::bytesToDownload() const
+{
+    qint64 total = 0;
+    for (const QString &name : modsToDownload) {
+        const auto expected = expectedMods.constFind(name);
+        if (expected == expectedMods.constEnd())
+            return -1;
+        total += expected->size;
+    }
+    return total;
+}

@@ -162,10 +162,15 @@ void ProfileSyncAction::stopWork()
 void ProfileSyncAction::reportProgress()
 {
     const TransferQueue *queue = syncer->transferQueue();
-    QString text = tr("%1 of %2 mods - %3 MB")
-                       .arg(syncer->modsDownloadedCount())
-                       .arg(syncer->modsToDownloadCount())
-                       .arg(megabytes(queue->bytesReceived()));
+    const qint64 total = syncer->bytesToDownload();
+    QString text = total >= 0 ? tr("%1 of %2 mods - %3 of %4 MB")
+                                    .arg(syncer->modsDownloadedCount())
+                                    .arg(syncer->modsToDownloadCount())
+                                    .arg(megabytes(queue->bytesReceived()), megabytes(total))
+                              : tr("%1 of %2 mods - %3 MB")
+                                    .arg(syncer->modsDownloadedCount())
+                                    .arg(syncer->modsToDownloadCount())
+                                    .arg(megabytes(queue->bytesReceived()));
     const QStringList inFlight = queue->namesInFlight();
     if (!inFlight.isEmpty())
         text += QLatin1Char('\n') + tr("Downloading %1").arg(inFlight.join(QStringLiteral(", ")));
