@@ -50,8 +50,12 @@ QStringList FileSyncer::removeExtras() const
     QStringList failures;
     for (const QString &name : modsToRemove) {
         QFile file(MODSDIR.filePath(name));
+        if (file.remove()) {
+            qInfo().noquote() << QStringLiteral("Deleted the old mod \"%1\".").arg(name);
+            continue;
+        }
         // Already gone is as good as deleted.
-        if (!file.remove() && file.exists())
+        if (file.exists())
             failures.append(QStringLiteral("Could not delete the old mod \"%1\": %2.").arg(name, file.errorString()));
     }
     return failures;

@@ -345,6 +345,7 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
 void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
 {
     if (reason.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).").arg(transfer->fileName).arg(transfer->received);
         emit transferFinished(transfer->id, QString());
         return;
     }
