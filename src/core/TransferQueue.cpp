@@ -1,8 +1,8 @@
 #include "TransferQueue.h"
 
 #include "NetworkErrors.h"
+#include "Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -73,7 +73,7 @@ struct TransferQueue::Transfer
 
     QNetworkReply *reply = nullptr;
     std::shared_ptr<QSaveFile> file;
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+    Sha256 hash;
     qint64 received = 0;
     qint64 receivedAtLastCheck = 0;
     QTimer *speedTimer = nullptr;
@@ -208,7 +208,9 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
         reply->abort();
         return;
     }
-    transfer->hash.addData(chunk);
+    // Only a body the site announced is hashed: a site without a manifest costs nothing here.
+    if (transfer->expected)
+        transfer->hash.addData(chunk);
     transfer->received += chunk.size();
     receivedTotal += chunk.size();
     emit bytesReceivedChanged(receivedTotal);
