@@ -406,6 +406,11 @@ QString storeSiteSequence(quint64 sequence)
 
 QFuture<SyncAction *> createSyncAction()
 {
+    return createSyncAction(BuildConfig::signingPublicKey());
+}
+
+QFuture<SyncAction *> createSyncAction(const QString &publicKey)
+{
     auto promise = QSharedPointer<QPromise<SyncAction *>>::create();
     QFuture<SyncAction *> future = promise->future();
 
@@ -444,7 +449,7 @@ QFuture<SyncAction *> createSyncAction()
             watcher->deleteLater();
         },
         Qt::DirectConnection);
-    watcher->setFuture(fetchSyncMetadata());
+    watcher->setFuture(fetchSyncMetadata(publicKey));
 
     return future;
 }

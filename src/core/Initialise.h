@@ -52,5 +52,6 @@ quint64 storedSiteSequence();
 QString storeSiteSequence(quint64 sequence);
 
 QFuture<SyncAction *> createSyncAction();
+QFuture<SyncAction *> createSyncAction(const QString &publicKey);
 
 } // namespace Initialise
