@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
@@ -134,6 +135,7 @@ enum class Tamper {
     NoManifest,
     MalformedManifest,
     ManifestServerError,
+    SignatureServerError,
     OlderManifest,
     ModByte,
     LoaderByte,
@@ -214,7 +216,9 @@ void TestSignedSite::publish(const Site &published, const QString &keyName, Tamp
         server.serve(u"/manifest"_s, Response{500, "oops"});
     else if (tamper != Tamper::NoManifest)
         server.serve(u"/manifest"_s, manifest);
-    if (!signer.isEmpty() && tamper != Tamper::NoSignature && tamper != Tamper::NoManifest)
+    if (tamper == Tamper::SignatureServerError)
+        server.serve(u"/manifest.minisig"_s, Response{503, "busy"});
+    else if (!signer.isEmpty() && tamper != Tamper::NoSignature && tamper != Tamper::NoManifest)
         server.serve(u"/manifest.minisig"_s, tamper == Tamper::ManifestByte || tamper == Tamper::MetaByte
                                                  ? signature
                                                  : signatureOfServed);
@@ -272,6 +276,10 @@ void TestSignedSite::siteRefusedBeforeAnyTransfer_data()
         << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 500 Internal "
            u"Server "
            u"Error (the site's \"manifest\")."_s;
+    QTest::newRow("signature fails on the server")
+        << Tamper::SignatureServerError << true
+        << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 503 Service "
+           u"Unavailable (the site's \"manifest.minisig\")."_s;
     QTest::newRow("manifest fails on the server, no key")
         << Tamper::ManifestServerError << false << u"Network error occurred and failed to fetch metadata"_s;
 }
@@ -288,9 +296,17 @@ void TestSignedSite::siteRefusedBeforeAnyTransfer()
     publish(site, withKey ? u"owner"_s : QString(), tamper);
     const auto before = snapshotTree(MINECRAFTDIR.path());
 
+    InfoLog log;
     const Built built = build(withKey ? ownerKey() : QString());
     QVERIFY(!built.action);
     QVERIFY2(built.error.startsWith(message), qPrintable(built.error));
+    // The run log says why as well: the box is gone once the player closed it.
+    const QString lastLine = log.lines.value(log.lines.size() - 1);
+    if (built.error.startsWith(u"Network error"_s))
+        QVERIFY2(lastLine.startsWith(u"Could not fetch http://localhost:5000/manifest"_s),
+                 qPrintable(lastLine));
+    else
+        QVERIFY2(lastLine.endsWith(built.error), qPrintable(lastLine));
     for (const QString &request : server.requests())
         QVERIFY2(request == u"/meta"_s || request.startsWith(u"/manifest"_s), qPrintable(request));
     QCOMPARE(describeTree(snapshotTree(MINECRAFTDIR.path())), describeTree(before));
@@ -368,8 +384,11 @@ void TestSignedSite::changedModsAreFetchedAgain()
     publish(site, withKey ? u"owner"_s : QString());
     server.serve(u"/mods/same%20size.jar"_s, "content 1"_ba);
 
+    InfoLog log;
     Built built = build(withKey ? ownerKey() : QString());
     QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(log.lines.contains(u"The manifest's signature was not checked: this program has no key."_s),
+             !withKey);
     QCOMPARE(built.action->getStepNumber(), 3);
     int steps = 0;
     QCOMPARE(run(*built.action, &steps), QString());
