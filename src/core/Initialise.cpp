@@ -23,11 +23,13 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -358,22 +360,41 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDoc
     for (const SiteDocuments::FileDigest &digest : manifest.mods)
         digests.insert(digest.name, &digest);
 
-    QList<QString> result;
+    struct Candidate
+    {
+        QString mod;
+        QString onDisk; // empty when missing
+        const SiteDocuments::FileDigest *digest = nullptr;
+        bool matches = true;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(serverMods.size());
     for (const QString &mod : serverMods) {
         if (mod.isEmpty())
             continue;
         const auto onDisk = present.constFind(foldedName(mod, sensitivity));
-        if (onDisk == present.constEnd()) {
-            result.append(mod);
+        candidates.push_back({mod, onDisk == present.constEnd() ? QString() : *onDisk, digests.value(mod)});
+    }
+
+    // Hashing a large profile is most of the update's start-up: one file per core at a time.
+    QThreadPool pool;
+    for (Candidate &candidate : candidates) {
+        if (candidate.onDisk.isEmpty() || !candidate.digest)
             continue;
-        }
-        const SiteDocuments::FileDigest *digest = digests.value(mod);
-        if (digest && !matchesDigest(MODSDIR.filePath(*onDisk), *digest)) {
+        pool.start([&candidate] {
+            candidate.matches = matchesDigest(MODSDIR.filePath(candidate.onDisk), *candidate.digest);
+        });
+    }
+    pool.waitForDone();
+
+    QList<QString> result;
+    for (const Candidate &candidate : candidates) {
+        if (!candidate.onDisk.isEmpty() && !candidate.matches)
             qInfo().noquote() << QStringLiteral(
                                      "The mod \"%1\" differs from the sync site's; it is fetched again.")
-                                     .arg(*onDisk);
-            result.append(mod);
-        }
+                                     .arg(candidate.onDisk);
+        if (candidate.onDisk.isEmpty() || !candidate.matches)
+            result.append(candidate.mod);
     }
     return result;
 }
