@@ -159,6 +159,8 @@ private slots:
     void changedModsAreFetchedAgain_data();
     void changedModsAreFetchedAgain();
     void siteWithoutManifestWorksAsBefore();
+    void presentModsAgainstTheManifest_data();
+    void presentModsAgainstTheManifest();
     void sequenceOnlyGrows();
     void failedSequenceWriteFailsTheRun();
 
@@ -422,6 +424,55 @@ void TestSignedSite::siteWithoutManifestWorksAsBefore()
     QVERIFY(!QFile::exists(sequencePath()));
 }
 
+void TestSignedSite::presentModsAgainstTheManifest_data()
+{
+    QTest::addColumn<QByteArray>("published");
+    QTest::addColumn<QByteArray>("onDisk"); // "<dir>" for a directory of that name, empty for none
+    QTest::addColumn<bool>("fetched");
+
+    QTest::newRow("missing") << "mod"_ba << QByteArray() << true;
+    QTest::newRow("the same") << "mod"_ba
+                              << "mod"_ba << false;
+    QTest::newRow("the same, empty") << QByteArray() << QByteArray("") << false;
+    QTest::newRow("same size, other bytes") << "mod"_ba
+                                            << "MOD"_ba << true;
+    QTest::newRow("shorter") << "mod"_ba
+                             << "mo"_ba << true;
+    QTest::newRow("longer") << "mod"_ba
+                            << "mod\n"_ba << true;
+    // A transfer could not replace it; fetching it would only fail.
+    QTest::newRow("a directory of that name") << "mod"_ba
+                                              << "<dir>"_ba << false;
+}
+
+void TestSignedSite::presentModsAgainstTheManifest()
+{
+    QFETCH(QByteArray, published);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, fetched);
+    QVERIFY(QDir().mkpath(MODSDIR.path()));
+    if (onDisk == "<dir>")
+        QVERIFY(QDir().mkpath(MODSDIR.filePath(u"x.jar"_s)));
+    else if (!onDisk.isNull())
+        TestHome::writeFile(MODSDIR.filePath(u"x.jar"_s), onDisk);
+    // Listed around it: the answer keeps the server's order.
+    TestHome::writeFile(MODSDIR.filePath(u"kept.jar"_s), "kept");
+    SiteDocuments::Manifest manifest;
+    manifest.mods = {{u"first.jar"_s, 1, sha256("1")},
+                     {u"x.jar"_s, published.size(), sha256(published)},
+                     {u"kept.jar"_s, 4, sha256("kept")},
+                     {u"last.jar"_s, 1, sha256("2")}};
+    const QStringList serverMods{u"first.jar"_s, u"x.jar"_s, u""_s, u"kept.jar"_s, u"last.jar"_s};
+
+    const QStringList expected = fetched ? QStringList{u"first.jar"_s, u"x.jar"_s, u"last.jar"_s}
+                                         : QStringList{u"first.jar"_s, u"last.jar"_s};
+    QCOMPARE(Initialise::getModsToDownload(serverMods, manifest), expected);
+    // Without a manifest only the names count, as before.
+    const QStringList byName = onDisk.isNull() ? QStringList{u"first.jar"_s, u"x.jar"_s, u"last.jar"_s}
+                                               : QStringList{u"first.jar"_s, u"last.jar"_s};
+    QCOMPARE(Initialise::getModsToDownload(serverMods), byName);
+}
+
 void TestSignedSite::sequenceOnlyGrows()
 {
     installProfile(site.mods);
@@ -452,7 +503,8 @@ void TestSignedSite::sequenceOnlyGrows()
 void TestSignedSite::failedSequenceWriteFailsTheRun()
 {
     installProfile(site.mods);
-    // A directory of that name reads as no number and cannot be replaced by a file.
+    // A directory of that name reads as no number and cannot be replaced by a
+    // file.
     QVERIFY(QDir().mkpath(sequencePath()));
     publish(site, u"owner"_s);
     Built built = build(ownerKey());
