@@ -93,7 +93,8 @@ void TestMetadata::parsesDocument()
     QCOMPARE(metadata.loaderCommand, loaderCommand);
     QCOMPARE(metadata.modsToDownload, modsToDownload);
     QVERIFY(metadata.modsToRemove.isEmpty());
-    QCOMPARE(server.requests(), QStringList{u"/meta"_s});
+    // Without a key the signature is not asked for; the site's missing manifest is no error.
+    QCOMPARE(server.requests(), (QStringList{u"/meta"_s, u"/manifest"_s}));
 }
 
 void TestMetadata::reconcilesAgainstTheModsDirectory()

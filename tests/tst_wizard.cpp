@@ -533,7 +533,7 @@ void TestWizard::nothingToWaitForSkipsTheSyncPage()
 
     // The action ran from the first page, at once: extra mods gone, custom mods kept.
     QCOMPARE(TestHome::listDirectory(MODSDIR.path()), finalMods);
-    QCOMPARE(server.requests(), QList<QString>{u"/meta"_s});
+    QCOMPARE(server.requests(), (QList<QString>{u"/meta"_s, u"/manifest"_s}));
     // The profile directory tells the next run that there is a profile to update.
     QVERIFY(PROFILEDIR.exists());
     QVERIFY(profiles().contains("corvane"_L1));

@@ -61,11 +61,13 @@ void ProfileSyncAction::startAction()
     connect(syncer, &FileSyncer::modDownloaded, this, &ProfileSyncAction::onModDownloaded);
     connect(syncer->transferQueue(), &TransferQueue::retrying, this,
             [](const QString &name, int nextTry, const QString &reason) {
-                qInfo().noquote() << QStringLiteral("Trying \"%1\" again (try %2): %3.").arg(name).arg(nextTry).arg(reason);
+                qInfo().noquote()
+                    << QStringLiteral("Trying \"%1\" again (try %2): %3.").arg(name).arg(nextTry).arg(reason);
             });
     if (loaderNeeded) {
         connect(installer, &LoaderInstaller::loaderFailed, this, &ProfileSyncAction::fail);
-        connect(installer, &LoaderInstaller::loaderDownloadFinished, this, &ProfileSyncAction::onLoaderDownloaded);
+        connect(installer, &LoaderInstaller::loaderDownloadFinished, this,
+                &ProfileSyncAction::onLoaderDownloaded);
         connect(installer, &LoaderInstaller::loaderInstalled, this, &ProfileSyncAction::onLoaderInstalled);
         installer->downloadLoader();
     }
@@ -113,7 +115,8 @@ void ProfileSyncAction::onLoaderInstalled()
 
 void ProfileSyncAction::finishIfDone()
 {
-    if (hasEnded() || syncer->modsDownloadedCount() < syncer->modsToDownloadCount() || (loaderNeeded && !loaderDone))
+    if (hasEnded() || syncer->modsDownloadedCount() < syncer->modsToDownloadCount() ||
+        (loaderNeeded && !loaderDone))
         return;
     stopWork();
 
@@ -126,6 +129,11 @@ void ProfileSyncAction::finishIfDone()
         } catch (const std::runtime_error &error) {
             return fail(QString::fromUtf8(error.what()));
         }
+    }
+    // Last: a run that fails before here is tried again with the same manifest.
+    if (acceptedSiteSequence) {
+        if (const QString problem = Initialise::storeSiteSequence(*acceptedSiteSequence); !problem.isEmpty())
+            return fail(problem);
     }
     qInfo("Sync finished.");
     endWithSuccess();
