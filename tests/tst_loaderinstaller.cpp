@@ -154,6 +154,7 @@ private slots:
     void passesArguments();
     void logsOutputAndReportsExit_data();
     void logsOutputAndReportsExit();
+    void failedInstallKeepsEarlierVersions();
     void runsDetachedFromTheCaller();
     void silentInstallerIsStopped();
     void abortKillsTheInstaller();
@@ -391,6 +392,21 @@ void TestLoaderInstaller::logsOutputAndReportsExit()
     // The version folder decides whether a later run installs again: the sample installer writes
     // it before it fails, so a failure must take it away.
     QCOMPARE(installer.loaderVersionExists(), versionKept);
+}
+
+void TestLoaderInstaller::failedInstallKeepsEarlierVersions()
+{
+    // Only what this run's installer created goes: a version that was there before, and any
+    // other version beside it, are the player's.
+    const QDir versions(MINECRAFTDIR.filePath(u"versions"_s));
+    QVERIFY(versions.mkpath(u"v1"_s));
+    QVERIFY(versions.mkpath(u"1.21.1"_s));
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --exit 3"_s);
+    StageEvents stage(installer);
+    QVERIFY(downloadAndInstall(installer, stage));
+    QVERIFY(stage.events.at(1).startsWith(u"failed: "_s));
+    QVERIFY(installer.loaderVersionExists());
+    QVERIFY(versions.exists(u"1.21.1"_s));
 }
 
 void TestLoaderInstaller::runsDetachedFromTheCaller()
