@@ -16,13 +16,13 @@ e2e_site_location trickle 'location = /mods/big.jar { limit_rate 1k; }'
 e2e_start_nginx
 
 installer_pids() { pgrep -f -- "$E2E_PROFILE/loader.jar" || true; }
-# A failing check must not leave the hanging installer behind for ever.
+# Stopping the program on a failed check would orphan the hanging installer: it goes too.
 stop_installers()
 {
     local pid
     for pid in $(installer_pids); do kill -KILL "$pid" 2>/dev/null || true; done
 }
-trap 'stop_installers; e2e_cleanup' EXIT
+trap 'e2e_cleanup; stop_installers' EXIT
 
 # wait_for DESCRIPTION COMMAND...: waits until the command succeeds while the program runs.
 wait_for()
@@ -34,7 +34,7 @@ wait_for()
         e2e_running || e2e_fail "corvane ended while waiting for $what"
         sleep 0.1
     done
-    e2e_fail "no $what within 60s"
+    e2e_fail "waited 60s in vain for $what"
 }
 installer_running() { [[ -n "$(installer_pids)" ]]; }
 # The program holds a file open in the mods folder while a mod arrives. On Linux QSaveFile's
