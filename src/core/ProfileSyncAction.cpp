@@ -46,15 +46,21 @@ void ProfileSyncAction::startAction()
         return;
     // Everything that can be known before the first request is checked here, so that a run that
     // cannot finish never starts.
-    entryNeedsWriting =
-        LauncherProfiles::entryState(MINECRAFTDIR, installer->id()) != LauncherProfiles::EntryState::Current;
-    if (!Initialise::createProfileDir())
-        throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
-                                     .arg(QDir::toNativeSeparators(MODSDIR.path()))
-                                     .toStdString());
-    if (loaderNeeded)
-        TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
-    syncer->downloadMods();
+    try {
+        entryNeedsWriting =
+            LauncherProfiles::entryState(MINECRAFTDIR, installer->id()) != LauncherProfiles::EntryState::Current;
+        if (!Initialise::createProfileDir())
+            throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
+                                         .arg(QDir::toNativeSeparators(MODSDIR.path()))
+                                         .toStdString());
+        if (loaderNeeded)
+            TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
+        syncer->downloadMods();
+    } catch (const std::runtime_error &error) {
+        // The page shows it; the run log must hold it too, as it holds every other failure.
+        qInfo().noquote() << "Sync failed:" << QString::fromUtf8(error.what());
+        throw;
+    }
     started = true;
 
     connect(syncer, &FileSyncer::modDownloadFailed, this, &ProfileSyncAction::fail);
