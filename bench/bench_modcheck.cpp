@@ -2,7 +2,7 @@
 // and SHA-256 compared with a manifest (all matching, the usual case, so every file is hashed).
 // Lays out COUNT mods of SIZE_MB in the mods folder under HOME first, unless they are there.
 //
-//   HOME=/scratch bench_reconcile COUNT SIZE_MB
+//   HOME=/scratch bench_modcheck COUNT SIZE_MB
 //
 // Prints one line a variant: milliseconds and the mods it would fetch (0 expected).
 
