@@ -79,7 +79,9 @@ void TestCreateSyncAction::buildsTheAction_data()
     const QStringList createRequests = QStringList{u"/mods/keep.jar"_s} + updateRequests;
     const QStringList updatedMods{u"!mine.jar"_s, u"keep.jar"_s, u"later.jar"_s, u"new.jar"_s};
     const QStringList createdMods{u"keep.jar"_s, u"later.jar"_s, u"new.jar"_s};
-    QTest::newRow("profile exists") << true << false << Kind::Update << 3 << updateRequests << updatedMods;
+    // An installed profile whose loader version is gone gets the loader again.
+    QTest::newRow("profile exists") << true << false << Kind::Update << 5
+                                    << QStringList{u"/loader.jar"_s} + updateRequests << updatedMods;
     QTest::newRow("profile exists, loader installed")
         << true << true << Kind::Update << 3 << updateRequests << updatedMods;
     QTest::newRow("first install, loader installed")
@@ -141,14 +143,15 @@ void TestCreateSyncAction::failedFetchBuildsNothing_data()
     QTest::addColumn<HttpFixture::Response>("meta");
     QTest::addColumn<QString>("message");
 
-    const QString networkError = u"Network error occured and failed to fetch metadata"_s;
+    const QString networkError = u"Network error occurred and failed to fetch metadata\n\n"_s;
     const HttpFixture::Response malformed{200, "CMD-jar %loader\nLIDx\n"};
-    QTest::newRow("profile exists, server error")
-        << true << HttpFixture::Response{500, "LIDx\nCMDy\n"} << networkError;
-    QTest::newRow("profile missing, not found")
-        << false << HttpFixture::Response{404, "LIDx\nCMDy\n"} << networkError;
-    QTest::newRow("profile exists, malformed") << true << malformed << u"Malformed metadata"_s;
-    QTest::newRow("profile missing, malformed") << false << malformed << u"Malformed metadata"_s;
+    const QString malformedMessage = u"Malformed metadata\n\nRefused line: \"CMD-jar %loader\""_s;
+    QTest::newRow("profile exists, server error") << true << HttpFixture::Response{500, "LIDx\nCMDy\n"}
+                                                  << networkError + u"The sync server answered 500 Internal Server Error."_s;
+    QTest::newRow("profile missing, not found") << false << HttpFixture::Response{404, "LIDx\nCMDy\n"}
+                                                << networkError + u"The sync server answered 404 Not Found."_s;
+    QTest::newRow("profile exists, malformed") << true << malformed << malformedMessage;
+    QTest::newRow("profile missing, malformed") << false << malformed << malformedMessage;
 }
 
 void TestCreateSyncAction::failedFetchBuildsNothing()

@@ -50,7 +50,7 @@ private slots:
     void directoryRemovedMidTransfer();
     void refusedTargetsWriteAndRequestNothing_data();
     void refusedTargetsWriteAndRequestNothing();
-    void vectorFormStopsAtTheFirstRefusedTarget();
+    void vectorFormRefusesTheWholeListFirst();
 
 private:
     // Downloads a known file and waits for it: once it is in, a refused call before it would
@@ -129,7 +129,10 @@ void TestDownloader::failedDownloadLeavesTargetAsItWas_data()
          u"no data arrived from the sync server for 0.25 seconds."_s},
     };
     for (const auto &failure : failures) {
-        const QString message = uR"(Could not download "loader.jar": )"_s + failure.reason;
+        // Only a definite answer is final; anything that may pass is tried three times.
+        const QString message = failure.response.status == 404
+                                    ? uR"(Could not download "loader.jar": )"_s + failure.reason
+                                    : uR"(Could not download "loader.jar" after 3 tries: )"_s + failure.reason;
         QTest::addRow("%s, no older file", failure.name) << failure.response << false << message;
         QTest::addRow("%s, older file", failure.name) << failure.response << true << message;
     }
@@ -149,6 +152,7 @@ void TestDownloader::failedDownloadLeavesTargetAsItWas()
     QList<int> order;
     Downloader downloader;
     downloader.setInactivityTimeout(250ms);
+    downloader.transferQueue()->settings().retryDelay = 20ms;
     downloader.download(urlOf(u"/loader.jar"_s), dir());
     QSignalSpy finished(&downloader, &Downloader::downloadFinished);
     QSignalSpy failed(&downloader, &Downloader::downloadFailed);
@@ -249,7 +253,7 @@ void TestDownloader::refusedTargetsWriteAndRequestNothing()
     QCOMPARE(describeTree(snapshotTree(scratch->path())), describeTree(scratchBefore));
 }
 
-void TestDownloader::vectorFormStopsAtTheFirstRefusedTarget()
+void TestDownloader::vectorFormRefusesTheWholeListFirst()
 {
     server.serve(u"/first.bin"_s, "first");
     server.serve(u"/third.bin"_s, "third");
@@ -261,11 +265,9 @@ void TestDownloader::vectorFormStopsAtTheFirstRefusedTarget()
              }),
              u"Can't open file"_s);
 
-    QVERIFY(finished.wait(waitMs));
-    QCOMPARE(TestHome::readFile(dir().filePath(u"first.bin"_s)), "first"_ba);
     downloadProbe(downloader, finished);
-    QCOMPARE(server.requests(), (QStringList{u"/first.bin"_s, u"/probe.bin"_s}));
-    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{u"first.bin"_s});
+    QCOMPARE(server.requests(), QStringList{u"/probe.bin"_s});
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestDownloader)

@@ -43,7 +43,7 @@ private slots:
 
     void downloadsEveryModWithOneStepEach_data();
     void downloadsEveryModWithOneStepEach();
-    void startsAllDownloadsAtOnce();
+    void keepsAtMostSixInFlight();
     void failedDownloadLeavesTargetAsItWas_data();
     void failedDownloadLeavesTargetAsItWas();
     void unreachableServerFailsTheDownload();
@@ -55,7 +55,7 @@ private slots:
     void refusedNamesWriteAndRequestNothing();
     void neverWritesOutsideTheModsDirectory_data();
     void neverWritesOutsideTheModsDirectory();
-    void stopsAtTheFirstNameThatCannotBeStored();
+    void refusesTheWholeListBeforeSendingAnything();
     void removeExtras();
 
 private:
@@ -117,9 +117,11 @@ void TestFileSyncer::downloadsEveryModWithOneStepEach()
     QCOMPARE(server.requests().size(), count);
 }
 
-void TestFileSyncer::startsAllDownloadsAtOnce()
+void TestFileSyncer::keepsAtMostSixInFlight()
 {
-    const QStringList names{u"a.jar"_s, u"b.jar"_s, u"c.jar"_s, u"d.jar"_s};
+    QStringList names;
+    for (int i = 0; i < 9; ++i)
+        names << u"mod-%1.jar"_s.arg(i);
     for (const QString &name : names)
         server.serve(u"/mods/"_s + name, Response{200, bodyOf(name, 4000), Behaviour::StallAfter, 1000});
 
@@ -127,12 +129,15 @@ void TestFileSyncer::startsAllDownloadsAtOnce()
     QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
     QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
     syncer.downloadMods();
-    // Every request is out while none of the answers is complete.
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), names.size(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), TransferQueue::maxInFlight, waitMs);
+    QVERIFY(!QTest::qWaitFor([this] { return server.requests().size() > TransferQueue::maxInFlight; }, 500));
     QCOMPARE(downloaded.count(), 0);
 
-    server.resumeStalled();
-    QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), names.size(), waitMs);
+    // Each one that ends lets the next one go.
+    while (downloaded.count() < names.size()) {
+        server.resumeStalled();
+        QVERIFY(downloaded.wait(waitMs));
+    }
     QCOMPARE(failed.count(), 0);
     for (const QString &name : names)
         QCOMPARE(TestHome::readFile(MODSDIR.filePath(name)), bodyOf(name, 4000));
@@ -144,9 +149,9 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas_data()
     QTest::addColumn<Response>("response");
     QTest::addColumn<bool>("hadOlderFile");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("tries");
 
     const QByteArray body = bodyOf(u"new"_s, 50000);
-    const QString prefix = uR"(Could not download "broken mod.jar": )"_s;
     const struct
     {
         const char *name;
@@ -167,9 +172,12 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas_data()
          u"no data arrived from the sync server for 0.5 seconds."_s},
     };
     for (const auto &failure : failures) {
-        QTest::addRow("%s, no older file", failure.name)
-            << failure.response << false << prefix + failure.reason;
-        QTest::addRow("%s, older file", failure.name) << failure.response << true << prefix + failure.reason;
+        // Only a definite answer is final; anything that may pass is tried three times.
+        const int tries = failure.response.status == 404 ? 1 : 3;
+        const QString message = tries == 1 ? uR"(Could not download "broken mod.jar": )"_s + failure.reason
+                                           : uR"(Could not download "broken mod.jar" after 3 tries: )"_s + failure.reason;
+        QTest::addRow("%s, no older file", failure.name) << failure.response << false << message << tries;
+        QTest::addRow("%s, older file", failure.name) << failure.response << true << message << tries;
     }
 }
 
@@ -178,6 +186,7 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas()
     QFETCH(Response, response);
     QFETCH(bool, hadOlderFile);
     QFETCH(QString, message);
+    QFETCH(int, tries);
     const QString target = MODSDIR.filePath(u"broken mod.jar"_s);
     const QByteArray older = bodyOf(u"older"_s, 30000);
     if (hadOlderFile)
@@ -188,6 +197,7 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas()
     QList<int> order;
     FileSyncer syncer({}, {u"broken mod.jar"_s});
     syncer.setInactivityTimeout(shortTimeout);
+    syncer.transferQueue()->settings().retryDelay = 20ms;
     QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
     QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
     // The failure is announced before the step, so a listener knows the outcome when it counts.
@@ -204,7 +214,11 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas()
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(), message);
     QCOMPARE(order, (QList<int>{0, 1}));
-    QVERIFY(!server.requests().isEmpty());
+    // Qt itself sends a request once more when the connection drops before any answer.
+    if (tries == 1)
+        QCOMPARE(server.requests().size(), 1);
+    else
+        QVERIFY(server.requests().size() >= tries);
 
     // Absent or byte for byte the older file, and no temporary file beside it.
     QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
@@ -217,6 +231,7 @@ void TestFileSyncer::unreachableServerFailsTheDownload()
 {
     server.close();
     FileSyncer syncer({}, {u"a.jar"_s});
+    syncer.transferQueue()->settings().retryDelay = 20ms;
     QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
     QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
     syncer.downloadMods();
@@ -225,7 +240,7 @@ void TestFileSyncer::unreachableServerFailsTheDownload()
     QVERIFY(arrived);
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(),
-             uR"(Could not download "a.jar": the sync server refused the connection (is it running?).)"_s);
+             uR"(Could not download "a.jar" after 3 tries: the sync server refused the connection (is it running?).)"_s);
     QCOMPARE(modsDirEntries(), QStringList{});
 }
 
@@ -285,8 +300,6 @@ void TestFileSyncer::namesAreSentEncodedAndStoredLiterally_data()
                                << u"/mods/m%C3%BCnchen%20%C3%A9t%C3%A9.jar"_s
                                << u"m\u00fcnchen \u00e9t\u00e9.jar"_s;
     QTest::newRow("plus and ampersand") << u"a+b&c.jar"_s << u"/mods/a+b&c.jar"_s << u"a+b&c.jar"_s;
-    QTest::newRow("slash: last segment only")
-        << u"fabric/api/x.jar"_s << u"/mods/fabric/api/x.jar"_s << u"x.jar"_s;
     QTest::newRow("hidden name") << u".hidden.jar"_s << u"/mods/.hidden.jar"_s << u".hidden.jar"_s;
 }
 
@@ -315,6 +328,8 @@ void TestFileSyncer::refusedNamesWriteAndRequestNothing_data()
 
     QTest::newRow("empty") << u""_s << u""_s;
     QTest::newRow("trailing slash") << u"sub/"_s << u""_s;
+    // Would overwrite another file of that name, or one outside the folder.
+    QTest::newRow("path") << u"sub/!mine.jar"_s << u""_s;
     QTest::newRow("dot") << u"."_s << u""_s;
     QTest::newRow("dot dot") << u".."_s << u""_s;
     QTest::newRow("dot dot after a directory") << u"sub/.."_s << u""_s;
@@ -359,16 +374,17 @@ void TestFileSyncer::neverWritesOutsideTheModsDirectory_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("storedAs"); // empty: the name is refused
 
-    QTest::newRow("parent") << u"../escape.jar"_s << u"escape.jar"_s;
-    QTest::newRow("down and further up") << u"a/../../escape.jar"_s << u"escape.jar"_s;
-    QTest::newRow("far up") << u"../../../../../../../../escape.jar"_s << u"escape.jar"_s;
-    QTest::newRow("absolute") << u"/tmp/escape.jar"_s << u"escape.jar"_s;
-    QTest::newRow("current directory") << u"./escape.jar"_s << u"escape.jar"_s;
+    // A name with a path in it is refused whole: the server's list names files, not places.
+    QTest::newRow("parent") << u"../escape.jar"_s << u""_s;
+    QTest::newRow("down and further up") << u"a/../../escape.jar"_s << u""_s;
+    QTest::newRow("far up") << u"../../../../../../../../escape.jar"_s << u""_s;
+    QTest::newRow("absolute") << u"/tmp/escape.jar"_s << u""_s;
+    QTest::newRow("current directory") << u"./escape.jar"_s << u""_s;
     QTest::newRow("encoded slashes stay literal") << u"..%2F..%2Fescape.jar"_s << u"..%2F..%2Fescape.jar"_s;
-    QTest::newRow("encoded dots stay literal") << u"%2e%2e/escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("encoded dots") << u"%2e%2e/escape.jar"_s << u""_s;
     QTest::newRow("up to the profile directory") << u"../.."_s << u""_s;
     QTest::newRow("backslash up") << u"..\\escape.jar"_s << u""_s;
-    QTest::newRow("home-relative") << u"~/escape.jar"_s << u"escape.jar"_s;
+    QTest::newRow("home-relative") << u"~/escape.jar"_s << u""_s;
 }
 
 void TestFileSyncer::neverWritesOutsideTheModsDirectory()
@@ -403,7 +419,7 @@ void TestFileSyncer::neverWritesOutsideTheModsDirectory()
         QVERIFY2(!QFileInfo::exists(ancestor.filePath(u"escape.jar"_s)), qPrintable(ancestor.path()));
 }
 
-void TestFileSyncer::stopsAtTheFirstNameThatCannotBeStored()
+void TestFileSyncer::refusesTheWholeListBeforeSendingAnything()
 {
     const QStringList names{u"first.jar"_s, u"second.jar"_s, u"third.jar"_s};
     for (const QString &name : names)
@@ -416,12 +432,9 @@ void TestFileSyncer::stopsAtTheFirstNameThatCannotBeStored()
                  syncer.downloadMods();
              }),
              u"Can't open file"_s);
-    // The first download was started before the failure and goes on; the third never starts.
-    QVERIFY(downloaded.wait(waitMs));
-    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"first.jar"_s)), bodyOf(u"first.jar"_s));
     downloadProbe(syncer, downloaded);
-    QCOMPARE(server.requests(), (QStringList{u"/mods/first.jar"_s, u"/mods/probe.jar"_s}));
-    QCOMPARE(modsDirEntries(), (QStringList{u"first.jar"_s, u"second.jar"_s}));
+    QCOMPARE(server.requests(), QStringList{u"/mods/probe.jar"_s});
+    QCOMPARE(modsDirEntries(), QStringList{u"second.jar"_s});
 }
 
 void TestFileSyncer::removeExtras()
@@ -432,10 +445,17 @@ void TestFileSyncer::removeExtras()
 
     const FileSyncer syncer({u"old.jar"_s, u"gone already.jar"_s, u"other old.jar"_s}, {});
     QCOMPARE(syncer.modsToDownloadCount(), 0);
-    syncer.removeExtras();
+    QCOMPARE(syncer.removeExtras(), QStringList());
     QCOMPARE(modsDirEntries(), (QStringList{u"!mine.jar"_s, u"keep.jar"_s}));
-    syncer.removeExtras(); // nothing left to remove: still quiet
+    QCOMPARE(syncer.removeExtras(), QStringList()); // nothing left to remove: still no failure
     QCOMPARE(modsDirEntries(), (QStringList{u"!mine.jar"_s, u"keep.jar"_s}));
+
+    // What cannot be deleted is named, not ignored.
+    QVERIFY(MODSDIR.mkpath(u"held.jar/inside"_s));
+    const FileSyncer blocked({u"held.jar"_s}, {});
+    const QStringList failures = blocked.removeExtras();
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().startsWith(u"Could not delete the old mod \"held.jar\""_s), qPrintable(failures.first()));
     QCOMPARE(server.requests(), QStringList{});
 }
 

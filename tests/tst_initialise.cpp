@@ -25,7 +25,6 @@ class TestInitialise : public QObject
 private slots:
     void init() { TestHome::reset(); }
 
-    void constantsFollowTheHomeDirectory();
     void launcherDirectoryCheck();
     void javaIsLookedUpOnPath();
     void profileDirectoryCreationAndRemoval();
@@ -34,15 +33,10 @@ private slots:
     void modsToDownload();
     void modsToRemove_data();
     void modsToRemove();
-    void customModsAreLoggedOnEveryRun();
+    void namesCompareAsTheFileSystemDoes_data();
+    void namesCompareAsTheFileSystemDoes();
+    void firstInstallHasNoModsFolderYet();
 };
-
-void TestInitialise::constantsFollowTheHomeDirectory()
-{
-    QCOMPARE(MINECRAFTDIR.path(), QDir::homePath() + u"/AppData/Roaming/.minecraft"_s);
-    QCOMPARE(PROFILEDIR.path(), MINECRAFTDIR.path() + u"/corvaneprofile"_s);
-    QCOMPARE(MODSDIR.path(), PROFILEDIR.path() + u"/mods"_s);
-}
 
 void TestInitialise::launcherDirectoryCheck()
 {
@@ -163,19 +157,38 @@ void TestInitialise::modsToRemove()
     QCOMPARE(Initialise::getModsToRemove(serverMods), expected);
 }
 
-void TestInitialise::customModsAreLoggedOnEveryRun()
+void TestInitialise::namesCompareAsTheFileSystemDoes_data()
 {
-    // First install: no mods directory at all.
+    QTest::addColumn<Qt::CaseSensitivity>("sensitivity");
+    QTest::addColumn<QStringList>("toDownload");
+    QTest::addColumn<QStringList>("toRemove");
+
+    // On Windows and macOS "Mod.jar" is the server's "mod.jar": it is neither fetched again nor
+    // deleted, which on those systems would delete the file just kept.
+    QTest::newRow("case-blind (Windows, macOS)") << Qt::CaseInsensitive << QStringList{u"new.jar"_s} << QStringList{};
+    QTest::newRow("case-sensitive (Linux)")
+        << Qt::CaseSensitive << QStringList{u"mod.jar"_s, u"new.jar"_s} << QStringList{u"Mod.jar"_s};
+}
+
+void TestInitialise::namesCompareAsTheFileSystemDoes()
+{
+    QFETCH(Qt::CaseSensitivity, sensitivity);
+    QFETCH(QStringList, toDownload);
+    QFETCH(QStringList, toRemove);
+    TestHome::writeFile(modPath(u"Mod.jar"_s), "x");
+    const QStringList server{u"mod.jar"_s, u"new.jar"_s};
+
+    QCOMPARE(Initialise::getModsToDownload(server, sensitivity), toDownload);
+    QCOMPARE(Initialise::getModsToRemove(server, sensitivity), toRemove);
+}
+
+void TestInitialise::firstInstallHasNoModsFolderYet()
+{
+    // Without a mods folder everything is missing and nothing is extra; the listing must not fall
+    // back to another folder.
+    QVERIFY(!MODSDIR.exists());
     QVERIFY(Initialise::getModsToRemove({u"a.jar"_s}).isEmpty());
     QCOMPARE(Initialise::getModsToDownload({u"a.jar"_s, u""_s}), QStringList{u"a.jar"_s});
-
-    TestHome::writeFile(modPath(u"!test.jar"_s), "mine");
-    InfoLog log;
-    Initialise::getModsToRemove({});
-    Initialise::getModsToRemove({u"!test.jar"_s});
-
-    const QString line = u"Mod omitted due to '!' tag:  \"!test.jar\""_s;
-    QCOMPARE(log.lines, (QStringList{line, line}));
 }
 
 QTEST_GUILESS_MAIN(TestInitialise)

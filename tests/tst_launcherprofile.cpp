@@ -2,6 +2,7 @@
 #include "Constants.h"
 #include "LauncherProfiles.h"
 #include "LoaderInstaller.h"
+#include "PrivateMounts.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@
 #include <QTest>
 
 #include <stdexcept>
-
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 using LauncherProfiles::EntryState;
@@ -216,73 +211,6 @@ QByteArray compactNewEntry(const QByteArray &id)
 {
     return R"("corvane":{"lastUsed":"1970-01-02T00:00:00.000Z","lastVersionId":")" + id +
            R"(","created":"1970-01-02T00:00:00.000Z","gameDir":"G","name":"Corvane","icon":"Dirt","type":"custom"})";
-}
-
-#ifdef Q_OS_LINUX
-// Mounts for one test case, in a mount namespace of this process alone: the machine never sees
-// them, and they vanish with the process even if it crashes. Needs root (CI runs as root).
-class PrivateMounts
-{
-public:
-    PrivateMounts() = default;
-    PrivateMounts(const PrivateMounts &) = delete;
-    PrivateMounts &operator=(const PrivateMounts &) = delete;
-    ~PrivateMounts()
-    {
-        for (auto target = targets.rbegin(); target != targets.rend(); ++target)
-            umount2(target->constData(), MNT_DETACH);
-    }
-
-    static bool available()
-    {
-        // Once per process; the mount namespace belongs to the thread that runs the tests.
-        static const bool unshared = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                                     mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return unshared;
-    }
-
-    bool smallFileSystem(const QString &directory, int kilobytes)
-    {
-        const QByteArray target = QFile::encodeName(directory);
-        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-        return remember(target, mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) == 0);
-    }
-
-    bool readOnly(const QString &directory)
-    {
-        const QByteArray target = QFile::encodeName(directory);
-        // A bind mount is made read-only only by a second, remounting call.
-        return remember(target,
-                        mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) == 0) &&
-               mount(nullptr, target.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    bool remember(const QByteArray &target, bool mounted)
-    {
-        if (mounted)
-            targets.append(target);
-        return mounted;
-    }
-
-    QList<QByteArray> targets;
-};
-#endif
-
-// Fills the file system that holds directory, leaving `room` bytes.
-bool fillFileSystem(const QString &directory, qsizetype room)
-{
-    QFile filler(directory + u"/filler"_s);
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray page(4096, 'x');
-    while (filler.write(page) == page.size()) {
-    }
-    filler.close();
-    if (room == 0)
-        return true;
-    // Give back whole pages: tmpfs counts its space in them.
-    return filler.resize(filler.size() - room);
 }
 
 } // namespace

@@ -154,6 +154,7 @@ private slots:
     void passesArguments();
     void logsOutputAndReportsExit_data();
     void logsOutputAndReportsExit();
+    void failedInstallKeepsEarlierVersions();
     void runsDetachedFromTheCaller();
     void silentInstallerIsStopped();
     void abortKillsTheInstaller();
@@ -352,11 +353,12 @@ void TestLoaderInstaller::logsOutputAndReportsExit_data()
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("lastOutput");
     QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("versionKept");
 
     const QStringList success{u"downloaded"_s, u"installed"_s};
-    QTest::newRow("success") << QString() << u"Successfully installed loader v1"_s << success;
+    QTest::newRow("success") << QString() << u"Successfully installed loader v1"_s << success << true;
     QTest::newRow("output without a final line break")
-        << u" --partial-output"_s << u"done without newline"_s << success;
+        << u" --partial-output"_s << u"done without newline"_s << success << true;
     // A failure shows the player the installer's last words, which usually say why.
     QTest::newRow("non-zero exit") << u" --exit 3"_s << u"Successfully installed loader v1"_s
                                    << QStringList{u"downloaded"_s,
@@ -364,7 +366,8 @@ void TestLoaderInstaller::logsOutputAndReportsExit_data()
                                                   u"Its last output:\nInstalling loader v1 into %1\n"
                                                   u"notice: sample installer, nothing was downloaded\n"
                                                   u"Successfully installed loader v1"_s,
-                                                  u"installed"_s};
+                                                  u"installed"_s}
+                                   << false;
 }
 
 void TestLoaderInstaller::logsOutputAndReportsExit()
@@ -372,6 +375,7 @@ void TestLoaderInstaller::logsOutputAndReportsExit()
     QFETCH(QString, options);
     QFETCH(QString, lastOutput);
     QFETCH(QStringList, events);
+    QFETCH(bool, versionKept);
     for (QString &event : events)
         event.replace(u"%1"_s, minecraftPath());
 
@@ -385,8 +389,24 @@ void TestLoaderInstaller::logsOutputAndReportsExit()
     QVERIFY(log.lines.contains(u"Loader installer: notice: sample installer, nothing was downloaded"_s));
     QVERIFY2(log.lines.contains(u"Loader installer: "_s + lastOutput) || options.contains(u"partial"_s),
              qPrintable(log.lines.join(u'\n')));
-    // What the installer left is what decides a later run.
+    // The version folder decides whether a later run installs again: the sample installer writes
+    // it before it fails, so a failure must take it away.
+    QCOMPARE(installer.loaderVersionExists(), versionKept);
+}
+
+void TestLoaderInstaller::failedInstallKeepsEarlierVersions()
+{
+    // Only what this run's installer created goes: a version that was there before, and any
+    // other version beside it, are the player's.
+    const QDir versions(MINECRAFTDIR.filePath(u"versions"_s));
+    QVERIFY(versions.mkpath(u"v1"_s));
+    QVERIFY(versions.mkpath(u"1.21.1"_s));
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --exit 3"_s);
+    StageEvents stage(installer);
+    QVERIFY(downloadAndInstall(installer, stage));
+    QVERIFY(stage.events.at(1).startsWith(u"failed: "_s));
     QVERIFY(installer.loaderVersionExists());
+    QVERIFY(versions.exists(u"1.21.1"_s));
 }
 
 void TestLoaderInstaller::runsDetachedFromTheCaller()

@@ -93,7 +93,8 @@ void TestMetadata::parsesDocument()
     QCOMPARE(metadata.loaderCommand, loaderCommand);
     QCOMPARE(metadata.modsToDownload, modsToDownload);
     QVERIFY(metadata.modsToRemove.isEmpty());
-    QCOMPARE(server.requests(), QStringList{u"/meta"_s});
+    // Without a key the signature is not asked for; the site's missing manifest is no error.
+    QCOMPARE(server.requests(), (QStringList{u"/meta"_s, u"/manifest"_s}));
 }
 
 void TestMetadata::reconcilesAgainstTheModsDirectory()
@@ -121,7 +122,7 @@ void TestMetadata::malformedDocument()
     server.serve(u"/meta"_s, body);
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
-    QCOMPARE(errorOf(future), u"Malformed metadata"_s);
+    QCOMPARE(errorOf(future), u"Malformed metadata\n\nRefused line: \"\""_s);
 }
 
 void TestMetadata::failedRequestIsANetworkError_data()
@@ -184,7 +185,8 @@ void TestMetadata::tagTest_data()
     QTest::addColumn<QString>("cmdLine");
     QTest::addColumn<bool>("valid");
     QTest::newRow("both tagged") << u"LIDx"_s << u"CMDy"_s << true;
-    QTest::newRow("bare tags") << u"LID"_s << u"CMD"_s << true;
+    // An empty loader id names no version the launcher could start.
+    QTest::newRow("bare tags") << u"LID"_s << u"CMD"_s << false;
     QTest::newRow("empty first") << u""_s << u"CMDy"_s << false;
     QTest::newRow("empty second") << u"LIDx"_s << u""_s << false;
     QTest::newRow("lower case") << u"LIDx"_s << u"cmdy"_s << false;

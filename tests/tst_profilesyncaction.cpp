@@ -96,6 +96,7 @@ struct Run
         : steps(&action, &SyncAction::finishStep)
         , succeeded(&action, &SyncAction::syncSucceeded)
         , failed(&action, &SyncAction::syncFailed)
+        , progress(&action, &SyncAction::progressText)
     {
     }
     bool waitForEnd() { return QTest::qWaitFor([this] { return succeeded.count() + failed.count() > 0; }, waitMs); }
@@ -104,6 +105,7 @@ struct Run
     QSignalSpy steps;
     QSignalSpy succeeded;
     QSignalSpy failed;
+    QSignalSpy progress;
 };
 
 } // namespace
@@ -236,6 +238,10 @@ void TestProfileSyncAction::run()
         for (const QString &mod : std::as_const(mods))
             QVERIFY(QFile::exists(MODSDIR.filePath(mod)));
         QCOMPARE(QFile::exists(installerTrace()), !loaderInstalled);
+        // The line under the bar: mods done of all, and the megabytes so far.
+        QVERIFY(!run.progress.isEmpty());
+        const QString last = run.progress.last().first().toString();
+        QVERIFY2(last.startsWith(u"%1 of %1 mods - "_s.arg(mods.size())), qPrintable(last));
     } else {
         QCOMPARE(run.succeeded.count(), 0);
         QCOMPARE(run.failed.count(), 1);

@@ -139,7 +139,9 @@ QList<QMessageBox *> visibleBoxes()
 // Runs `start` inside QCoreApplication::exec(), the loop the program runs in, and tells whether
 // the code under test ended that loop with QCoreApplication::quit() within the time limit.
 // (Without a running exec(), quit() does nothing at all, so only this shows that it was called.)
-bool endsProgram(const std::function<void()> &start, int timeoutMs = 15000)
+// True when what start() sets off ends the program with exitCode: 0 after the player is done, 1
+// after an error box.
+bool endsProgram(const std::function<void()> &start, int exitCode = 0, int timeoutMs = 15000)
 {
     constexpr int timedOut = 99;
     QTimer watchdog;
@@ -149,7 +151,7 @@ bool endsProgram(const std::function<void()> &start, int timeoutMs = 15000)
     });
     watchdog.start(timeoutMs);
     QTimer::singleShot(0, qApp, start);
-    return QCoreApplication::exec() == 0;
+    return QCoreApplication::exec() == exitCode;
 }
 
 // Makes the files of a directory impossible to delete for this process. Permissions do not stop
@@ -244,7 +246,7 @@ private:
     bool openWizard(SyncAction *action);
     QAbstractButton *button(QWizard::WizardButton which) const { return wizard->button(which); }
     QPushButton *pageButton(const QString &text) const;
-    QProgressBar *progressBar() const { return wizard->page(1)->findChild<QProgressBar *>(); }
+    QProgressBar *progressBar() const { return wizard->page(MainWizard::SyncPageId)->findChild<QProgressBar *>(); }
 
     HttpFixture server;
     std::unique_ptr<MainWizard> wizard;
@@ -303,7 +305,7 @@ bool TestWizard::openWizard(SyncAction *action)
 
 QPushButton *TestWizard::pageButton(const QString &text) const
 {
-    const QList<QPushButton *> buttons = wizard->page(0)->findChildren<QPushButton *>();
+    const QList<QPushButton *> buttons = wizard->page(wizard->startId())->findChildren<QPushButton *>();
     for (QPushButton *candidate : buttons)
         if (candidate->text() == text)
             return candidate;
@@ -350,7 +352,7 @@ void TestWizard::firstPageFollowsTheProfileDirectory()
     wizard->resize(wizard->width(), 120);
     QCOMPARE(wizard->height(), 400);
 
-    QCOMPARE(wizard->currentId(), 0);
+    QCOMPARE(wizard->currentId(), wizard->startId());
     QCOMPARE(QString::fromLatin1(wizard->currentPage()->metaObject()->className()), pageClass);
     QCOMPARE(wizard->currentPage()->title(), title);
     QVERIFY(wizard->currentPage()->isCommitPage());
@@ -372,7 +374,7 @@ void TestWizard::firstPageFollowsTheProfileDirectory()
     QVERIFY(focus);
     QTest::keyClick(focus, Qt::Key_Return);
     QVERIFY(visibleBoxes().isEmpty());
-    QCOMPARE(wizard->currentId(), 1);
+    QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
     QTRY_VERIFY_WITH_TIMEOUT(button(QWizard::NextButton)->isEnabled(), 20000);
 }
 
@@ -413,7 +415,7 @@ void TestWizard::syncPageCountsEveryStep()
     QAbstractButton *back = button(QWizard::BackButton);
 
     button(QWizard::CommitButton)->click();
-    QCOMPARE(wizard->currentId(), 1);
+    QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
     QCOMPARE(wizard->currentPage()->title(), u"Syncing..."_s);
     QProgressBar *bar = progressBar();
     QVERIFY(bar);
@@ -438,10 +440,13 @@ void TestWizard::syncPageCountsEveryStep()
         seen.append({bar->value(), next->isEnabled()});
     });
     QTRY_COMPARE_WITH_TIMEOUT(seen.size(), steps, 20000);
+    // Next waits for the action's success, which comes after its last step: the extra mods and
+    // the launcher entry are only dealt with then.
     for (int step = 0; step < steps; ++step) {
         QCOMPARE(seen.at(step).value, step + 1);
-        QCOMPARE(seen.at(step).nextEnabled, step + 1 == steps);
+        QVERIFY(!seen.at(step).nextEnabled);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
     QVERIFY(visibleBoxes().isEmpty());
 
     QCOMPARE(TestHome::listDirectory(MODSDIR.path()), finalMods);
@@ -462,7 +467,7 @@ void TestWizard::syncPageCountsEveryStep()
     // without starting the sync a second time.
     const QList<QString> requests = server.requests();
     next->click();
-    QCOMPARE(wizard->currentId(), 2);
+    QCOMPARE(wizard->currentId(), int(MainWizard::FinishingPageId));
     QCOMPARE(wizard->currentPage()->title(), u"Done"_s);
     QCOMPARE(wizard->currentPage()->findChild<QLabel *>()->text(),
              u"Sync has finished! Start the Minecraft launcher to play."_s);
@@ -470,11 +475,11 @@ void TestWizard::syncPageCountsEveryStep()
     QVERIFY(!button(QWizard::CancelButton)->isVisible());
     QVERIFY(back->isEnabled());
     back->click();
-    QCOMPARE(wizard->currentId(), 1);
+    QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
     QCOMPARE(bar->value(), steps);
     QVERIFY(next->isEnabled());
     next->click();
-    QCOMPARE(wizard->currentId(), 2);
+    QCOMPARE(wizard->currentId(), int(MainWizard::FinishingPageId));
     QCOMPARE(server.requests(), requests);
 
     button(QWizard::FinishButton)->click();
@@ -519,8 +524,8 @@ void TestWizard::nothingToWaitForSkipsTheSyncPage()
     QCOMPARE(action->getStepNumber(), 0);
 
     button(QWizard::CommitButton)->click();
-    QCOMPARE(wizard->currentId(), 2);
-    QCOMPARE(wizard->visitedIds(), QList<int>({0, 2}));
+    QCOMPARE(wizard->currentId(), int(MainWizard::FinishingPageId));
+    QCOMPARE(wizard->visitedIds(), QList<int>({wizard->startId(), MainWizard::FinishingPageId}));
     QVERIFY(button(QWizard::FinishButton)->isVisible());
     QVERIFY(!button(QWizard::CancelButton)->isVisible());
     QVERIFY(!button(QWizard::BackButton)->isEnabled());
@@ -528,7 +533,7 @@ void TestWizard::nothingToWaitForSkipsTheSyncPage()
 
     // The action ran from the first page, at once: extra mods gone, custom mods kept.
     QCOMPARE(TestHome::listDirectory(MODSDIR.path()), finalMods);
-    QCOMPARE(server.requests(), QList<QString>{u"/meta"_s});
+    QCOMPARE(server.requests(), (QList<QString>{u"/meta"_s, u"/manifest"_s}));
     // The profile directory tells the next run that there is a profile to update.
     QVERIFY(PROFILEDIR.exists());
     QVERIFY(profiles().contains("corvane"_L1));
@@ -555,7 +560,7 @@ void TestWizard::browseOpensTheProfileDirectory()
     QTest::mouseRelease(browse, Qt::LeftButton);
     QCOMPARE(browser.urls.size(), 1);
 
-    QCOMPARE(wizard->currentId(), 0);
+    QCOMPARE(wizard->currentId(), wizard->startId());
     QVERIFY(QFile::exists(modPath(u"a.jar"_s)));
     QVERIFY(visibleBoxes().isEmpty());
 }
@@ -589,7 +594,7 @@ void TestWizard::eachRemovePressOpensABox()
         QCOMPARE(shown, QList<QAbstractButton *>{box->button(QMessageBox::Apply)});
     }
     // The boxes wait for an answer, and nothing has been removed meanwhile.
-    QCOMPARE(wizard->currentId(), 0);
+    QCOMPARE(wizard->currentId(), wizard->startId());
     QCOMPARE(TestHome::listDirectory(MODSDIR.path()), QStringList({u"!mine.jar"_s, u"a.jar"_s}));
     QVERIFY(profiles().contains("corvane"_L1));
 }
@@ -625,7 +630,7 @@ void TestWizard::dismissingTheRemovalKeepsEverything()
     QVERIFY(PROFILEDIR.exists());
     QCOMPARE(TestHome::listDirectory(MODSDIR.path()), QStringList({u"!mine.jar"_s, u"a.jar"_s}));
     QVERIFY(profiles().contains("corvane"_L1));
-    QCOMPARE(wizard->currentId(), 0);
+    QCOMPARE(wizard->currentId(), wizard->startId());
     QVERIFY(button(QWizard::CommitButton)->isEnabled());
 }
 
@@ -712,7 +717,7 @@ void TestWizard::incompleteRemovalIsReported()
     ModalBoxCloser closer(QMessageBox::Apply);
     QVERIFY(endsProgram([&] {
         QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
-    }));
+    }, 1));
 
     const QList<ModalBoxCloser::Box> boxes = closer.boxes();
     QCOMPARE(boxes.size(), 2);
@@ -737,10 +742,13 @@ void TestWizard::syncErrorWhenTheStartFails_data()
     // "blocked.jar" cannot be written (set up below).
     // Names that no file system stores no longer get this far: the program refuses such a meta.
     const QStringList unstorable{u"blocked.jar"_s, u"good.jar"_s};
-    QTest::newRow("first install, a mod file that cannot be written")
-        << false << true << unstorable << u"Can't open file"_s << 1;
+    QTest::newRow("first install, a file where the profile folder goes")
+        << false << true << unstorable
+        << u"Cannot create the profile folder "_s + QDir::toNativeSeparators(MODSDIR.path()) << 1;
+    // Its temporary file is made only when the transfer is sent; the rest of the run stops there.
     QTest::newRow("update, a mod file that cannot be written")
-        << true << true << unstorable << u"Can't open file"_s << 1;
+        << true << true << unstorable
+        << uR"(Could not download "blocked.jar": the file could not be written (No such file or directory).)"_s << 1;
     // No mods and the loader in place: the first page runs the action itself.
     QTest::newRow("first install without steps, no launcher profile file")
         << false << false << QStringList{} << u"launcher_profiles.json does not exist"_s << 0;
@@ -780,7 +788,7 @@ void TestWizard::syncErrorWhenTheStartFails()
     ModalBoxCloser closer;
     QVERIFY(endsProgram([&] {
         button(QWizard::CommitButton)->click();
-    }));
+    }, 1));
 
     QCOMPARE(closer.boxes().size(), 1);
     const ModalBoxCloser::Box box = closer.boxes().constFirst();
@@ -795,14 +803,16 @@ void TestWizard::syncErrorWhenTheStartFails()
         QCOMPARE(pagesShown(pageChanges), QList<int>{});
     } else {
         // The program ends while the sync page is being entered, and that page stays incomplete.
-        QVERIFY(!pagesShown(pageChanges).contains(2));
+        QVERIFY(!pagesShown(pageChanges).contains(MainWizard::FinishingPageId));
         QCOMPARE(progressBar()->maximum(), action->getStepNumber());
         QCOMPARE(progressBar()->value(), 0);
-        QVERIFY(!wizard->page(1)->isComplete());
+        QVERIFY(!wizard->page(MainWizard::SyncPageId)->isComplete());
     }
-    // Nothing was fetched or removed after the failed start.
-    QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
-    QVERIFY(!server.requests().contains(u"/loader.jar"_s));
+    // Nothing was fetched after a start that failed, and nothing removed in any case.
+    if (!text.startsWith(u"Could not download"_s)) {
+        QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
+        QVERIFY(!server.requests().contains(u"/loader.jar"_s));
+    }
     if (installed)
         QVERIFY(QFile::exists(modPath(u"extra.jar"_s)));
 }
@@ -858,15 +868,15 @@ void TestWizard::syncErrorAfterTheStart()
     ModalBoxCloser closer;
     QVERIFY(endsProgram([&] {
         button(QWizard::CommitButton)->click();
-    }));
+    }, 1));
 
-    // Every step still arrives, but the run is not complete: the finishing page would tell the
-    // player that all went well.
+    // The first failure stops the rest of the run: the bar never fills, and the finishing page
+    // would tell the player that all went well.
     QProgressBar *bar = progressBar();
     QCOMPARE(bar->maximum(), action->getStepNumber());
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), 20000);
-    QVERIFY(!wizard->page(1)->isComplete());
-    QCOMPARE(pagesShown(pageChanges), QList<int>{1});
+    QVERIFY(bar->value() < bar->maximum());
+    QVERIFY(!wizard->page(MainWizard::SyncPageId)->isComplete());
+    QCOMPARE(pagesShown(pageChanges), QList<int>{MainWizard::SyncPageId});
 
     QCOMPARE(closer.boxes().size(), 1);
     const ModalBoxCloser::Box box = closer.boxes().constFirst();

@@ -50,8 +50,12 @@ QStringList FileSyncer::removeExtras() const
     QStringList failures;
     for (const QString &name : modsToRemove) {
         QFile file(MODSDIR.filePath(name));
+        if (file.remove()) {
+            qInfo().noquote() << QStringLiteral("Deleted the old mod \"%1\".").arg(name);
+            continue;
+        }
         // Already gone is as good as deleted.
-        if (!file.remove() && file.exists())
+        if (file.exists())
             failures.append(QStringLiteral("Could not delete the old mod \"%1\": %2.").arg(name, file.errorString()));
     }
     return failures;
@@ -60,4 +64,16 @@ QStringList FileSyncer::removeExtras() const
 int FileSyncer::modsToDownloadCount() const
 {
     return int(modsToDownload.size());
+}
+
+qint64 FileSyncer::bytesToDownload() const
+{
+    qint64 total = 0;
+    for (const QString &name : modsToDownload) {
+        const auto expected = expectedMods.constFind(name);
+        if (expected == expectedMods.constEnd())
+            return -1;
+        total += expected->size;
+    }
+    return total;
 }

@@ -26,6 +26,8 @@ public:
     QStringList removeExtras() const;
     int modsToDownloadCount() const;
     int modsDownloadedCount() const { return downloaded; }
+    // The bytes of all mods to download when the site announces every size, else -1.
+    qint64 bytesToDownload() const;
 
     // The sizes and hashes that the site's manifest gives; a mod listed here must match.
     void setExpected(QHash<QString, TransferQueue::Expected> expected) { expectedMods = std::move(expected); }

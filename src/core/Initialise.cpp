@@ -1,28 +1,35 @@
 #include "Initialise.h"
 
+#include "BuildConfig.h"
 #include "Constants.h"
 #include "CreateInstanceAction.h"
 #include "FileSyncer.h"
-#include "LoaderInstaller.h"
-#include "SiteDocuments.h"
 #include "FileSystem.h"
+#include "LoaderInstaller.h"
 #include "NetworkErrors.h"
+#include "Sha256.h"
+#include "SiteDocuments.h"
 #include "UpdateModsAction.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
-#include <QSharedPointer>
+#include <QSaveFile>
 #include <QSet>
+#include <QSharedPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -30,11 +37,16 @@ constexpr int metadataTransferTimeoutMs = 4000;
 // However it trickles, the document must be there by then: no window shows until it is.
 constexpr int metadataOverallLimitMs = 30000;
 
-// One small document of the sync site, read whole into memory. The handler gets the bytes, or an
-// empty optional and the reason in words a player can act on.
-using DocumentHandler = std::function<void(std::optional<QByteArray> bytes, const QString &reason)>;
+// A signature file is a few hundred bytes; anything near this is not one.
+constexpr qint64 maxSignatureSize = 64 * 1024;
 
-void fetchDocument(const QString &relativePath, DocumentHandler handler)
+// One small document of the sync site, read whole into memory. The handler gets the bytes, or an
+// empty optional and the reason in words a player can act on; status is the HTTP status, 0 when
+// no answer came.
+using DocumentHandler =
+    std::function<void(std::optional<QByteArray> bytes, const QString &reason, int status)>;
+
+void fetchDocument(const QString &relativePath, qint64 maxSize, DocumentHandler handler)
 {
     auto *manager = new QNetworkAccessManager;
     manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -58,22 +70,25 @@ void fetchDocument(const QString &relativePath, DocumentHandler handler)
     overall->start(metadataOverallLimitMs);
 
     // Compared with what was asked for: by now the reply's own url is the target already.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, state, asked = request.url()](const QUrl &target) {
-        if (NetworkErrors::isAllowedRedirect(asked, target)) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        state->failure = QStringLiteral("the sync server redirected it to another server (%1)")
-                             .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-        reply->abort();
-    });
-    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, state] {
+    QObject::connect(
+        reply, &QNetworkReply::redirected, reply, [reply, state, asked = request.url()](const QUrl &target) {
+            if (NetworkErrors::isAllowedRedirect(asked, target)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            state->failure = QStringLiteral("the sync server redirected it to another server (%1)")
+                                 .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+            reply->abort();
+        });
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, state, maxSize] {
         if (!state->failure.isEmpty())
             return;
         state->body += reply->readAll();
         // Refused while it arrives: an endless document must not fill the memory first.
-        if (state->body.size() > SiteDocuments::maxMetaSize) {
-            state->failure = QStringLiteral("it is larger than %1 MB").arg(SiteDocuments::maxMetaSize >> 20);
+        if (state->body.size() > maxSize) {
+            state->failure = maxSize >= (1 << 20)
+                                 ? QStringLiteral("it is larger than %1 MB").arg(maxSize >> 20)
+                                 : QStringLiteral("it is larger than %1 KB").arg(maxSize >> 10);
             state->body.clear();
             reply->abort();
         }
@@ -83,6 +98,7 @@ void fetchDocument(const QString &relativePath, DocumentHandler handler)
         manager->deleteLater();
         if (state->failure.isEmpty())
             state->body += reply->readAll();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         QString reason = state->failure;
         if (reason.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError)
             reason = QStringLiteral("no data arrived from the sync server for %1 seconds")
@@ -90,17 +106,58 @@ void fetchDocument(const QString &relativePath, DocumentHandler handler)
         if (reason.isEmpty())
             reason = NetworkErrors::describe(reply);
         if (!reason.isEmpty()) {
-            qInfo().noquote() << QStringLiteral("Could not fetch %1: %2.").arg(reply->url().toDisplayString(), reason);
-            handler(std::nullopt, reason);
+            qInfo().noquote()
+                << QStringLiteral("Could not fetch %1: %2.").arg(reply->url().toDisplayString(), reason);
+            handler(std::nullopt, reason, status);
             return;
         }
-        handler(std::move(state->body), QString());
+        handler(std::move(state->body), QString(), status);
     });
 }
 
 QString foldedName(const QString &name, Qt::CaseSensitivity sensitivity)
 {
     return sensitivity == Qt::CaseSensitive ? name : name.toCaseFolded();
+}
+
+// The sequence number of the last manifest accepted, so that the site cannot be rolled back.
+const QString siteSequenceFile = QStringLiteral("site-sequence");
+
+// Every entry of the mods folder by its folded name, with its name on disk. Anything of that name
+// counts as there, a directory too: a transfer could not replace it.
+QHash<QString, QString> presentEntries(Qt::CaseSensitivity sensitivity)
+{
+    // One listing instead of a question to the file system for every name. Anything of that name
+    // counts as there, a directory too: a transfer could not replace it.
+    const QStringList entries = MODSDIR.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QHash<QString, QString> present;
+    present.reserve(entries.size());
+    for (const QString &entry : entries)
+        present.insert(foldedName(entry, sensitivity), entry);
+    return present;
+}
+
+// Whether the file is what the manifest says. The size comes first: most changed mods differ in
+// it, and then the file is not read at all.
+bool matchesDigest(const QString &path, const SiteDocuments::FileDigest &digest)
+{
+    const QFileInfo info(path);
+    // A directory stays as it is: a transfer could not replace it.
+    if (!info.isFile())
+        return true;
+    if (info.size() != digest.size)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    Sha256 hash;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(256 * 1024);
+        if (chunk.isEmpty())
+            return false;
+        hash.addData(chunk);
+    }
+    return hash.result() == digest.sha256;
 }
 
 QString capitalised(QString text)
@@ -141,57 +198,128 @@ bool removeInstallDir()
 
 QFuture<SyncMetadata> fetchSyncMetadata()
 {
-    auto promise = QSharedPointer<QPromise<SyncMetadata>>::create();
-    QFuture<SyncMetadata> future = promise->future();
-    promise->start();
+    return fetchSyncMetadata(BuildConfig::signingPublicKey());
+}
 
-    fetchDocument(QStringLiteral("meta"), [promise](std::optional<QByteArray> bytes, const QString &reason) {
-        auto refuse = [&promise](const QString &message) {
-            promise->setException(std::make_exception_ptr(MetadataFetchError(message.toStdString())));
-            promise->finish();
-        };
-        if (!bytes)
-            return refuse(QStringLiteral("Network error occurred and failed to fetch metadata\n\n%1.")
-                              .arg(capitalised(reason)));
+QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
+{
+    // Shared by the three fetches; each step starts the next one from its handler.
+    struct Fetch
+    {
+        QPromise<SyncMetadata> promise;
+        QString publicKey;
+        QByteArray meta;
+        SiteDocuments::MetaDocument document;
+        QByteArray manifest;
 
-        SiteDocuments::ParseError error;
-        const auto document = SiteDocuments::parseMeta(*bytes, &error);
-        if (!document) {
-            qInfo().noquote() << "The sync server's meta document was refused:" << error.reason << error.line;
-            return refuse(error.line.isEmpty()
-                              ? QStringLiteral("Malformed metadata")
-                              : QStringLiteral("Malformed metadata\n\nRefused line: %1").arg(error.line));
+        void refuse(const QString &message)
+        {
+            promise.setException(std::make_exception_ptr(MetadataFetchError(message.toStdString())));
+            promise.finish();
         }
+        void refuseNetworkError(const QString &reason, const QString &document)
+        {
+            refuse(QStringLiteral(
+                       "Network error occurred and failed to fetch metadata\n\n%1 (the site's \"%2\").")
+                       .arg(capitalised(reason), document));
+        }
+        void check(const QByteArray *signature)
+        {
+            const SiteDocuments::ManifestCheck result =
+                SiteDocuments::checkManifest(meta, manifest, signature, publicKey, storedSiteSequence());
+            if (!result.manifest) {
+                qInfo().noquote() << "The sync site's manifest was refused:" << result.error;
+                return refuse(result.error);
+            }
+            if (publicKey.isEmpty())
+                qInfo("The manifest's signature was not checked: this program has no key.");
+            qInfo().noquote() << QStringLiteral("Accepted the sync site's manifest number %1.")
+                                     .arg(result.manifest->sequence);
+            finish(result.manifest);
+        }
+        void finish(const std::optional<SiteDocuments::Manifest> &accepted)
+        {
+            SyncMetadata metadata;
+            metadata.loaderId = document.loaderId;
+            metadata.loaderCommand = document.loaderCommand;
+            const QList<QString> &serverMods = document.mods;
+            qInfo().noquote() << QStringLiteral("The sync server lists loader %1 and %2 mods.")
+                                     .arg(metadata.loaderId)
+                                     .arg(serverMods.size());
+            metadata.modsToDownload =
+                accepted ? getModsToDownload(serverMods, *accepted) : getModsToDownload(serverMods);
+            metadata.modsToRemove = getModsToRemove(serverMods);
+            metadata.manifest = accepted;
+            promise.addResult(std::move(metadata));
+            promise.finish();
+        }
+    };
+    auto fetch = std::make_shared<Fetch>();
+    fetch->publicKey = publicKey;
+    QFuture<SyncMetadata> future = fetch->promise.future();
+    fetch->promise.start();
 
-        SyncMetadata metadata;
-        metadata.loaderId = document->loaderId;
-        metadata.loaderCommand = document->loaderCommand;
-        const QList<QString> &serverMods = document->mods;
-        qInfo().noquote() << QStringLiteral("The sync server lists loader %1 and %2 mods.")
-                                 .arg(metadata.loaderId)
-                                 .arg(serverMods.size());
-        metadata.modsToDownload = getModsToDownload(serverMods);
-        metadata.modsToRemove = getModsToRemove(serverMods);
-        promise->addResult(std::move(metadata));
-        promise->finish();
-    });
+    auto onSignature = [fetch](std::optional<QByteArray> bytes, const QString &reason, int status) {
+        if (bytes)
+            return fetch->check(&*bytes);
+        if (status == 404)
+            return fetch->check(nullptr); // checkManifest says why an unsigned manifest is refused
+        fetch->refuseNetworkError(reason, QStringLiteral("manifest.minisig"));
+    };
+
+    auto onManifest = [fetch, onSignature](std::optional<QByteArray> bytes, const QString &reason,
+                                           int status) {
+        if (!bytes) {
+            if (status != 404)
+                return fetch->refuseNetworkError(reason, QStringLiteral("manifest"));
+            if (fetch->publicKey.isEmpty())
+                return fetch->finish(std::nullopt);
+            const QString message = QStringLiteral(
+                "The sync site has no manifest, but this program only accepts a profile signed by the "
+                "server owner. Ask the server owner to publish the site signed.");
+            qInfo().noquote() << "The sync site was refused:" << message;
+            return fetch->refuse(message);
+        }
+        fetch->manifest = std::move(*bytes);
+        // Without a key there is nothing to check a signature against; sizes and hashes still count.
+        if (fetch->publicKey.isEmpty())
+            return fetch->check(nullptr);
+        fetchDocument(QStringLiteral("manifest.minisig"), maxSignatureSize, onSignature);
+    };
+
+    fetchDocument(QStringLiteral("meta"), SiteDocuments::maxMetaSize,
+                  [fetch, onManifest](std::optional<QByteArray> bytes, const QString &reason, int) {
+                      if (!bytes)
+                          return fetch->refuse(
+                              QStringLiteral("Network error occurred and failed to fetch metadata\n\n%1.")
+                                  .arg(capitalised(reason)));
+
+                      SiteDocuments::ParseError error;
+                      auto document = SiteDocuments::parseMeta(*bytes, &error);
+                      if (!document) {
+                          qInfo().noquote()
+                              << "The sync server's meta document was refused:" << error.reason << error.line;
+                          return fetch->refuse(
+                              error.line.isEmpty()
+                                  ? QStringLiteral("Malformed metadata")
+                                  : QStringLiteral("Malformed metadata\n\nRefused line: %1").arg(error.line));
+                      }
+                      fetch->meta = std::move(*bytes);
+                      fetch->document = std::move(*document);
+                      // Nothing is downloaded or run before the manifest has been looked at.
+                      fetchDocument(QStringLiteral("manifest"), SiteDocuments::maxManifestSize, onManifest);
+                  });
     return future;
 }
 
 bool isValidMetadata(QString lidLine, QString cmdLine)
 {
-    if (cmdLine.isEmpty() || lidLine.isEmpty())
-        return false;
-    if (!lidLine.startsWith(QLatin1String("LID")))
-        return false;
-    return cmdLine.startsWith(QLatin1String("CMD"));
+    // The document's own rules decide; these two lines are a document without mods.
+    return SiteDocuments::parseMeta((lidLine + QLatin1Char('\n') + cmdLine + QLatin1Char('\n')).toUtf8()).has_value();
 }
 
-QList<QString> getModsToRemove(const QList<QString> &serverMods)
+QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensitivity sensitivity)
 {
-    // Compared as the file system compares names: where case does not count, "Mod.jar" on disk is
-    // the server's "mod.jar", not an extra file.
-    const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
     QSet<QString> listed;
     listed.reserve(serverMods.size());
     for (const QString &mod : serverMods)
@@ -210,17 +338,9 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods)
     return result;
 }
 
-QList<QString> getModsToDownload(const QList<QString> &serverMods)
+QList<QString> getModsToDownload(const QList<QString> &serverMods, Qt::CaseSensitivity sensitivity)
 {
-    const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
-    // One listing instead of a question to the file system for every name.
-    QSet<QString> present;
-    // Anything of that name counts as there, a directory too: a transfer could not replace it.
-    const QStringList entries = MODSDIR.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    present.reserve(entries.size());
-    for (const QString &entry : entries)
-        present.insert(foldedName(entry, sensitivity));
-
+    const QHash<QString, QString> present = presentEntries(sensitivity);
     QList<QString> result;
     for (const QString &mod : serverMods) {
         // A blank line in the document names no file; fetching it could only fail.
@@ -230,7 +350,86 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods)
     return result;
 }
 
+QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
+                                 Qt::CaseSensitivity sensitivity)
+{
+    const QHash<QString, QString> present = presentEntries(sensitivity);
+    QHash<QString, const SiteDocuments::FileDigest *> digests;
+    digests.reserve(manifest.mods.size());
+    for (const SiteDocuments::FileDigest &digest : manifest.mods)
+        digests.insert(digest.name, &digest);
+
+    struct Candidate
+    {
+        QString mod;
+        QString onDisk; // empty when missing
+        const SiteDocuments::FileDigest *digest = nullptr;
+        bool matches = true;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(serverMods.size());
+    for (const QString &mod : serverMods) {
+        if (mod.isEmpty())
+            continue;
+        const auto onDisk = present.constFind(foldedName(mod, sensitivity));
+        candidates.push_back({mod, onDisk == present.constEnd() ? QString() : *onDisk, digests.value(mod)});
+    }
+
+    // Hashing a large profile is most of the update's start-up: one file per core at a time.
+    QThreadPool pool;
+    for (Candidate &candidate : candidates) {
+        if (candidate.onDisk.isEmpty() || !candidate.digest)
+            continue;
+        pool.start([&candidate] {
+            candidate.matches = matchesDigest(MODSDIR.filePath(candidate.onDisk), *candidate.digest);
+        });
+    }
+    pool.waitForDone();
+
+    QList<QString> result;
+    for (const Candidate &candidate : candidates) {
+        if (!candidate.onDisk.isEmpty() && !candidate.matches)
+            qInfo().noquote() << QStringLiteral(
+                                     "The mod \"%1\" differs from the sync site's; it is fetched again.")
+                                     .arg(candidate.onDisk);
+        if (candidate.onDisk.isEmpty() || !candidate.matches)
+            result.append(candidate.mod);
+    }
+    return result;
+}
+
+quint64 storedSiteSequence()
+{
+    QFile file(PROFILEDIR.filePath(siteSequenceFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const quint64 sequence = file.read(64).trimmed().toULongLong(&ok);
+    if (!ok) {
+        // Only a hand-edited file gets here: QSaveFile never leaves half a number.
+        qInfo().noquote() << QStringLiteral("Ignoring the unreadable %1.").arg(file.fileName());
+        return 0;
+    }
+    return sequence;
+}
+
+QString storeSiteSequence(quint64 sequence)
+{
+    QSaveFile file(PROFILEDIR.filePath(siteSequenceFile));
+    const QByteArray line = QByteArray::number(sequence) + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush() ||
+        !file.commit())
+        return QStringLiteral("Could not record the sync site's profile number in %1: %2.")
+            .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    return {};
+}
+
 QFuture<SyncAction *> createSyncAction()
+{
+    return createSyncAction(BuildConfig::signingPublicKey());
+}
+
+QFuture<SyncAction *> createSyncAction(const QString &publicKey)
 {
     auto promise = QSharedPointer<QPromise<SyncAction *>>::create();
     QFuture<SyncAction *> future = promise->future();
@@ -245,11 +444,23 @@ QFuture<SyncAction *> createSyncAction()
                 const SyncMetadata metadata = watcher->result();
                 auto *installer = new LoaderInstaller(metadata.loaderId, metadata.loaderCommand);
                 auto *syncer = new FileSyncer(metadata.modsToRemove, metadata.modsToDownload);
-                SyncAction *action = nullptr;
+                if (metadata.manifest) {
+                    QHash<QString, TransferQueue::Expected> expected;
+                    expected.reserve(metadata.manifest->mods.size());
+                    for (const SiteDocuments::FileDigest &mod : metadata.manifest->mods)
+                        expected.insert(mod.name, {mod.size, mod.sha256});
+                    syncer->setExpected(std::move(expected));
+                    // checkManifest refuses a manifest without the loader.
+                    const SiteDocuments::FileDigest &loader = *metadata.manifest->loader;
+                    installer->setExpectedLoader(TransferQueue::Expected{loader.size, loader.sha256});
+                }
+                ProfileSyncAction *action = nullptr;
                 if (profileExists)
                     action = new UpdateModsAction(installer, syncer);
                 else
                     action = new CreateInstanceAction(installer, syncer);
+                if (metadata.manifest)
+                    action->setAcceptedSiteSequence(metadata.manifest->sequence);
                 promise->addResult(action);
             } catch (const MetadataFetchError &error) {
                 promise->setException(std::make_exception_ptr(MetadataFetchError(error)));
@@ -258,7 +469,7 @@ QFuture<SyncAction *> createSyncAction()
             watcher->deleteLater();
         },
         Qt::DirectConnection);
-    watcher->setFuture(fetchSyncMetadata());
+    watcher->setFuture(fetchSyncMetadata(publicKey));
 
     return future;
 }

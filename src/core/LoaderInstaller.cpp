@@ -20,6 +20,17 @@ QString loaderPath()
     return PROFILEDIR.filePath(loaderFileName);
 }
 
+// Only a listed entry counts: an id such as ".." or "a/b" never names one, so whatever acts on
+// the answer stays inside "versions".
+bool versionFolderExists(const QString &loaderId)
+{
+    QDir versions = MINECRAFTDIR;
+    // Without a "versions" directory there is nothing to find; the listing must not fall back
+    // to the launcher directory itself.
+    return versions.cd(QStringLiteral("versions")) &&
+           versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted).contains(loaderId);
+}
+
 } // namespace
 
 LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand, QString javaPath,
@@ -39,12 +50,7 @@ LoaderInstaller::~LoaderInstaller()
 
 bool LoaderInstaller::loaderVersionExists() const
 {
-    QDir versions = MINECRAFTDIR;
-    // Without a "versions" directory there is nothing to find; the listing must not fall back
-    // to the launcher directory itself.
-    const bool found =
-        versions.cd(QStringLiteral("versions")) &&
-        versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted).contains(loaderId);
+    const bool found = versionFolderExists(loaderId);
     qInfo(found ? "Loader found." : "No loader found.");
     return found;
 }
@@ -88,6 +94,7 @@ void LoaderInstaller::installLoader()
 
     lastLines.clear();
     partialLine.clear();
+    versionWasMissing = !versionFolderExists(loaderId);
     process = new QProcess(this);
     // A GUI program has no console to show this output; it goes to the log and, on failure, to
     // the player. Standard input is the null device, so an installer that asks a question gets
@@ -124,6 +131,8 @@ void LoaderInstaller::installLoader()
         inactivityTimer = nullptr;
         process->deleteLater();
         process = nullptr;
+        if (status == QProcess::CrashExit || exitCode != 0)
+            discardPartialVersion();
         if (status == QProcess::CrashExit)
             emit loaderFailed(withLastOutput(QStringLiteral("The loader installer crashed.")));
         else if (exitCode != 0)
@@ -196,7 +205,17 @@ void LoaderInstaller::abort()
         running->kill();
         running->waitForFinished(5000);
         running->deleteLater();
+        discardPartialVersion();
     }
+}
+
+void LoaderInstaller::discardPartialVersion()
+{
+    if (!versionWasMissing || !versionFolderExists(loaderId))
+        return;
+    qInfo().noquote() << "Removing the loader version the installer left unfinished:" << loaderId;
+    if (!QDir(MINECRAFTDIR.filePath(QStringLiteral("versions/") + loaderId)).removeRecursively())
+        qInfo("Some of its files could not be removed.");
 }
 
 void LoaderInstaller::addProfile() const

@@ -67,6 +67,9 @@ signals:
 private:
     void onOutput();
     QString withLastOutput(const QString &message) const;
+    // An installer that failed or was stopped may have written its version folder already; the
+    // next run only installs the loader when that folder is missing, so a half one must go.
+    void discardPartialVersion();
 
     QString loaderId;
     QString loaderCommand;
@@ -79,4 +82,5 @@ private:
     QTimer *inactivityTimer = nullptr;
     QByteArray partialLine;
     QStringList lastLines;
+    bool versionWasMissing = false;
 };

@@ -46,26 +46,34 @@ void ProfileSyncAction::startAction()
         return;
     // Everything that can be known before the first request is checked here, so that a run that
     // cannot finish never starts.
-    entryNeedsWriting =
-        LauncherProfiles::entryState(MINECRAFTDIR, installer->id()) != LauncherProfiles::EntryState::Current;
-    if (!Initialise::createProfileDir())
-        throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
-                                     .arg(QDir::toNativeSeparators(MODSDIR.path()))
-                                     .toStdString());
-    if (loaderNeeded)
-        TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
-    syncer->downloadMods();
+    try {
+        entryNeedsWriting =
+            LauncherProfiles::entryState(MINECRAFTDIR, installer->id()) != LauncherProfiles::EntryState::Current;
+        if (!Initialise::createProfileDir())
+            throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
+                                         .arg(QDir::toNativeSeparators(MODSDIR.path()))
+                                         .toStdString());
+        if (loaderNeeded)
+            TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
+        syncer->downloadMods();
+    } catch (const std::runtime_error &error) {
+        // The page shows it; the run log must hold it too, as it holds every other failure.
+        qInfo().noquote() << "Sync failed:" << QString::fromUtf8(error.what());
+        throw;
+    }
     started = true;
 
     connect(syncer, &FileSyncer::modDownloadFailed, this, &ProfileSyncAction::fail);
     connect(syncer, &FileSyncer::modDownloaded, this, &ProfileSyncAction::onModDownloaded);
     connect(syncer->transferQueue(), &TransferQueue::retrying, this,
             [](const QString &name, int nextTry, const QString &reason) {
-                qInfo().noquote() << QStringLiteral("Trying \"%1\" again (try %2): %3.").arg(name).arg(nextTry).arg(reason);
+                qInfo().noquote()
+                    << QStringLiteral("Trying \"%1\" again (try %2): %3.").arg(name).arg(nextTry).arg(reason);
             });
     if (loaderNeeded) {
         connect(installer, &LoaderInstaller::loaderFailed, this, &ProfileSyncAction::fail);
-        connect(installer, &LoaderInstaller::loaderDownloadFinished, this, &ProfileSyncAction::onLoaderDownloaded);
+        connect(installer, &LoaderInstaller::loaderDownloadFinished, this,
+                &ProfileSyncAction::onLoaderDownloaded);
         connect(installer, &LoaderInstaller::loaderInstalled, this, &ProfileSyncAction::onLoaderInstalled);
         installer->downloadLoader();
     }
@@ -113,7 +121,8 @@ void ProfileSyncAction::onLoaderInstalled()
 
 void ProfileSyncAction::finishIfDone()
 {
-    if (hasEnded() || syncer->modsDownloadedCount() < syncer->modsToDownloadCount() || (loaderNeeded && !loaderDone))
+    if (hasEnded() || syncer->modsDownloadedCount() < syncer->modsToDownloadCount() ||
+        (loaderNeeded && !loaderDone))
         return;
     stopWork();
 
@@ -126,6 +135,11 @@ void ProfileSyncAction::finishIfDone()
         } catch (const std::runtime_error &error) {
             return fail(QString::fromUtf8(error.what()));
         }
+    }
+    // Last: a run that fails before here is tried again with the same manifest.
+    if (acceptedSiteSequence) {
+        if (const QString problem = Initialise::storeSiteSequence(*acceptedSiteSequence); !problem.isEmpty())
+            return fail(problem);
     }
     qInfo("Sync finished.");
     endWithSuccess();
@@ -162,10 +176,15 @@ void ProfileSyncAction::stopWork()
 void ProfileSyncAction::reportProgress()
 {
     const TransferQueue *queue = syncer->transferQueue();
-    QString text = tr("%1 of %2 mods - %3 MB")
-                       .arg(syncer->modsDownloadedCount())
-                       .arg(syncer->modsToDownloadCount())
-                       .arg(megabytes(queue->bytesReceived()));
+    const qint64 total = syncer->bytesToDownload();
+    QString text = total >= 0 ? tr("%1 of %2 mods - %3 of %4 MB")
+                                    .arg(syncer->modsDownloadedCount())
+                                    .arg(syncer->modsToDownloadCount())
+                                    .arg(megabytes(queue->bytesReceived()), megabytes(total))
+                              : tr("%1 of %2 mods - %3 MB")
+                                    .arg(syncer->modsDownloadedCount())
+                                    .arg(syncer->modsToDownloadCount())
+                                    .arg(megabytes(queue->bytesReceived()));
     const QStringList inFlight = queue->namesInFlight();
     if (!inFlight.isEmpty())
         text += QLatin1Char('\n') + tr("Downloading %1").arg(inFlight.join(QStringLiteral(", ")));

@@ -2,6 +2,8 @@
 
 #include "SyncAction.h"
 
+#include <optional>
+
 class FileSyncer;
 class LoaderInstaller;
 class QTimer;
@@ -25,6 +27,9 @@ public:
     void abort() override;
 
     bool installsLoader() const { return loaderNeeded; }
+    // The manifest's sequence number, recorded once the run succeeds; a run without a manifest
+    // records none.
+    void setAcceptedSiteSequence(quint64 sequence) { acceptedSiteSequence = sequence; }
 
 private:
     void onModDownloaded();
@@ -41,5 +46,6 @@ private:
     bool entryNeedsWriting = false;
     bool loaderDone = false;
     bool started = false;
+    std::optional<quint64> acceptedSiteSequence;
     QTimer *progressTimer = nullptr;
 };

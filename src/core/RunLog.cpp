@@ -20,8 +20,10 @@ bool closed = false;
 qint64 writtenThisRun = 0;
 bool overflowNoted = false;
 
+} // namespace
+
 // The older runs, cut to the last few and to the size limit, so the log never grows without end.
-QByteArray keptHistory(const QByteArray &old)
+QByteArray RunLog::keptHistory(const QByteArray &old)
 {
     QList<qsizetype> starts;
     for (qsizetype at = old.indexOf(runHeader); at >= 0; at = old.indexOf(runHeader, at + 1)) {
@@ -40,6 +42,8 @@ QByteArray keptHistory(const QByteArray &old)
     return kept;
 }
 
+namespace {
+
 bool openLog()
 {
     if (file)
@@ -51,7 +55,7 @@ bool openLog()
     if (old.exists() && old.open(QIODevice::ReadOnly)) {
         const QByteArray history = old.readAll();
         old.close();
-        const QByteArray kept = keptHistory(history);
+        const QByteArray kept = RunLog::keptHistory(history);
         if (kept.size() != history.size()) {
             QSaveFile rewrite(path);
             if (rewrite.open(QIODevice::WriteOnly) && rewrite.write(kept) == kept.size() && rewrite.flush())

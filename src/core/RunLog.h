@@ -17,6 +17,9 @@ void start();
 QString path();
 // Writes what waits in memory if the profile folder now exists.
 void flush();
+// What of an existing log is kept when a run starts: the last keptRuns - 1 runs, and no more than
+// half of maxSize, cut at a line.
+QByteArray keptHistory(const QByteArray &old);
 // Closes the file for good, before the profile folder is deleted: Windows cannot delete an open file.
 void close();
 

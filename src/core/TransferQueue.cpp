@@ -1,14 +1,15 @@
 #include "TransferQueue.h"
 
 #include "NetworkErrors.h"
+#include "Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -25,6 +26,15 @@ QString describeDuration(std::chrono::milliseconds duration)
 {
     const double seconds = double(duration.count()) / 1000;
     return QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? "second" : "seconds");
+}
+
+// Qt reports a full disk as "Unknown error" on some paths; the player needs to hear which it is.
+QString describeFileError(const QFileDevice &file, const QDir &directory)
+{
+    const QStorageInfo storage(directory);
+    if (file.error() == QFileDevice::ResourceError || (storage.isValid() && storage.bytesAvailable() < 64 * 1024))
+        return QStringLiteral("the disk is full");
+    return file.errorString();
 }
 
 bool isPlainFileName(const QString &name)
@@ -63,7 +73,7 @@ struct TransferQueue::Transfer
 
     QNetworkReply *reply = nullptr;
     std::shared_ptr<QSaveFile> file;
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+    Sha256 hash;
     qint64 received = 0;
     qint64 receivedAtLastCheck = 0;
     QTimer *speedTimer = nullptr;
@@ -142,7 +152,7 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     transfer->file = std::make_shared<QSaveFile>(transfer->directory.filePath(transfer->fileName));
     if (!transfer->file->open(QIODevice::WriteOnly)) {
         const QString reason =
-            QStringLiteral("the file could not be written (%1)").arg(transfer->file->errorString());
+            QStringLiteral("the file could not be written (%1)").arg(describeFileError(*transfer->file, transfer->directory));
         QMetaObject::invokeMethod(
             this, [this, transfer, reason] { fail(transfer, reason, false); }, Qt::QueuedConnection);
         return;
@@ -193,12 +203,14 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
         return;
     }
     if (transfer->file->write(chunk) != chunk.size()) {
-        transfer->failure =
-            QStringLiteral("the file could not be written (%1)").arg(transfer->file->errorString());
+        transfer->failure = QStringLiteral("the file could not be written (%1)")
+                                .arg(describeFileError(*transfer->file, transfer->directory));
         reply->abort();
         return;
     }
-    transfer->hash.addData(chunk);
+    // Only a body the site announced is hashed: a site without a manifest costs nothing here.
+    if (transfer->expected)
+        transfer->hash.addData(chunk);
     transfer->received += chunk.size();
     receivedTotal += chunk.size();
     emit bytesReceivedChanged(receivedTotal);
@@ -319,7 +331,7 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
         // QSaveFile::commit() in Qt 6.4 ignores a failed final flush: a full disk would leave a
         // short file under the real name. Flushing first catches it.
         if (!file->flush() || !file->commit()) {
-            problem = QStringLiteral("the file could not be saved (%1)").arg(file->errorString());
+            problem = QStringLiteral("the file could not be saved (%1)").arg(describeFileError(*file, transfer->directory));
             file->cancelWriting();
         }
         QMetaObject::invokeMethod(
@@ -335,6 +347,7 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
 void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
 {
     if (reason.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).").arg(transfer->fileName).arg(transfer->received);
         emit transferFinished(transfer->id, QString());
         return;
     }

@@ -28,7 +28,7 @@ e2e_check_profiles 1
 
 # Every file was asked for once; the names went out percent-encoded.
 requests=$(e2e_access_log | awk '{print $7}' | LC_ALL=C sort)
-expected=$(printf '%s\n' /meta /loader.jar "/mods/Better%20Caves%201.2.jar" /mods/fabric-api.jar \
+expected=$(printf '%s\n' /meta /manifest /loader.jar "/mods/Better%20Caves%201.2.jar" /mods/fabric-api.jar \
     /mods/sodium+extra.jar | LC_ALL=C sort)
 [[ "$requests" == "$expected" ]] || e2e_fail "requests were [$requests], expected [$expected]"
 e2e_log "PASS"

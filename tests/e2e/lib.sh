@@ -253,6 +253,9 @@ http {
         $site_lines
         # A mod whose name starts with "slow-" trickles in, so a transfer can be watched.
         location ~ ^/mods/slow- { limit_rate 64k; }
+        # A script's own locations (an error status, a slower file): E2E_WORK/nginx/site-*.conf,
+        # written before nginx starts. A mask that matches nothing is no error to nginx.
+        include $dir/site-*.conf;
     }
 }
 CONF

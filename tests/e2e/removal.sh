@@ -34,5 +34,5 @@ e2e_expect_exit 0
 [[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "the loader version went too"
 e2e_check_profiles 0
 requests=$(e2e_access_log | awk '{print $7}')
-[[ "$requests" == "/meta" ]] || e2e_fail "requests were [$requests], expected only /meta"
+[[ "$requests" == $'/meta\n/manifest' ]] || e2e_fail "requests were [$requests], expected only /meta and /manifest"
 e2e_log "PASS"

@@ -25,6 +25,6 @@ e2e_same_file "$E2E_WORK/profiles-before.json" "$E2E_MINECRAFT/launcher_profiles
 e2e_check_profiles 1
 
 requests=$(e2e_access_log | awk '{print $7}' | LC_ALL=C sort)
-expected=$(printf '%s\n' /meta "/mods/new%20mod.jar" /mods/new-2.jar | LC_ALL=C sort)
+expected=$(printf '%s\n' /meta /manifest "/mods/new%20mod.jar" /mods/new-2.jar | LC_ALL=C sort)
 [[ "$requests" == "$expected" ]] || e2e_fail "requests were [$requests], expected [$expected]"
 e2e_log "PASS"

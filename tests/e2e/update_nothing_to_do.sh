@@ -23,5 +23,5 @@ e2e_mods_are "!custom.jar" "keep.jar"
 e2e_same_file "$E2E_SITE/mods/keep.jar" "$E2E_MODS/keep.jar"
 e2e_check_profiles 1
 requests=$(e2e_access_log | awk '{print $7}')
-[[ "$requests" == "/meta" ]] || e2e_fail "requests were [$requests], expected only /meta"
+[[ "$requests" == $'/meta\n/manifest' ]] || e2e_fail "requests were [$requests], expected only /meta and /manifest"
 e2e_log "PASS"

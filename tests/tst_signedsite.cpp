@@ -1,0 +1,518 @@
+#include "Capture.h"
+#include "Constants.h"
+#include "HttpFixture.h"
+#include "Initialise.h"
+#include "Manifest.h"
+#include "MinisignTool.h"
+#include "SyncAction.h"
+#include "TestHome.h"
+#include "TreeSnapshot.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Response = HttpFixture::Response;
+
+namespace {
+
+constexpr int waitMs = 30000;
+
+const QString loaderId = u"fabric-loader-0.16.10-1.21.1"_s;
+const QByteArray launcherProfiles = R"({ "profiles" : { } })";
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The first hex digit of the first digest line that begins with keyword turned into another one.
+QByteArray flipDigest(QByteArray manifest, const QByteArray &keyword)
+{
+    const qsizetype digit = manifest.indexOf("\n" + keyword + ' ') + keyword.size() + 2;
+    manifest[digit] = manifest[digit] == '0' ? '1' : '0';
+    return manifest;
+}
+
+QByteArray flipLastByte(QByteArray bytes)
+{
+    bytes.back() = char(bytes.back() ^ 0x01);
+    return bytes;
+}
+
+// What an owner publishes: meta, the files it names, and the manifest over them.
+struct Site
+{
+    QByteArray loader;
+    QList<std::pair<QString, QByteArray>> mods;
+    quint64 sequence = 5;
+
+    QByteArray meta() const
+    {
+        QByteArray bytes = "LID" + loaderId.toUtf8() +
+                           "\nCMD-jar %loader --install-dir %minecraft --version " + loaderId.toUtf8() + '\n';
+        for (const auto &[name, content] : mods)
+            bytes += name.toUtf8() + '\n';
+        return bytes;
+    }
+
+    QByteArray manifest() const
+    {
+        SiteDocuments::Manifest manifest;
+        manifest.sequence = sequence;
+        const QByteArray metaBytes = meta();
+        manifest.metaSha256 = sha256(metaBytes);
+        manifest.metaSize = metaBytes.size();
+        manifest.loader = SiteDocuments::FileDigest{u"loader.jar"_s, loader.size(), sha256(loader)};
+        for (const auto &[name, content] : mods)
+            manifest.mods.append({name, content.size(), sha256(content)});
+        return SiteDocuments::writeManifest(manifest);
+    }
+};
+
+// Where the sample installer records its arguments: proof that java ran it.
+QString installerTrace()
+{
+    return MINECRAFTDIR.filePath(u"installer-arguments.bin"_s);
+}
+
+QString sequencePath()
+{
+    return PROFILEDIR.filePath(u"site-sequence"_s);
+}
+
+// The action createSyncAction builds, or the message it refused the site with.
+struct Built
+{
+    std::unique_ptr<SyncAction> action;
+    QString error;
+};
+
+Built build(const QString &publicKey)
+{
+    const QFuture<SyncAction *> future = Initialise::createSyncAction(publicKey);
+    QFutureWatcher<SyncAction *> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(future);
+    if (!future.isFinished() && !finished.wait(waitMs))
+        return {nullptr, u"timed out"_s};
+    try {
+        return {std::unique_ptr<SyncAction>(future.result()), {}};
+    } catch (const MetadataFetchError &error) {
+        return {nullptr, QString::fromUtf8(error.what())};
+    }
+}
+
+// Runs the action to its end; empty on success, else the failure.
+QString run(SyncAction &action, int *steps = nullptr)
+{
+    QSignalSpy stepSpy(&action, &SyncAction::finishStep);
+    QSignalSpy succeeded(&action, &SyncAction::syncSucceeded);
+    QSignalSpy failed(&action, &SyncAction::syncFailed);
+    action.startAction();
+    if (!QTest::qWaitFor(
+            [&] {
+                return succeeded.count() + failed.count() > 0;
+            },
+            waitMs))
+        return u"timed out"_s;
+    if (steps)
+        *steps = int(stepSpy.count());
+    return failed.isEmpty() ? QString() : failed.first().first().toString();
+}
+
+enum class Tamper {
+    None,
+    MetaByte,
+    ManifestByte,
+    WrongKey,
+    NoSignature,
+    NoManifest,
+    MalformedManifest,
+    ManifestServerError,
+    SignatureServerError,
+    OlderManifest,
+    ModByte,
+    LoaderByte,
+    ModLonger,
+};
+
+} // namespace
+
+class TestSignedSite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void siteRefusedBeforeAnyTransfer_data();
+    void siteRefusedBeforeAnyTransfer();
+    void tamperedFileNeverTakesItsName_data();
+    void tamperedFileNeverTakesItsName();
+    void changedModsAreFetchedAgain_data();
+    void changedModsAreFetchedAgain();
+    void siteWithoutManifestWorksAsBefore();
+    void presentModsAgainstTheManifest_data();
+    void presentModsAgainstTheManifest();
+    void sequenceOnlyGrows();
+    void failedSequenceWriteFailsTheRun();
+
+private:
+    // Serves the site, signed with keyName unless it is empty, then applies tamper.
+    void publish(const Site &site, const QString &keyName, Tamper tamper = Tamper::None);
+    // A profile that a run installed before: mods, the loader's version, the player's own mod.
+    void installProfile(const QList<std::pair<QString, QByteArray>> &mods);
+    QString ownerKey() const { return minisign.publicKeyLine(u"owner"_s); }
+
+    HttpFixture server;
+    MinisignTool minisign;
+    QByteArray sampleJar;
+    Site site;
+};
+
+void TestSignedSite::initTestCase()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    QVERIFY2(minisign.makeKey(u"owner"_s), qPrintable(minisign.lastError));
+    QVERIFY2(minisign.makeKey(u"stranger"_s), qPrintable(minisign.lastError));
+    QVERIFY2(server.listen(), "port 5000 is taken");
+    QFile jar(QStringLiteral(SAMPLE_LOADER_JAR));
+    QVERIFY2(jar.open(QIODevice::ReadOnly), SAMPLE_LOADER_JAR);
+    sampleJar = jar.readAll();
+}
+
+void TestSignedSite::init()
+{
+    TestHome::reset();
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"launcher_profiles.json"_s), launcherProfiles);
+    server.clear();
+    site = Site{sampleJar, {{u"a.jar"_s, "mod a"_ba}, {u"b.jar"_s, "mod b, a little longer"_ba}}};
+}
+
+void TestSignedSite::publish(const Site &published, const QString &keyName, Tamper tamper)
+{
+    QByteArray meta = published.meta();
+    QByteArray manifest = published.manifest();
+    if (tamper == Tamper::MalformedManifest)
+        manifest = "corvane-manifest 1\nsequence five\n";
+    if (tamper == Tamper::ManifestByte)
+        manifest = flipDigest(manifest, "mod");
+    const QString signer = tamper == Tamper::WrongKey ? u"stranger"_s : keyName;
+    // Signed before the bytes change: what an attacker who cannot sign would serve.
+    const QByteArray signature =
+        signer.isEmpty() ? QByteArray() : minisign.sign(signer, published.manifest());
+    const QByteArray signatureOfServed = signer.isEmpty() ? QByteArray() : minisign.sign(signer, manifest);
+    if (tamper == Tamper::MetaByte)
+        meta.replace("a.jar", "c.jar");
+
+    server.serve(u"/meta"_s, meta);
+    if (tamper == Tamper::ManifestServerError)
+        server.serve(u"/manifest"_s, Response{500, "oops"});
+    else if (tamper != Tamper::NoManifest)
+        server.serve(u"/manifest"_s, manifest);
+    if (tamper == Tamper::SignatureServerError)
+        server.serve(u"/manifest.minisig"_s, Response{503, "busy"});
+    else if (!signer.isEmpty() && tamper != Tamper::NoSignature && tamper != Tamper::NoManifest)
+        server.serve(u"/manifest.minisig"_s, tamper == Tamper::ManifestByte || tamper == Tamper::MetaByte
+                                                 ? signature
+                                                 : signatureOfServed);
+
+    server.serve(u"/loader.jar"_s,
+                 tamper == Tamper::LoaderByte ? flipLastByte(published.loader) : published.loader);
+    for (const auto &[name, content] : published.mods) {
+        QByteArray served = content;
+        if (name == u"a.jar"_s && tamper == Tamper::ModByte)
+            served = flipLastByte(content);
+        if (name == u"a.jar"_s && tamper == Tamper::ModLonger)
+            served = content + "and more";
+        server.serve(u"/mods/"_s + name, served);
+    }
+}
+
+void TestSignedSite::installProfile(const QList<std::pair<QString, QByteArray>> &mods)
+{
+    for (const auto &[name, content] : mods)
+        TestHome::writeFile(MODSDIR.filePath(name), content);
+    TestHome::writeFile(MODSDIR.filePath(u"!mine.jar"_s), "the player's own");
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+}
+
+void TestSignedSite::siteRefusedBeforeAnyTransfer_data()
+{
+    QTest::addColumn<Tamper>("tamper");
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<QString>("message"); // the start of it
+
+    QTest::newRow("meta changed")
+        << Tamper::MetaByte << true
+        << u"The sync site's manifest is for another meta than the one it served."_s;
+    QTest::newRow("meta changed, no key")
+        << Tamper::MetaByte << false
+        << u"The sync site's manifest is for another meta than the one it served."_s;
+    QTest::newRow("manifest changed")
+        << Tamper::ManifestByte << true << u"The signature of the sync site's manifest is not valid: "_s;
+    QTest::newRow("signed with another key")
+        << Tamper::WrongKey << true << u"The signature of the sync site's manifest is not valid: "_s;
+    QTest::newRow("no signature") << Tamper::NoSignature << true
+                                  << u"The sync site's manifest is not signed (no manifest.minisig)"_s;
+    QTest::newRow("no manifest") << Tamper::NoManifest << true << u"The sync site has no manifest"_s;
+    QTest::newRow("malformed manifest")
+        << Tamper::MalformedManifest << true << u"The sync site's manifest is malformed: "_s;
+    QTest::newRow("malformed manifest, no key")
+        << Tamper::MalformedManifest << false << u"The sync site's manifest is malformed: "_s;
+    QTest::newRow("older manifest replayed")
+        << Tamper::OlderManifest << true
+        << u"The sync site offers an older profile (number 5) than one this program accepted before (number 6)"_s;
+    QTest::newRow("older manifest replayed, no key")
+        << Tamper::OlderManifest << false << u"The sync site offers an older profile (number 5)"_s;
+    QTest::newRow("manifest fails on the server")
+        << Tamper::ManifestServerError << true
+        << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 500 Internal "
+           u"Server "
+           u"Error (the site's \"manifest\")."_s;
+    QTest::newRow("signature fails on the server")
+        << Tamper::SignatureServerError << true
+        << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 503 Service "
+           u"Unavailable (the site's \"manifest.minisig\")."_s;
+    QTest::newRow("manifest fails on the server, no key")
+        << Tamper::ManifestServerError << false << u"Network error occurred and failed to fetch metadata"_s;
+}
+
+void TestSignedSite::siteRefusedBeforeAnyTransfer()
+{
+    QFETCH(Tamper, tamper);
+    QFETCH(bool, withKey);
+    QFETCH(QString, message);
+    // An update whose mods all changed, so that any accepted run would fetch and install.
+    installProfile({{u"a.jar"_s, "old a"_ba}});
+    QFile::remove(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)));
+    TestHome::writeFile(sequencePath(), tamper == Tamper::OlderManifest ? "6\n" : "4\n");
+    publish(site, withKey ? u"owner"_s : QString(), tamper);
+    const auto before = snapshotTree(MINECRAFTDIR.path());
+
+    InfoLog log;
+    const Built built = build(withKey ? ownerKey() : QString());
+    QVERIFY(!built.action);
+    QVERIFY2(built.error.startsWith(message), qPrintable(built.error));
+    // The run log says why as well: the box is gone once the player closed it.
+    const QString lastLine = log.lines.value(log.lines.size() - 1);
+    if (built.error.startsWith(u"Network error"_s))
+        QVERIFY2(lastLine.startsWith(u"Could not fetch http://localhost:5000/manifest"_s),
+                 qPrintable(lastLine));
+    else
+        QVERIFY2(lastLine.endsWith(built.error), qPrintable(lastLine));
+    for (const QString &request : server.requests())
+        QVERIFY2(request == u"/meta"_s || request.startsWith(u"/manifest"_s), qPrintable(request));
+    QCOMPARE(describeTree(snapshotTree(MINECRAFTDIR.path())), describeTree(before));
+}
+
+void TestSignedSite::tamperedFileNeverTakesItsName_data()
+{
+    QTest::addColumn<Tamper>("tamper");
+    QTest::addColumn<bool>("loaderInstalled");
+    QTest::addColumn<QString>("tampered"); // below the profile folder
+    QTest::addColumn<QStringList>("failureParts");
+
+    const QString differs = u"its contents differ from what the server owner published"_s;
+    QTest::newRow("mod changed") << Tamper::ModByte << true << u"mods/a.jar"_s
+                                 << QStringList{u"\"a.jar\""_s, differs};
+    QTest::newRow("mod longer than announced")
+        << Tamper::ModLonger << true << u"mods/a.jar"_s
+        << QStringList{u"\"a.jar\""_s,
+                       u"the sync server sent more than the 5 bytes that the site announces"_s};
+    QTest::newRow("loader changed") << Tamper::LoaderByte << false << u"loader.jar"_s
+                                    << QStringList{u"\"loader.jar\""_s, differs};
+}
+
+void TestSignedSite::tamperedFileNeverTakesItsName()
+{
+    QFETCH(Tamper, tamper);
+    QFETCH(bool, loaderInstalled);
+    QFETCH(QString, tampered);
+    QFETCH(QStringList, failureParts);
+    if (loaderInstalled)
+        TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+    publish(site, u"owner"_s, tamper);
+
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    const QString failure = run(*built.action);
+    for (const QString &part : std::as_const(failureParts))
+        QVERIFY2(failure.contains(part), qPrintable(failure));
+
+    QVERIFY(!QFile::exists(PROFILEDIR.filePath(tampered)));
+    QVERIFY(!QFile::exists(installerTrace()));
+    QVERIFY(!QFile::exists(sequencePath()));
+    QCOMPARE(TestHome::readFile(MINECRAFTDIR.filePath(u"launcher_profiles.json"_s)), launcherProfiles);
+    // No temporary file is left behind either: whatever is there is a finished, good mod.
+    for (const QString &name : TestHome::listDirectory(MODSDIR.path())) {
+        const auto published = std::find_if(site.mods.cbegin(), site.mods.cend(), [&name](const auto &mod) {
+            return mod.first == name;
+        });
+        QVERIFY2(published != site.mods.cend(), qPrintable(name));
+        QCOMPARE(TestHome::readFile(MODSDIR.filePath(name)), published->second);
+    }
+}
+
+void TestSignedSite::changedModsAreFetchedAgain_data()
+{
+    QTest::addColumn<bool>("withKey");
+    QTest::newRow("signed") << true;
+    // Without a key the manifest's sizes and hashes still count.
+    QTest::newRow("no key") << false;
+}
+
+void TestSignedSite::changedModsAreFetchedAgain()
+{
+    QFETCH(bool, withKey);
+    site.mods = {{u"same.jar"_s, "unchanged"_ba},
+                 {u"same size.jar"_s, "content 1"_ba},
+                 {u"resized.jar"_s, "new and longer"_ba},
+                 {u"missing.jar"_s, "missing"_ba}};
+    installProfile({{u"same.jar"_s, "unchanged"_ba},
+                    {u"same size.jar"_s, "content 2"_ba},
+                    {u"resized.jar"_s, "old"_ba}});
+    // A player's own mod carries the name of a listed one after its "!": still never looked at.
+    TestHome::writeFile(MODSDIR.filePath(u"!same.jar"_s), "the player's own");
+    const QDateTime ownModTime = QFileInfo(MODSDIR.filePath(u"!mine.jar"_s)).lastModified();
+    publish(site, withKey ? u"owner"_s : QString());
+    server.serve(u"/mods/same%20size.jar"_s, "content 1"_ba);
+
+    InfoLog log;
+    Built built = build(withKey ? ownerKey() : QString());
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(log.lines.contains(u"The manifest's signature was not checked: this program has no key."_s),
+             !withKey);
+    QCOMPARE(built.action->getStepNumber(), 3);
+    int steps = 0;
+    QCOMPARE(run(*built.action, &steps), QString());
+    QCOMPARE(steps, 3);
+
+    for (const auto &[name, content] : std::as_const(site.mods))
+        QCOMPARE(TestHome::readFile(MODSDIR.filePath(name)), content);
+    QStringList modRequests = server.requests().filter(u"/mods/"_s);
+    modRequests.sort();
+    QCOMPARE(modRequests,
+             (QStringList{u"/mods/missing.jar"_s, u"/mods/resized.jar"_s, u"/mods/same%20size.jar"_s}));
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!mine.jar"_s)), "the player's own"_ba);
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!same.jar"_s)), "the player's own"_ba);
+    QCOMPARE(QFileInfo(MODSDIR.filePath(u"!mine.jar"_s)).lastModified(), ownModTime);
+    QCOMPARE(TestHome::readFile(sequencePath()), "5\n"_ba);
+}
+
+void TestSignedSite::siteWithoutManifestWorksAsBefore()
+{
+    installProfile({{u"a.jar"_s, "old a"_ba}});
+    publish(site, QString(), Tamper::NoManifest);
+
+    Built built = build(QString());
+    QVERIFY2(built.action, qPrintable(built.error));
+    // Without a manifest a present mod is taken as it is.
+    QCOMPARE(built.action->getStepNumber(), 1);
+    QCOMPARE(run(*built.action), QString());
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"a.jar"_s)), "old a"_ba);
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"b.jar"_s)), site.mods.at(1).second);
+    QVERIFY(!server.requests().contains(u"/manifest.minisig"_s));
+    QVERIFY(!QFile::exists(sequencePath()));
+}
+
+void TestSignedSite::presentModsAgainstTheManifest_data()
+{
+    QTest::addColumn<QByteArray>("published");
+    QTest::addColumn<QByteArray>("onDisk"); // "<dir>" for a directory of that name, empty for none
+    QTest::addColumn<bool>("fetched");
+
+    QTest::newRow("missing") << "mod"_ba << QByteArray() << true;
+    QTest::newRow("the same") << "mod"_ba
+                              << "mod"_ba << false;
+    QTest::newRow("the same, empty") << QByteArray() << QByteArray("") << false;
+    QTest::newRow("same size, other bytes") << "mod"_ba
+                                            << "MOD"_ba << true;
+    QTest::newRow("shorter") << "mod"_ba
+                             << "mo"_ba << true;
+    QTest::newRow("longer") << "mod"_ba
+                            << "mod\n"_ba << true;
+    // A transfer could not replace it; fetching it would only fail.
+    QTest::newRow("a directory of that name") << "mod"_ba
+                                              << "<dir>"_ba << false;
+}
+
+void TestSignedSite::presentModsAgainstTheManifest()
+{
+    QFETCH(QByteArray, published);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, fetched);
+    QVERIFY(QDir().mkpath(MODSDIR.path()));
+    if (onDisk == "<dir>")
+        QVERIFY(QDir().mkpath(MODSDIR.filePath(u"x.jar"_s)));
+    else if (!onDisk.isNull())
+        TestHome::writeFile(MODSDIR.filePath(u"x.jar"_s), onDisk);
+    // Listed around it: the answer keeps the server's order.
+    TestHome::writeFile(MODSDIR.filePath(u"kept.jar"_s), "kept");
+    SiteDocuments::Manifest manifest;
+    manifest.mods = {{u"first.jar"_s, 1, sha256("1")},
+                     {u"x.jar"_s, published.size(), sha256(published)},
+                     {u"kept.jar"_s, 4, sha256("kept")},
+                     {u"last.jar"_s, 1, sha256("2")}};
+    const QStringList serverMods{u"first.jar"_s, u"x.jar"_s, u""_s, u"kept.jar"_s, u"last.jar"_s};
+
+    const QStringList expected = fetched ? QStringList{u"first.jar"_s, u"x.jar"_s, u"last.jar"_s}
+                                         : QStringList{u"first.jar"_s, u"last.jar"_s};
+    QCOMPARE(Initialise::getModsToDownload(serverMods, manifest), expected);
+    // Without a manifest only the names count, as before.
+    const QStringList byName = onDisk.isNull() ? QStringList{u"first.jar"_s, u"x.jar"_s, u"last.jar"_s}
+                                               : QStringList{u"first.jar"_s, u"last.jar"_s};
+    QCOMPARE(Initialise::getModsToDownload(serverMods), byName);
+}
+
+void TestSignedSite::sequenceOnlyGrows()
+{
+    installProfile(site.mods);
+    TestHome::writeFile(sequencePath(), "3\n");
+    site.sequence = 7;
+    publish(site, u"owner"_s);
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(run(*built.action), QString());
+    QCOMPARE(TestHome::readFile(sequencePath()), "7\n"_ba);
+    QCOMPARE(Initialise::storedSiteSequence(), quint64(7));
+
+    // The same manifest again is fine; the one before it no longer is.
+    server.clear();
+    publish(site, u"owner"_s);
+    built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(run(*built.action), QString());
+    site.sequence = 6;
+    server.clear();
+    publish(site, u"owner"_s);
+    built = build(ownerKey());
+    QVERIFY(!built.action);
+    QVERIFY2(built.error.contains(u"(number 6) than one this program accepted before (number 7)"_s),
+             qPrintable(built.error));
+}
+
+void TestSignedSite::failedSequenceWriteFailsTheRun()
+{
+    installProfile(site.mods);
+    // A directory of that name reads as no number and cannot be replaced by a
+    // file.
+    QVERIFY(QDir().mkpath(sequencePath()));
+    publish(site, u"owner"_s);
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    const QString failure = run(*built.action);
+    QVERIFY2(failure.startsWith(u"Could not record the sync site's profile number in "_s),
+             qPrintable(failure));
+}
+
+QTEST_GUILESS_MAIN(TestSignedSite)
+#include "tst_signedsite.moc"

@@ -1,0 +1,328 @@
+#include "Capture.h"
+#include "Downloader.h"
+#include "HttpFixture.h"
+#include "PrivateMounts.h"
+#include "TestHome.h"
+#include "TransferQueue.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Behaviour = HttpFixture::Behaviour;
+using Response = HttpFixture::Response;
+
+namespace {
+
+constexpr int waitMs = 30000;
+
+QUrl urlOf(const QString &path)
+{
+    return QUrl(u"http://127.0.0.1:5000"_s + path);
+}
+
+TransferQueue::Expected expectedOf(const QByteArray &body)
+{
+    return {body.size(), QCryptographicHash::hash(body, QCryptographicHash::Sha256)};
+}
+
+// Runs transfers through one queue and keeps what each ended with.
+struct Batch
+{
+    Batch()
+    {
+        queue.settings().retryDelay = 20ms;
+        QObject::connect(&queue, &TransferQueue::transferFinished, &queue,
+                         [this](int id, const QString &failure) { results.insert(id, failure); });
+    }
+    bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return results.size() >= count; }, waitMs); }
+
+    TransferQueue queue;
+    QHash<int, QString> results;
+};
+
+} // namespace
+
+class TestTransferQueue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(server.listen(), "port 5000 is taken"); }
+    void init()
+    {
+        server.clear();
+        scratch = std::make_unique<QTemporaryDir>();
+        QVERIFY(scratch->isValid());
+    }
+    void cleanup() { scratch.reset(); }
+
+    void waitingDoesNotCountAgainstTheTimeout();
+    void transientFailuresAreTriedAgain_data();
+    void transientFailuresAreTriedAgain();
+    void retryAfterIsHonoured();
+    void thousandsOfModsUnderALowFileLimit();
+    void announcedSizeAndHashDecide_data();
+    void announcedSizeAndHashDecide();
+    void compressedBodyIsRefused();
+    void tooSlowIsAFailure();
+    void redirects_data();
+    void redirects();
+    void fullDiskDuringTheLastBytes();
+    void abortLeavesNoTemporaryFile();
+
+private:
+    QDir dir() const { return QDir(scratch->path()); }
+
+    HttpFixture server;
+    std::unique_ptr<QTemporaryDir> scratch;
+};
+
+void TestTransferQueue::waitingDoesNotCountAgainstTheTimeout()
+{
+    // Each body takes about 1.5 s but is never idle for long; the later ones wait in the queue
+    // far longer than the timeout before they are even sent.
+    Batch batch;
+    batch.queue.settings().inactivityTimeout = 700ms;
+    const int count = 2 * TransferQueue::maxInFlight + 1;
+    for (int i = 0; i < count; ++i) {
+        const QString name = u"trickle-%1.jar"_s.arg(i);
+        server.serve(u"/"_s + name, Response{200, bodyOf(name, 3000), Behaviour::Trickle, 300, 150});
+        batch.queue.enqueue(urlOf(u"/"_s + name), dir(), name);
+    }
+    QVERIFY(batch.waitFor(count));
+    for (const QString &failure : std::as_const(batch.results))
+        QCOMPARE(failure, QString());
+    for (int i = 0; i < count; ++i) {
+        const QString name = u"trickle-%1.jar"_s.arg(i);
+        QCOMPARE(TestHome::readFile(dir().filePath(name)), bodyOf(name, 3000));
+    }
+}
+
+void TestTransferQueue::transientFailuresAreTriedAgain_data()
+{
+    QTest::addColumn<QList<Response>>("answers");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("failure"); // empty: arrives
+
+    const QByteArray body = bodyOf(u"mod"_s, 5000);
+    const Response good{200, body};
+    QTest::newRow("503 twice, then 200") << QList<Response>{{503, "busy"}, {503, "busy"}, good} << 3 << QString();
+    QTest::newRow("timeout answer, then 200") << QList<Response>{{408, "slow"}, good} << 2 << QString();
+    QTest::newRow("cut short, then 200")
+        << QList<Response>{{200, body, Behaviour::ShortBody, 100}, good} << 2 << QString();
+    QTest::newRow("always 500") << QList<Response>{{500, "oops"}} << 3
+                                << uR"(Could not download "mod.jar" after 3 tries: the sync server answered 500 Internal Server Error.)"_s;
+    // A definite answer is not asked again.
+    QTest::newRow("404") << QList<Response>{{404, "no"}, good} << 1
+                         << uR"(Could not download "mod.jar": the sync server answered 404 Not Found.)"_s;
+    QTest::newRow("403") << QList<Response>{{403, "no"}, good} << 1
+                         << uR"(Could not download "mod.jar": the sync server answered 403 Forbidden.)"_s;
+}
+
+void TestTransferQueue::transientFailuresAreTriedAgain()
+{
+    QFETCH(QList<Response>, answers);
+    QFETCH(int, requests);
+    QFETCH(QString, failure);
+    server.serveInTurn(u"/mod.jar"_s, answers);
+
+    Batch batch;
+    QSignalSpy retrying(&batch.queue, &TransferQueue::retrying);
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0), failure);
+    QCOMPARE(server.requests().size(), requests);
+    QCOMPARE(retrying.count(), requests - 1);
+    QCOMPARE(TestHome::listDirectory(dir().path()),
+             failure.isEmpty() ? QStringList{u"mod.jar"_s} : QStringList{});
+}
+
+void TestTransferQueue::retryAfterIsHonoured()
+{
+    server.serveInTurn(u"/mod.jar"_s, {{503, "busy", Behaviour::Normal, 0, 0, {"Retry-After: 2"}}, {200, "mod"}});
+    Batch batch;
+    QElapsedTimer clock;
+    clock.start();
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0), QString());
+    // The server asked for two seconds; the queue's own 20 ms would have come back at once.
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestTransferQueue::thousandsOfModsUnderALowFileLimit()
+{
+#ifdef Q_OS_UNIX
+    // macOS gives a program 256 open files; a temporary file per waiting mod would run out.
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit low = previous;
+    low.rlim_cur = 256;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const auto restore = qScopeGuard([&previous] { setrlimit(RLIMIT_NOFILE, &previous); });
+
+    server.serveAnyOtherPath(Response{200, "small mod"});
+    Batch batch;
+    const int count = 2000;
+    for (int i = 0; i < count; ++i)
+        batch.queue.enqueue(urlOf(u"/mod-%1.jar"_s.arg(i)), dir(), u"mod-%1.jar"_s.arg(i));
+    QVERIFY(QTest::qWaitFor([&] { return batch.results.size() == count; }, 240000));
+    QStringList failures;
+    for (const QString &failure : std::as_const(batch.results))
+        if (!failure.isEmpty())
+            failures << failure;
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(TestHome::listDirectory(dir().path()).size(), count);
+#else
+    QSKIP("Needs a settable open-file limit");
+#endif
+}
+
+void TestTransferQueue::announcedSizeAndHashDecide_data()
+{
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<QString>("failure");
+
+    const QByteArray published = bodyOf(u"published"_s, 20000);
+    QByteArray flipped = published;
+    flipped[12345] = char(flipped[12345] ^ 1);
+    QTest::newRow("as published") << published << QString();
+    QTest::newRow("one byte flipped")
+        << flipped
+        << uR"(Could not download "mod.jar": its contents differ from what the server owner published (SHA-256 mismatch).)"_s;
+    // Endless data is cut off at the announced size instead of filling the disk.
+    QTest::newRow("longer than announced")
+        << published + QByteArray(1 << 20, 'x')
+        << uR"(Could not download "mod.jar": the sync server sent more than the 20000 bytes that the site announces.)"_s;
+    QTest::newRow("shorter than announced")
+        << published.left(15000)
+        << uR"(Could not download "mod.jar" after 3 tries: it has 15000 bytes, not the 20000 that the site announces.)"_s;
+}
+
+void TestTransferQueue::announcedSizeAndHashDecide()
+{
+    QFETCH(QByteArray, served);
+    QFETCH(QString, failure);
+    const QByteArray published = bodyOf(u"published"_s, 20000);
+    server.serve(u"/mod.jar"_s, served);
+
+    Batch batch;
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s, expectedOf(published));
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0), failure);
+    if (failure.isEmpty())
+        QCOMPARE(TestHome::readFile(dir().filePath(u"mod.jar"_s)), published);
+    else
+        QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+}
+
+void TestTransferQueue::compressedBodyIsRefused()
+{
+    // The queue asks for the bytes as they are; a server that compresses anyway could send a
+    // cut-off body that would decompress to something that looks whole.
+    server.serve(u"/mod.jar"_s, Response{200, QByteArray::fromHex("1f8b0800000000000003"), Behaviour::Normal, 0, 0,
+                                         {"Content-Encoding: gzip"}});
+    Batch batch;
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0),
+             uR"(Could not download "mod.jar": the sync server sent it compressed (gzip), which is not accepted.)"_s);
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+}
+
+void TestTransferQueue::tooSlowIsAFailure()
+{
+    // Never idle long enough for the inactivity timeout, but far below the minimum speed.
+    server.serve(u"/mod.jar"_s, Response{200, bodyOf(u"slow"_s, 4000), Behaviour::Trickle, 10, 100});
+    Batch batch;
+    batch.queue.settings().speedWindow = 600ms;
+    batch.queue.settings().minimumBytes = 1024;
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0),
+             uR"(Could not download "mod.jar" after 3 tries: the sync server sent fewer than 1024 bytes in 0.6 seconds.)"_s);
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+}
+
+void TestTransferQueue::redirects_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("same server") << "http://127.0.0.1:5000/elsewhere/mod.jar"_ba << QString();
+    QTest::newRow("relative") << "/elsewhere/mod.jar"_ba << QString();
+    QTest::newRow("another port")
+        << "http://127.0.0.1:5001/mod.jar"_ba
+        << uR"(Could not download "mod.jar": the sync server redirected it to another server (http://127.0.0.1:5001/mod.jar), which is not followed.)"_s;
+    QTest::newRow("another host")
+        << "http://127.0.0.2:5000/mod.jar"_ba
+        << uR"(Could not download "mod.jar": the sync server redirected it to another server (http://127.0.0.2:5000/mod.jar), which is not followed.)"_s;
+}
+
+void TestTransferQueue::redirects()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(QString, failure);
+    server.serve(u"/mod.jar"_s, Response{302, "", Behaviour::Normal, 0, 0, {"Location: " + location}});
+    server.serve(u"/elsewhere/mod.jar"_s, "moved mod");
+    Batch batch;
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0), failure);
+    if (failure.isEmpty())
+        QCOMPARE(TestHome::readFile(dir().filePath(u"mod.jar"_s)), "moved mod"_ba);
+    else
+        QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+}
+
+void TestTransferQueue::fullDiskDuringTheLastBytes()
+{
+    PrivateMounts mounts;
+    if (!PrivateMounts::available() || !mounts.smallFileSystem(dir().path(), 512))
+        QSKIP("Needs root for a small file system in a private mount namespace");
+    // Room for all but the last few thousand bytes: the writes go into Qt's buffer, and only the
+    // final flush finds the disk full.
+    QVERIFY(fillFileSystem(dir().path(), 262144));
+    const QByteArray body = bodyOf(u"big"_s, 265144);
+    server.serve(u"/mod.jar"_s, body);
+
+    Batch batch;
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    const QString failure = batch.results.value(0);
+    QVERIFY2(failure.startsWith(uR"(Could not download "mod.jar": the file could not be )"_s), qPrintable(failure));
+    QVERIFY2(failure.endsWith(u"(the disk is full)."_s), qPrintable(failure));
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{u"filler"_s});
+}
+
+void TestTransferQueue::abortLeavesNoTemporaryFile()
+{
+    for (int i = 0; i < 8; ++i)
+        server.serve(u"/mod-%1.jar"_s.arg(i), Response{200, bodyOf(u"mod"_s, 40000), Behaviour::StallAfter, 10000});
+    Batch batch;
+    for (int i = 0; i < 8; ++i)
+        batch.queue.enqueue(urlOf(u"/mod-%1.jar"_s.arg(i)), dir(), u"mod-%1.jar"_s.arg(i));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), TransferQueue::maxInFlight, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(batch.queue.bytesReceived() >= TransferQueue::maxInFlight * 10000, waitMs);
+
+    batch.queue.abort();
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+    server.resumeStalled();
+    QVERIFY(!QTest::qWaitFor([&] { return !batch.results.isEmpty(); }, 500));
+    QCOMPARE(server.requests().size(), TransferQueue::maxInFlight);
+}
+
+QTEST_GUILESS_MAIN(TestTransferQueue)
+#include "tst_transferqueue.moc"
