@@ -69,9 +69,9 @@ done
 e2e_same_file "$E2E_LOADER_JAR" "$E2E_PROFILE/loader.jar"
 [[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "the loader was not installed"
 e2e_check_profiles 1
-# Every file was asked for below the prefix, once.
+# Every file was asked for below the prefix, once (the manifest too: this site has none).
 requests=$(e2e_access_log | awk '{print $7}' | LC_ALL=C sort)
-expected=$(printf '%s\n' /pack/meta /pack/loader.jar "/pack/mods/Better%20Caves%201.2.jar" \
+expected=$(printf '%s\n' /pack/meta /pack/manifest /pack/loader.jar "/pack/mods/Better%20Caves%201.2.jar" \
     /pack/mods/fabric-api.jar | LC_ALL=C sort)
 [[ "$requests" == "$expected" ]] || e2e_fail "requests were [$requests], expected [$expected]"
 
