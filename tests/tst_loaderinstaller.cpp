@@ -158,6 +158,7 @@ private slots:
     void runsDetachedFromTheCaller();
     void silentInstallerIsStopped();
     void abortKillsTheInstaller();
+    void installerDiesWithTheProgram();
     void javaThatCannotStart();
     void missingLoaderJar();
 
@@ -452,6 +453,27 @@ void TestLoaderInstaller::abortKillsTheInstaller()
     QVERIFY(!QTest::qWaitFor([&stage] { return !stage.events.endsWith(u"downloaded"_s); }, 500));
 }
 
+void TestLoaderInstaller::installerDiesWithTheProgram()
+{
+#ifdef Q_OS_LINUX
+    TestHome::writeFile(PROFILEDIR.filePath(u"loader.jar"_s), sampleJar);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"CORVANE_TEST_INSTALLER_CHILD"_s, u"1"_s);
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(QTest::qWaitFor([] { return javaProcessesInHome().size() == 1; }, 30000));
+
+    // Killed outright, it can clean nothing up: the installer must not be left running.
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QVERIFY(QTest::qWaitFor([] { return javaProcessesInHome().isEmpty(); }, 5000));
+#else
+    QSKIP("The installer follows the program only on Linux");
+#endif
+}
+
 void TestLoaderInstaller::javaThatCannotStart()
 {
     QTemporaryDir emptyDirectory;
@@ -488,9 +510,20 @@ void TestLoaderInstaller::missingLoaderJar()
     QVERIFY(!QFile::exists(argumentsFile()));
 }
 
+// The program that the installerDiesWithTheProgram case kills: it runs a silent installer from
+// the loader.jar already in place and waits.
+int runInstallerAndWait()
+{
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s);
+    installer.installLoader();
+    return QCoreApplication::exec();
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("CORVANE_TEST_INSTALLER_CHILD"))
+        return runInstallerAndWait();
     if (!QDir::homePath().contains(awkwardHomeParent))
         return runInAwkwardHome();
     TestLoaderInstaller test;

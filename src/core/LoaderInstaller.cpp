@@ -11,6 +11,11 @@
 
 #include <stdexcept>
 
+#if defined(Q_OS_LINUX)
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 const QString loaderFileName = QStringLiteral("loader.jar");
@@ -102,6 +107,10 @@ void LoaderInstaller::installLoader()
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setWorkingDirectory(PROFILEDIR.path());
+#if defined(Q_OS_LINUX)
+    // Should this program be killed or crash, the installer goes with it instead of running on.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
 
     inactivityTimer = new QTimer(this);
     inactivityTimer->setSingleShot(true);
