@@ -413,8 +413,8 @@ void TestLoaderInstaller::failedInstallKeepsEarlierVersions()
 void TestLoaderInstaller::runsDetachedFromTheCaller()
 {
     // An installer that reads standard input gets its end at once instead of waiting for a key.
-    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --read-input"_s, javaPath(),
-                              std::chrono::seconds(20));
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --read-input"_s,
+                              javaPath(), std::chrono::seconds(20));
     StageEvents stage(installer);
     QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events, (QStringList{u"downloaded"_s, u"installed"_s}));
@@ -424,15 +424,16 @@ void TestLoaderInstaller::runsDetachedFromTheCaller()
 
 void TestLoaderInstaller::silentInstallerIsStopped()
 {
-    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s, javaPath(),
-                              std::chrono::milliseconds(1500));
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s,
+                              javaPath(), std::chrono::milliseconds(1500));
     StageEvents stage(installer);
     QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events.size(), 3);
-    QVERIFY2(stage.events.at(1).startsWith(
-                 u"failed: The loader installer stopped responding: it wrote nothing for 1.5 seconds, so it was "
-                 u"stopped.\n\nIts last output:\n"_s),
-             qPrintable(stage.events.at(1)));
+    QVERIFY2(
+        stage.events.at(1).startsWith(
+            u"failed: The loader installer stopped responding: it wrote nothing for 1.5 seconds, so it was "
+            u"stopped.\n\nIts last output:\n"_s),
+        qPrintable(stage.events.at(1)));
     QVERIFY(stage.events.at(1).endsWith(u"Waiting for ever"_s));
     QCOMPARE(stage.events.at(2), u"installed"_s);
 }
@@ -444,13 +445,21 @@ void TestLoaderInstaller::abortKillsTheInstaller()
     installer.downloadLoader();
     QVERIFY(stage.waitFor(u"downloaded"_s));
     installer.installLoader();
-    QVERIFY(QTest::qWaitFor([] { return QFile::exists(directoryFile()); }, 30000));
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return QFile::exists(directoryFile());
+        },
+        30000));
     const QList<qint64> before = javaProcessesInHome();
     QCOMPARE(before.size(), 1);
 
     installer.abort();
     QCOMPARE(javaProcessesInHome(), QList<qint64>());
-    QVERIFY(!QTest::qWaitFor([&stage] { return !stage.events.endsWith(u"downloaded"_s); }, 500));
+    QVERIFY(!QTest::qWaitFor(
+        [&stage] {
+            return !stage.events.endsWith(u"downloaded"_s);
+        },
+        500));
 }
 
 void TestLoaderInstaller::installerDiesWithTheProgram()
@@ -463,12 +472,20 @@ void TestLoaderInstaller::installerDiesWithTheProgram()
     program.setProcessEnvironment(environment);
     program.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(program.waitForStarted());
-    QVERIFY(QTest::qWaitFor([] { return javaProcessesInHome().size() == 1; }, 30000));
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return javaProcessesInHome().size() == 1;
+        },
+        30000));
 
     // Killed outright, it can clean nothing up: the installer must not be left running.
     program.kill();
     QVERIFY(program.waitForFinished());
-    QVERIFY(QTest::qWaitFor([] { return javaProcessesInHome().isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return javaProcessesInHome().isEmpty();
+        },
+        5000));
 #else
     QSKIP("The installer follows the program only on Linux");
 #endif

@@ -132,7 +132,8 @@ QHash<QString, QString> presentEntries(Qt::CaseSensitivity sensitivity)
     // One listing instead of a question to the file system for every name. Anything of that name
     // counts as there, a directory too: a transfer could not replace it.
     QHash<QString, QString> present;
-    for (QDirIterator it(MODSDIR.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); it.hasNext();) {
+    for (QDirIterator it(MODSDIR.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+         it.hasNext();) {
         it.next();
         present.insert(foldedName(it.fileName(), sensitivity), it.fileName());
     }
@@ -326,7 +327,8 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
 bool isValidMetadata(QString lidLine, QString cmdLine)
 {
     // The document's own rules decide; these two lines are a document without mods.
-    return SiteDocuments::parseMeta((lidLine + QLatin1Char('\n') + cmdLine + QLatin1Char('\n')).toUtf8()).has_value();
+    return SiteDocuments::parseMeta((lidLine + QLatin1Char('\n') + cmdLine + QLatin1Char('\n')).toUtf8())
+        .has_value();
 }
 
 QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensitivity sensitivity)
