@@ -27,9 +27,11 @@ void startSync()
             // A first install has no profile folder yet, and so no log.
             RunLog::flush();
             if (const QString log = RunLog::path(); !log.isEmpty())
-                text += QLatin1String("\n\n") + QCoreApplication::translate("main", "The log of this run is in %1")
-                                                     .arg(QDir::toNativeSeparators(log));
-            QMessageBox::critical(nullptr, QCoreApplication::translate("main", "Error Fetching Sync Metadata"), text,
+                text += QLatin1String("\n\n") +
+                        QCoreApplication::translate("main", "The log of this run is in %1")
+                            .arg(QDir::toNativeSeparators(log));
+            QMessageBox::critical(nullptr,
+                                  QCoreApplication::translate("main", "Error Fetching Sync Metadata"), text,
                                   QMessageBox::Ok, QMessageBox::NoButton);
             QCoreApplication::exit(1);
         }
@@ -46,17 +48,18 @@ int main(int argc, char **argv)
     RunLog::start();
 
     if (!Initialise::isMinecraftDirExist()) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "Invalid Launcher"),
-                              QCoreApplication::translate(
-                                  "main", "Could not find official Minecraft Launcher! Please install and use it."),
-                              QMessageBox::Ok, QMessageBox::NoButton);
+        QMessageBox::critical(
+            nullptr, QCoreApplication::translate("main", "Invalid Launcher"),
+            QCoreApplication::translate(
+                "main", "Could not find official Minecraft Launcher! Please install and use it."),
+            QMessageBox::Ok, QMessageBox::NoButton);
         return 1;
     }
     if (!Initialise::isJavaInstalled()) {
-        QMessageBox::critical(
-            nullptr, QCoreApplication::translate("main", "No Java"),
-            QCoreApplication::translate("main", "No Java was found on your system, install at least Java 21."),
-            QMessageBox::Ok, QMessageBox::NoButton);
+        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "No Java"),
+                              QCoreApplication::translate(
+                                  "main", "No Java was found on your system, install at least Java 21."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
         return 1;
     }
 

@@ -130,9 +130,10 @@ void TestDownloader::failedDownloadLeavesTargetAsItWas_data()
     };
     for (const auto &failure : failures) {
         // Only a definite answer is final; anything that may pass is tried three times.
-        const QString message = failure.response.status == 404
-                                    ? uR"(Could not download "loader.jar": )"_s + failure.reason
-                                    : uR"(Could not download "loader.jar" after 3 tries: )"_s + failure.reason;
+        const QString message =
+            failure.response.status == 404
+                ? uR"(Could not download "loader.jar": )"_s + failure.reason
+                : uR"(Could not download "loader.jar" after 3 tries: )"_s + failure.reason;
         QTest::addRow("%s, no older file", failure.name) << failure.response << false << message;
         QTest::addRow("%s, older file", failure.name) << failure.response << true << message;
     }

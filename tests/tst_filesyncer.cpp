@@ -130,7 +130,11 @@ void TestFileSyncer::keepsAtMostSixInFlight()
     QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
     syncer.downloadMods();
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), TransferQueue::maxInFlight, waitMs);
-    QVERIFY(!QTest::qWaitFor([this] { return server.requests().size() > TransferQueue::maxInFlight; }, 500));
+    QVERIFY(!QTest::qWaitFor(
+        [this] {
+            return server.requests().size() > TransferQueue::maxInFlight;
+        },
+        500));
     QCOMPARE(downloaded.count(), 0);
 
     // Each one that ends lets the next one go.
@@ -174,8 +178,9 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas_data()
     for (const auto &failure : failures) {
         // Only a definite answer is final; anything that may pass is tried three times.
         const int tries = failure.response.status == 404 ? 1 : 3;
-        const QString message = tries == 1 ? uR"(Could not download "broken mod.jar": )"_s + failure.reason
-                                           : uR"(Could not download "broken mod.jar" after 3 tries: )"_s + failure.reason;
+        const QString message =
+            tries == 1 ? uR"(Could not download "broken mod.jar": )"_s + failure.reason
+                       : uR"(Could not download "broken mod.jar" after 3 tries: )"_s + failure.reason;
         QTest::addRow("%s, no older file", failure.name) << failure.response << false << message << tries;
         QTest::addRow("%s, older file", failure.name) << failure.response << true << message << tries;
     }
@@ -239,8 +244,9 @@ void TestFileSyncer::unreachableServerFailsTheDownload()
     QVERIFY2(server.listen(), "port 5000 could not be bound again");
     QVERIFY(arrived);
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toString(),
-             uR"(Could not download "a.jar" after 3 tries: the sync server refused the connection (is it running?).)"_s);
+    QCOMPARE(
+        failed.first().first().toString(),
+        uR"(Could not download "a.jar" after 3 tries: the sync server refused the connection (is it running?).)"_s);
     QCOMPARE(modsDirEntries(), QStringList{});
 }
 
@@ -455,7 +461,8 @@ void TestFileSyncer::removeExtras()
     const FileSyncer blocked({u"held.jar"_s}, {});
     const QStringList failures = blocked.removeExtras();
     QCOMPARE(failures.size(), 1);
-    QVERIFY2(failures.first().startsWith(u"Could not delete the old mod \"held.jar\""_s), qPrintable(failures.first()));
+    QVERIFY2(failures.first().startsWith(u"Could not delete the old mod \"held.jar\""_s),
+             qPrintable(failures.first()));
     QCOMPARE(server.requests(), QStringList{});
 }
 

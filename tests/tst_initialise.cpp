@@ -165,7 +165,8 @@ void TestInitialise::namesCompareAsTheFileSystemDoes_data()
 
     // On Windows and macOS "Mod.jar" is the server's "mod.jar": it is neither fetched again nor
     // deleted, which on those systems would delete the file just kept.
-    QTest::newRow("case-blind (Windows, macOS)") << Qt::CaseInsensitive << QStringList{u"new.jar"_s} << QStringList{};
+    QTest::newRow("case-blind (Windows, macOS)")
+        << Qt::CaseInsensitive << QStringList{u"new.jar"_s} << QStringList{};
     QTest::newRow("case-sensitive (Linux)")
         << Qt::CaseSensitive << QStringList{u"mod.jar"_s, u"new.jar"_s} << QStringList{u"Mod.jar"_s};
 }

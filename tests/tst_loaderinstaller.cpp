@@ -158,6 +158,7 @@ private slots:
     void runsDetachedFromTheCaller();
     void silentInstallerIsStopped();
     void abortKillsTheInstaller();
+    void installerDiesWithTheProgram();
     void javaThatCannotStart();
     void missingLoaderJar();
 
@@ -412,8 +413,8 @@ void TestLoaderInstaller::failedInstallKeepsEarlierVersions()
 void TestLoaderInstaller::runsDetachedFromTheCaller()
 {
     // An installer that reads standard input gets its end at once instead of waiting for a key.
-    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --read-input"_s, javaPath(),
-                              std::chrono::seconds(20));
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --read-input"_s,
+                              javaPath(), std::chrono::seconds(20));
     StageEvents stage(installer);
     QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events, (QStringList{u"downloaded"_s, u"installed"_s}));
@@ -423,15 +424,16 @@ void TestLoaderInstaller::runsDetachedFromTheCaller()
 
 void TestLoaderInstaller::silentInstallerIsStopped()
 {
-    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s, javaPath(),
-                              std::chrono::milliseconds(1500));
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s,
+                              javaPath(), std::chrono::milliseconds(1500));
     StageEvents stage(installer);
     QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events.size(), 3);
-    QVERIFY2(stage.events.at(1).startsWith(
-                 u"failed: The loader installer stopped responding: it wrote nothing for 1.5 seconds, so it was "
-                 u"stopped.\n\nIts last output:\n"_s),
-             qPrintable(stage.events.at(1)));
+    QVERIFY2(
+        stage.events.at(1).startsWith(
+            u"failed: The loader installer stopped responding: it wrote nothing for 1.5 seconds, so it was "
+            u"stopped.\n\nIts last output:\n"_s),
+        qPrintable(stage.events.at(1)));
     QVERIFY(stage.events.at(1).endsWith(u"Waiting for ever"_s));
     QCOMPARE(stage.events.at(2), u"installed"_s);
 }
@@ -443,13 +445,50 @@ void TestLoaderInstaller::abortKillsTheInstaller()
     installer.downloadLoader();
     QVERIFY(stage.waitFor(u"downloaded"_s));
     installer.installLoader();
-    QVERIFY(QTest::qWaitFor([] { return QFile::exists(directoryFile()); }, 30000));
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return QFile::exists(directoryFile());
+        },
+        30000));
     const QList<qint64> before = javaProcessesInHome();
     QCOMPARE(before.size(), 1);
 
     installer.abort();
     QCOMPARE(javaProcessesInHome(), QList<qint64>());
-    QVERIFY(!QTest::qWaitFor([&stage] { return !stage.events.endsWith(u"downloaded"_s); }, 500));
+    QVERIFY(!QTest::qWaitFor(
+        [&stage] {
+            return !stage.events.endsWith(u"downloaded"_s);
+        },
+        500));
+}
+
+void TestLoaderInstaller::installerDiesWithTheProgram()
+{
+#ifdef Q_OS_LINUX
+    TestHome::writeFile(PROFILEDIR.filePath(u"loader.jar"_s), sampleJar);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"CORVANE_TEST_INSTALLER_CHILD"_s, u"1"_s);
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return javaProcessesInHome().size() == 1;
+        },
+        30000));
+
+    // Killed outright, it can clean nothing up: the installer must not be left running.
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return javaProcessesInHome().isEmpty();
+        },
+        5000));
+#else
+    QSKIP("The installer follows the program only on Linux");
+#endif
 }
 
 void TestLoaderInstaller::javaThatCannotStart()
@@ -488,9 +527,20 @@ void TestLoaderInstaller::missingLoaderJar()
     QVERIFY(!QFile::exists(argumentsFile()));
 }
 
+// The program that the installerDiesWithTheProgram case kills: it runs a silent installer from
+// the loader.jar already in place and waits.
+int runInstallerAndWait()
+{
+    LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1 --hang"_s);
+    installer.installLoader();
+    return QCoreApplication::exec();
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("CORVANE_TEST_INSTALLER_CHILD"))
+        return runInstallerAndWait();
     if (!QDir::homePath().contains(awkwardHomeParent))
         return runInAwkwardHome();
     TestLoaderInstaller test;

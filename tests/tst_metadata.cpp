@@ -130,15 +130,16 @@ void TestMetadata::failedRequestIsANetworkError_data()
     QTest::addColumn<HttpFixture::Response>("response");
     QTest::addColumn<QString>("reason");
     // The error page would otherwise parse as a malformed document.
-    QTest::newRow("404") << HttpFixture::Response{404, "LIDx\nCMDy\n"} << u"The sync server answered 404 Not Found."_s;
+    QTest::newRow("404") << HttpFixture::Response{404, "LIDx\nCMDy\n"}
+                         << u"The sync server answered 404 Not Found."_s;
     QTest::newRow("500") << HttpFixture::Response{500, "oops"}
                          << u"The sync server answered 500 Internal Server Error."_s;
     QTest::newRow("dropped connection")
         << HttpFixture::Response{200, "LIDx\nCMDy\n", HttpFixture::Behaviour::Drop}
         << u"The sync server closed the connection before the file was complete."_s;
     QTest::newRow("redirect to another port")
-        << HttpFixture::Response{302, "", HttpFixture::Behaviour::Normal, 0, 0,
-                                 {"Location: http://localhost:5001/meta"}}
+        << HttpFixture::Response{302, "", HttpFixture::Behaviour::Normal,
+                                 0,   0,  {"Location: http://localhost:5001/meta"}}
         << u"The sync server redirected it to another server (http://localhost:5001/meta)."_s;
     // Endless data must not fill the memory before it is refused.
     QTest::newRow("larger than 16 MB")

@@ -99,7 +99,14 @@ struct Run
         , progress(&action, &SyncAction::progressText)
     {
     }
-    bool waitForEnd() { return QTest::qWaitFor([this] { return succeeded.count() + failed.count() > 0; }, waitMs); }
+    bool waitForEnd()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                return succeeded.count() + failed.count() > 0;
+            },
+            waitMs);
+    }
     QString failure() const { return failed.isEmpty() ? QString() : failed.first().first().toString(); }
 
     QSignalSpy steps;
@@ -158,7 +165,8 @@ void TestProfileSyncAction::init()
 
 std::unique_ptr<ProfileSyncAction> TestProfileSyncAction::makeAction(const QStringList &toRemove,
                                                                      const QStringList &toDownload,
-                                                                     const QString &options, const QString &id)
+                                                                     const QString &options,
+                                                                     const QString &id)
 {
     auto *installer = new LoaderInstaller(id, installerCommand(id, options), {}, std::chrono::seconds(20));
     auto *syncer = new FileSyncer(toRemove, toDownload);
@@ -182,8 +190,8 @@ void TestProfileSyncAction::run_data()
     for (bool profileFolder : {false, true}) {
         const char *run = profileFolder ? "update" : "first install";
         QTest::addRow("%s", run) << profileFolder << false << bothMods << jar << QString() << QStringList{};
-        QTest::addRow("%s, no mods", run) << profileFolder << false << QStringList{} << jar << QString()
-                                          << QStringList{};
+        QTest::addRow("%s, no mods", run)
+            << profileFolder << false << QStringList{} << jar << QString() << QStringList{};
         QTest::addRow("%s, loader installed", run)
             << profileFolder << true << bothMods << jar << QString() << QStringList{};
         QTest::addRow("%s, nothing but the entry", run)
@@ -219,7 +227,8 @@ void TestProfileSyncAction::run()
         TestHome::writeFile(MODSDIR.filePath(u"!mine.jar"_s), "mine");
     }
 
-    auto action = makeAction(profileFolder ? QStringList{u"stale.jar"_s} : QStringList{}, mods, installerOptions);
+    auto action =
+        makeAction(profileFolder ? QStringList{u"stale.jar"_s} : QStringList{}, mods, installerOptions);
     const int stepNumber = action->getStepNumber();
     QCOMPARE(stepNumber, int(mods.size()) + (loaderInstalled ? 0 : 2));
     Run run(*action);
@@ -251,7 +260,11 @@ void TestProfileSyncAction::run()
         // while the new mods are not all in.
         QCOMPARE(TestHome::readFile(profilesPath()), launcherProfiles);
         QCOMPARE(QFile::exists(MODSDIR.filePath(u"stale.jar"_s)), profileFolder);
-        QVERIFY(!QTest::qWaitFor([&run] { return run.failed.count() + run.succeeded.count() > 1; }, 300));
+        QVERIFY(!QTest::qWaitFor(
+            [&run] {
+                return run.failed.count() + run.succeeded.count() > 1;
+            },
+            300));
     }
     if (profileFolder)
         QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!mine.jar"_s)), "mine"_ba);
@@ -326,7 +339,11 @@ void TestProfileSyncAction::failureStopsEverythingElse()
     QVERIFY(run.waitForEnd());
     QVERIFY2(run.failure().contains(u"\"gone.jar\""_s), qPrintable(run.failure()));
     const qsizetype requestsAtFailure = server.requests().size();
-    QVERIFY(!QTest::qWaitFor([&] { return server.requests().size() > requestsAtFailure; }, 1000));
+    QVERIFY(!QTest::qWaitFor(
+        [&] {
+            return server.requests().size() > requestsAtFailure;
+        },
+        1000));
     server.resumeStalled();
     QVERIFY(!run.steps.wait(500));
     QCOMPARE(run.failed.count(), 1);
@@ -342,12 +359,20 @@ void TestProfileSyncAction::abortLeavesNothingHalfDone()
     Run run(*action);
     action->startAction();
     // The installer is running (and silent) and one mod is half there.
-    QVERIFY(QTest::qWaitFor([] { return QFile::exists(installerTrace()); }, waitMs));
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return QFile::exists(installerTrace());
+        },
+        waitMs));
     QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(u"/mods/slow.jar"_s), waitMs);
 
     action->abort();
     QCOMPARE(temporaryFiles(), QStringList());
-    QVERIFY(!QTest::qWaitFor([&run] { return run.succeeded.count() + run.failed.count() > 0; }, 500));
+    QVERIFY(!QTest::qWaitFor(
+        [&run] {
+            return run.succeeded.count() + run.failed.count() > 0;
+        },
+        500));
     QVERIFY(!versionInstalled(loaderId));
     QCOMPARE(TestHome::readFile(profilesPath()), launcherProfiles);
     action.reset();
@@ -372,7 +397,8 @@ void TestProfileSyncAction::checksComeBeforeAnyRequest_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no launcher file") << u"no launcher file"_s << u"launcher_profiles.json does not exist"_s;
-    QTest::newRow("corrupt launcher file") << u"corrupt launcher file"_s << u"Corrupt launcher_profiles.json"_s;
+    QTest::newRow("corrupt launcher file")
+        << u"corrupt launcher file"_s << u"Corrupt launcher_profiles.json"_s;
     QTest::newRow("a mod name that cannot be stored") << u"mod target taken"_s << u"Can't open file"_s;
     QTest::newRow("loader.jar cannot be stored") << u"loader target taken"_s << u"Can't open file"_s;
 }
@@ -389,12 +415,20 @@ void TestProfileSyncAction::checksComeBeforeAnyRequest()
         QVERIFY(QDir().mkpath(MODSDIR.filePath(u"b c.jar"_s)));
     if (fault == u"loader target taken"_s)
         QVERIFY(QDir().mkpath(PROFILEDIR.filePath(u"loader.jar"_s)));
-    const QByteArray profilesBefore = QFile::exists(profilesPath()) ? TestHome::readFile(profilesPath()) : QByteArray();
+    const QByteArray profilesBefore =
+        QFile::exists(profilesPath()) ? TestHome::readFile(profilesPath()) : QByteArray();
 
     auto action = makeAction({}, {u"a.jar"_s, u"b c.jar"_s});
     Run run(*action);
-    QCOMPARE(thrownBy([&] { action->startAction(); }), message);
-    QVERIFY(!QTest::qWaitFor([this] { return !server.requests().isEmpty(); }, 500));
+    QCOMPARE(thrownBy([&] {
+                 action->startAction();
+             }),
+             message);
+    QVERIFY(!QTest::qWaitFor(
+        [this] {
+            return !server.requests().isEmpty();
+        },
+        500));
     QCOMPARE(run.steps.count() + run.succeeded.count() + run.failed.count(), 0);
     QVERIFY(!QFile::exists(installerTrace()));
     if (!profilesBefore.isEmpty())
@@ -410,7 +444,8 @@ void TestProfileSyncAction::failedDeletionIsReported()
     Run run(*action);
     action->startAction();
     QVERIFY(run.waitForEnd());
-    QVERIFY2(run.failure().startsWith(u"Could not delete the old mod \"held.jar\""_s), qPrintable(run.failure()));
+    QVERIFY2(run.failure().startsWith(u"Could not delete the old mod \"held.jar\""_s),
+             qPrintable(run.failure()));
     QCOMPARE(run.succeeded.count(), 0);
 }
 
@@ -435,7 +470,8 @@ void TestProfileSyncAction::builtFromTheServersList()
     action->startAction();
     QVERIFY(run.waitForEnd());
     QCOMPARE(run.failure(), QString());
-    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), (QStringList{u"!my tweak.jar"_s, u"fresh.jar"_s, u"kept.jar"_s}));
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()),
+             (QStringList{u"!my tweak.jar"_s, u"fresh.jar"_s, u"kept.jar"_s}));
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"kept.jar"_s)), "local kept.jar"_ba);
     QCOMPARE(corvaneEntry().value(u"lastVersionId"_s).toString(), u"loader-1"_s);
 }

@@ -44,9 +44,18 @@ struct Batch
     {
         queue.settings().retryDelay = 20ms;
         QObject::connect(&queue, &TransferQueue::transferFinished, &queue,
-                         [this](int id, const QString &failure) { results.insert(id, failure); });
+                         [this](int id, const QString &failure) {
+                             results.insert(id, failure);
+                         });
     }
-    bool waitFor(qsizetype count) { return QTest::qWaitFor([&] { return results.size() >= count; }, waitMs); }
+    bool waitFor(qsizetype count)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return results.size() >= count;
+            },
+            waitMs);
+    }
 
     TransferQueue queue;
     QHash<int, QString> results;
@@ -118,12 +127,14 @@ void TestTransferQueue::transientFailuresAreTriedAgain_data()
 
     const QByteArray body = bodyOf(u"mod"_s, 5000);
     const Response good{200, body};
-    QTest::newRow("503 twice, then 200") << QList<Response>{{503, "busy"}, {503, "busy"}, good} << 3 << QString();
+    QTest::newRow("503 twice, then 200")
+        << QList<Response>{{503, "busy"}, {503, "busy"}, good} << 3 << QString();
     QTest::newRow("timeout answer, then 200") << QList<Response>{{408, "slow"}, good} << 2 << QString();
     QTest::newRow("cut short, then 200")
         << QList<Response>{{200, body, Behaviour::ShortBody, 100}, good} << 2 << QString();
-    QTest::newRow("always 500") << QList<Response>{{500, "oops"}} << 3
-                                << uR"(Could not download "mod.jar" after 3 tries: the sync server answered 500 Internal Server Error.)"_s;
+    QTest::newRow("always 500")
+        << QList<Response>{{500, "oops"}} << 3
+        << uR"(Could not download "mod.jar" after 3 tries: the sync server answered 500 Internal Server Error.)"_s;
     // A definite answer is not asked again.
     QTest::newRow("404") << QList<Response>{{404, "no"}, good} << 1
                          << uR"(Could not download "mod.jar": the sync server answered 404 Not Found.)"_s;
@@ -151,7 +162,8 @@ void TestTransferQueue::transientFailuresAreTriedAgain()
 
 void TestTransferQueue::retryAfterIsHonoured()
 {
-    server.serveInTurn(u"/mod.jar"_s, {{503, "busy", Behaviour::Normal, 0, 0, {"Retry-After: 2"}}, {200, "mod"}});
+    server.serveInTurn(u"/mod.jar"_s,
+                       {{503, "busy", Behaviour::Normal, 0, 0, {"Retry-After: 2"}}, {200, "mod"}});
     Batch batch;
     QElapsedTimer clock;
     clock.start();
@@ -171,14 +183,20 @@ void TestTransferQueue::thousandsOfModsUnderALowFileLimit()
     rlimit low = previous;
     low.rlim_cur = 256;
     QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
-    const auto restore = qScopeGuard([&previous] { setrlimit(RLIMIT_NOFILE, &previous); });
+    const auto restore = qScopeGuard([&previous] {
+        setrlimit(RLIMIT_NOFILE, &previous);
+    });
 
     server.serveAnyOtherPath(Response{200, "small mod"});
     Batch batch;
     const int count = 2000;
     for (int i = 0; i < count; ++i)
         batch.queue.enqueue(urlOf(u"/mod-%1.jar"_s.arg(i)), dir(), u"mod-%1.jar"_s.arg(i));
-    QVERIFY(QTest::qWaitFor([&] { return batch.results.size() == count; }, 240000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return batch.results.size() == count;
+        },
+        240000));
     QStringList failures;
     for (const QString &failure : std::as_const(batch.results))
         if (!failure.isEmpty())
@@ -232,13 +250,18 @@ void TestTransferQueue::compressedBodyIsRefused()
 {
     // The queue asks for the bytes as they are; a server that compresses anyway could send a
     // cut-off body that would decompress to something that looks whole.
-    server.serve(u"/mod.jar"_s, Response{200, QByteArray::fromHex("1f8b0800000000000003"), Behaviour::Normal, 0, 0,
+    server.serve(u"/mod.jar"_s, Response{200,
+                                         QByteArray::fromHex("1f8b0800000000000003"),
+                                         Behaviour::Normal,
+                                         0,
+                                         0,
                                          {"Content-Encoding: gzip"}});
     Batch batch;
     batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
     QVERIFY(batch.waitFor(1));
-    QCOMPARE(batch.results.value(0),
-             uR"(Could not download "mod.jar": the sync server sent it compressed (gzip), which is not accepted.)"_s);
+    QCOMPARE(
+        batch.results.value(0),
+        uR"(Could not download "mod.jar": the sync server sent it compressed (gzip), which is not accepted.)"_s);
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
 }
 
@@ -251,8 +274,9 @@ void TestTransferQueue::tooSlowIsAFailure()
     batch.queue.settings().minimumBytes = 1024;
     batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
     QVERIFY(batch.waitFor(1));
-    QCOMPARE(batch.results.value(0),
-             uR"(Could not download "mod.jar" after 3 tries: the sync server sent fewer than 1024 bytes in 0.6 seconds.)"_s);
+    QCOMPARE(
+        batch.results.value(0),
+        uR"(Could not download "mod.jar" after 3 tries: the sync server sent fewer than 1024 bytes in 0.6 seconds.)"_s);
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
 }
 
@@ -302,7 +326,8 @@ void TestTransferQueue::fullDiskDuringTheLastBytes()
     batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
     QVERIFY(batch.waitFor(1));
     const QString failure = batch.results.value(0);
-    QVERIFY2(failure.startsWith(uR"(Could not download "mod.jar": the file could not be )"_s), qPrintable(failure));
+    QVERIFY2(failure.startsWith(uR"(Could not download "mod.jar": the file could not be )"_s),
+             qPrintable(failure));
     QVERIFY2(failure.endsWith(u"(the disk is full)."_s), qPrintable(failure));
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{u"filler"_s});
 }
@@ -310,7 +335,8 @@ void TestTransferQueue::fullDiskDuringTheLastBytes()
 void TestTransferQueue::abortLeavesNoTemporaryFile()
 {
     for (int i = 0; i < 8; ++i)
-        server.serve(u"/mod-%1.jar"_s.arg(i), Response{200, bodyOf(u"mod"_s, 40000), Behaviour::StallAfter, 10000});
+        server.serve(u"/mod-%1.jar"_s.arg(i),
+                     Response{200, bodyOf(u"mod"_s, 40000), Behaviour::StallAfter, 10000});
     Batch batch;
     for (int i = 0; i < 8; ++i)
         batch.queue.enqueue(urlOf(u"/mod-%1.jar"_s.arg(i)), dir(), u"mod-%1.jar"_s.arg(i));
@@ -320,7 +346,11 @@ void TestTransferQueue::abortLeavesNoTemporaryFile()
     batch.queue.abort();
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
     server.resumeStalled();
-    QVERIFY(!QTest::qWaitFor([&] { return !batch.results.isEmpty(); }, 500));
+    QVERIFY(!QTest::qWaitFor(
+        [&] {
+            return !batch.results.isEmpty();
+        },
+        500));
     QCOMPARE(server.requests().size(), TransferQueue::maxInFlight);
 }
 

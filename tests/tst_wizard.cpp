@@ -246,7 +246,10 @@ private:
     bool openWizard(SyncAction *action);
     QAbstractButton *button(QWizard::WizardButton which) const { return wizard->button(which); }
     QPushButton *pageButton(const QString &text) const;
-    QProgressBar *progressBar() const { return wizard->page(MainWizard::SyncPageId)->findChild<QProgressBar *>(); }
+    QProgressBar *progressBar() const
+    {
+        return wizard->page(MainWizard::SyncPageId)->findChild<QProgressBar *>();
+    }
 
     HttpFixture server;
     std::unique_ptr<MainWizard> wizard;
@@ -715,9 +718,11 @@ void TestWizard::incompleteRemovalIsReported()
         TestHome::writeFile(profilesPath(), R"({"profiles" : {"corvane" : {"name" : "Corvane")");
 
     ModalBoxCloser closer(QMessageBox::Apply);
-    QVERIFY(endsProgram([&] {
-        QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
-    }, 1));
+    QVERIFY(endsProgram(
+        [&] {
+            QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
+        },
+        1));
 
     const QList<ModalBoxCloser::Box> boxes = closer.boxes();
     QCOMPARE(boxes.size(), 2);
@@ -748,7 +753,8 @@ void TestWizard::syncErrorWhenTheStartFails_data()
     // Its temporary file is made only when the transfer is sent; the rest of the run stops there.
     QTest::newRow("update, a mod file that cannot be written")
         << true << true << unstorable
-        << uR"(Could not download "blocked.jar": the file could not be written (No such file or directory).)"_s << 1;
+        << uR"(Could not download "blocked.jar": the file could not be written (No such file or directory).)"_s
+        << 1;
     // No mods and the loader in place: the first page runs the action itself.
     QTest::newRow("first install without steps, no launcher profile file")
         << false << false << QStringList{} << u"launcher_profiles.json does not exist"_s << 0;
@@ -786,9 +792,11 @@ void TestWizard::syncErrorWhenTheStartFails()
 
     QSignalSpy pageChanges(wizard.get(), &QWizard::currentIdChanged);
     ModalBoxCloser closer;
-    QVERIFY(endsProgram([&] {
-        button(QWizard::CommitButton)->click();
-    }, 1));
+    QVERIFY(endsProgram(
+        [&] {
+            button(QWizard::CommitButton)->click();
+        },
+        1));
 
     QCOMPARE(closer.boxes().size(), 1);
     const ModalBoxCloser::Box box = closer.boxes().constFirst();
@@ -866,9 +874,11 @@ void TestWizard::syncErrorAfterTheStart()
 
     QSignalSpy pageChanges(wizard.get(), &QWizard::currentIdChanged);
     ModalBoxCloser closer;
-    QVERIFY(endsProgram([&] {
-        button(QWizard::CommitButton)->click();
-    }, 1));
+    QVERIFY(endsProgram(
+        [&] {
+            button(QWizard::CommitButton)->click();
+        },
+        1));
 
     // The first failure stops the rest of the run: the bar never fills, and the finishing page
     // would tell the player that all went well.

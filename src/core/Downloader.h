@@ -26,7 +26,10 @@ public:
     // Checks every target before any is queued: a refused one queues nothing.
     void download(const std::vector<QUrl> &urls, const QDir &dir);
 
-    void setInactivityTimeout(std::chrono::milliseconds timeout) { queue->settings().inactivityTimeout = timeout; }
+    void setInactivityTimeout(std::chrono::milliseconds timeout)
+    {
+        queue->settings().inactivityTimeout = timeout;
+    }
     TransferQueue *transferQueue() const { return queue; }
 
 signals:

@@ -56,7 +56,8 @@ QStringList FileSyncer::removeExtras() const
         }
         // Already gone is as good as deleted.
         if (file.exists())
-            failures.append(QStringLiteral("Could not delete the old mod \"%1\": %2.").arg(name, file.errorString()));
+            failures.append(
+                QStringLiteral("Could not delete the old mod \"%1\": %2.").arg(name, file.errorString()));
     }
     return failures;
 }

@@ -31,7 +31,10 @@ public:
 
     // The sizes and hashes that the site's manifest gives; a mod listed here must match.
     void setExpected(QHash<QString, TransferQueue::Expected> expected) { expectedMods = std::move(expected); }
-    void setInactivityTimeout(std::chrono::milliseconds timeout) { queue->settings().inactivityTimeout = timeout; }
+    void setInactivityTimeout(std::chrono::milliseconds timeout)
+    {
+        queue->settings().inactivityTimeout = timeout;
+    }
     TransferQueue *transferQueue() const { return queue; }
 
 signals:

@@ -11,6 +11,7 @@
 #include "SiteDocuments.h"
 #include "UpdateModsAction.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -26,6 +27,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,11 +131,12 @@ QHash<QString, QString> presentEntries(Qt::CaseSensitivity sensitivity)
 {
     // One listing instead of a question to the file system for every name. Anything of that name
     // counts as there, a directory too: a transfer could not replace it.
-    const QStringList entries = MODSDIR.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QHash<QString, QString> present;
-    present.reserve(entries.size());
-    for (const QString &entry : entries)
-        present.insert(foldedName(entry, sensitivity), entry);
+    for (QDirIterator it(MODSDIR.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+         it.hasNext();) {
+        it.next();
+        present.insert(foldedName(it.fileName(), sensitivity), it.fileName());
+    }
     return present;
 }
 
@@ -158,6 +161,15 @@ bool matchesDigest(const QString &path, const SiteDocuments::FileDigest &digest)
         hash.addData(chunk);
     }
     return hash.result() == digest.sha256;
+}
+
+// The order a folder listing sorted by name shows: letter case ignored, then respected.
+void sortLikeTheFolder(QStringList &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 QString capitalised(QString text)
@@ -315,7 +327,8 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
 bool isValidMetadata(QString lidLine, QString cmdLine)
 {
     // The document's own rules decide; these two lines are a document without mods.
-    return SiteDocuments::parseMeta((lidLine + QLatin1Char('\n') + cmdLine + QLatin1Char('\n')).toUtf8()).has_value();
+    return SiteDocuments::parseMeta((lidLine + QLatin1Char('\n') + cmdLine + QLatin1Char('\n')).toUtf8())
+        .has_value();
 }
 
 QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensitivity sensitivity)
@@ -326,15 +339,20 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensiti
         listed.insert(foldedName(mod, sensitivity));
 
     QList<QString> result;
-    const QStringList files = MODSDIR.entryList(QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString &file : files) {
-        if (file.startsWith(QLatin1Char('!'))) {
-            qInfo() << "Mod omitted due to '!' tag: " << file;
-            continue;
-        }
-        if (!listed.contains(foldedName(file, sensitivity)))
+    QStringList custom;
+    // Names only and unsorted: sorting every entry of a large folder cost more than the rest.
+    for (QDirIterator it(MODSDIR.path(), QDir::Files | QDir::NoDotAndDotDot); it.hasNext();) {
+        it.next();
+        const QString file = it.fileName();
+        if (file.startsWith(QLatin1Char('!')))
+            custom.append(file);
+        else if (!listed.contains(foldedName(file, sensitivity)))
             result.append(file);
     }
+    sortLikeTheFolder(custom);
+    for (const QString &file : std::as_const(custom))
+        qInfo() << "Mod omitted due to '!' tag: " << file;
+    sortLikeTheFolder(result);
     return result;
 }
 

@@ -11,6 +11,11 @@
 
 #include <stdexcept>
 
+#if defined(Q_OS_LINUX)
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 const QString loaderFileName = QStringLiteral("loader.jar");
@@ -38,7 +43,8 @@ LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand, QStrin
     : QObject(parent)
     , loaderId(std::move(loaderId))
     , loaderCommand(std::move(loaderCommand))
-    , javaPath(javaPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("java")) : std::move(javaPath))
+    , javaPath(javaPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("java"))
+                                  : std::move(javaPath))
     , inactivityLimit(inactivityLimit)
 {
 }
@@ -102,6 +108,12 @@ void LoaderInstaller::installLoader()
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setWorkingDirectory(PROFILEDIR.path());
+#if defined(Q_OS_LINUX)
+    // Should this program be killed or crash, the installer goes with it instead of running on.
+    process->setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+#endif
 
     inactivityTimer = new QTimer(this);
     inactivityTimer->setSingleShot(true);
@@ -111,10 +123,12 @@ void LoaderInstaller::installLoader()
         if (!stuck)
             return;
         const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(inactivityLimit).count();
-        const QString limit = minutes >= 1 ? QStringLiteral("%1 minutes").arg(minutes)
-                                           : QStringLiteral("%1 seconds").arg(double(inactivityLimit.count()) / 1000);
+        const QString limit = minutes >= 1
+                                  ? QStringLiteral("%1 minutes").arg(minutes)
+                                  : QStringLiteral("%1 seconds").arg(double(inactivityLimit.count()) / 1000);
         const QString message = withLastOutput(
-            QStringLiteral("The loader installer stopped responding: it wrote nothing for %1, so it was stopped.")
+            QStringLiteral(
+                "The loader installer stopped responding: it wrote nothing for %1, so it was stopped.")
                 .arg(limit));
         abort();
         emit loaderFailed(message);
@@ -136,8 +150,8 @@ void LoaderInstaller::installLoader()
         if (status == QProcess::CrashExit)
             emit loaderFailed(withLastOutput(QStringLiteral("The loader installer crashed.")));
         else if (exitCode != 0)
-            emit loaderFailed(
-                withLastOutput(QStringLiteral("The loader installer failed with exit code %1.").arg(exitCode)));
+            emit loaderFailed(withLastOutput(
+                QStringLiteral("The loader installer failed with exit code %1.").arg(exitCode)));
         else
             qInfo("The loader installer finished.");
         emit loaderInstalled();

@@ -27,7 +27,8 @@ public:
 
     // javaPath: the java found at start-up; empty means looking it up on PATH now.
     LoaderInstaller(QString loaderId, QString loaderCommand, QString javaPath = {},
-                    std::chrono::milliseconds inactivityLimit = defaultInactivityLimit, QObject *parent = nullptr);
+                    std::chrono::milliseconds inactivityLimit = defaultInactivityLimit,
+                    QObject *parent = nullptr);
     ~LoaderInstaller() override;
 
     const QString &id() const { return loaderId; }
@@ -44,7 +45,10 @@ public:
     // The downloads share this queue (the installer's own one otherwise); the size and hash that
     // loader.jar must have, when the site gives them.
     void setTransferQueue(TransferQueue *queue) { sharedQueue = queue; }
-    void setExpectedLoader(std::optional<TransferQueue::Expected> expected) { expectedLoader = std::move(expected); }
+    void setExpectedLoader(std::optional<TransferQueue::Expected> expected)
+    {
+        expectedLoader = std::move(expected);
+    }
 
     // Adds the "corvane" entry to the launcher's profile files, or brings its version up to date;
     // throws on failure (see LauncherProfiles::writeEntry).

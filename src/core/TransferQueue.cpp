@@ -32,7 +32,8 @@ QString describeDuration(std::chrono::milliseconds duration)
 QString describeFileError(const QFileDevice &file, const QDir &directory)
 {
     const QStorageInfo storage(directory);
-    if (file.error() == QFileDevice::ResourceError || (storage.isValid() && storage.bytesAvailable() < 64 * 1024))
+    if (file.error() == QFileDevice::ResourceError ||
+        (storage.isValid() && storage.bytesAvailable() < 64 * 1024))
         return QStringLiteral("the disk is full");
     return file.errorString();
 }
@@ -151,10 +152,14 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     // hold thousands of open files.
     transfer->file = std::make_shared<QSaveFile>(transfer->directory.filePath(transfer->fileName));
     if (!transfer->file->open(QIODevice::WriteOnly)) {
-        const QString reason =
-            QStringLiteral("the file could not be written (%1)").arg(describeFileError(*transfer->file, transfer->directory));
+        const QString reason = QStringLiteral("the file could not be written (%1)")
+                                   .arg(describeFileError(*transfer->file, transfer->directory));
         QMetaObject::invokeMethod(
-            this, [this, transfer, reason] { fail(transfer, reason, false); }, Qt::QueuedConnection);
+            this,
+            [this, transfer, reason] {
+                fail(transfer, reason, false);
+            },
+            Qt::QueuedConnection);
         return;
     }
 
@@ -169,8 +174,12 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     // for this thread: a file arriving faster than the disk takes it piles up in memory.
     reply->setReadBufferSize(readBufferSize);
 
-    connect(reply, &QIODevice::readyRead, this, [this, transfer] { onReadyRead(transfer); });
-    connect(reply, &QNetworkReply::finished, this, [this, transfer] { onReplyFinished(transfer); });
+    connect(reply, &QIODevice::readyRead, this, [this, transfer] {
+        onReadyRead(transfer);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, transfer] {
+        onReplyFinished(transfer);
+    });
     connect(reply, &QNetworkReply::redirected, this, [this, transfer](const QUrl &target) {
         if (NetworkErrors::isAllowedRedirect(transfer->url, target)) {
             emit transfer->reply->redirectAllowed();
@@ -184,7 +193,9 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
 
     transfer->speedTimer = new QTimer(this);
     transfer->speedTimer->setInterval(currentSettings.speedWindow);
-    connect(transfer->speedTimer, &QTimer::timeout, this, [this, transfer] { checkSpeed(transfer); });
+    connect(transfer->speedTimer, &QTimer::timeout, this, [this, transfer] {
+        checkSpeed(transfer);
+    });
     transfer->speedTimer->start();
 }
 
@@ -197,8 +208,9 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
     if (chunk.isEmpty())
         return;
     if (transfer->expected && transfer->received + chunk.size() > transfer->expected->size) {
-        transfer->failure = QStringLiteral("the sync server sent more than the %1 bytes that the site announces")
-                                .arg(transfer->expected->size);
+        transfer->failure =
+            QStringLiteral("the sync server sent more than the %1 bytes that the site announces")
+                .arg(transfer->expected->size);
         reply->abort();
         return;
     }
@@ -248,13 +260,15 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
 
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity")
-        return fail(transfer, QStringLiteral("the sync server sent it compressed (%1), which is not accepted")
-                                  .arg(QString::fromLatin1(encoding)),
+        return fail(transfer,
+                    QStringLiteral("the sync server sent it compressed (%1), which is not accepted")
+                        .arg(QString::fromLatin1(encoding)),
                     false);
     // Qt reports a connection that closes early as an error on some paths but not on others.
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if (announced.isValid() && transfer->received < announced.toLongLong())
-        return fail(transfer, QStringLiteral("the sync server closed the connection before the file was complete"),
+        return fail(transfer,
+                    QStringLiteral("the sync server closed the connection before the file was complete"),
                     true);
     if (transfer->expected) {
         if (transfer->received != transfer->expected->size)
@@ -301,7 +315,8 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
 
     std::chrono::milliseconds delay = currentSettings.retryDelay * (1 << (transfer->tries - 1));
     // Jitter spreads a crowd of players that failed together, so they don't all come back at once.
-    delay = std::chrono::milliseconds(qint64(delay.count() * (0.75 + QRandomGenerator::global()->bounded(0.5))));
+    delay =
+        std::chrono::milliseconds(qint64(delay.count() * (0.75 + QRandomGenerator::global()->bounded(0.5))));
     if (serverDelay > 0ms)
         delay = qMin(serverDelay, currentSettings.maxRetryAfter);
     emit retrying(transfer->fileName, transfer->tries + 1, reason);
@@ -331,7 +346,8 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
         // QSaveFile::commit() in Qt 6.4 ignores a failed final flush: a full disk would leave a
         // short file under the real name. Flushing first catches it.
         if (!file->flush() || !file->commit()) {
-            problem = QStringLiteral("the file could not be saved (%1)").arg(describeFileError(*file, transfer->directory));
+            problem = QStringLiteral("the file could not be saved (%1)")
+                          .arg(describeFileError(*file, transfer->directory));
             file->cancelWriting();
         }
         QMetaObject::invokeMethod(
@@ -347,16 +363,19 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
 void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
 {
     if (reason.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).").arg(transfer->fileName).arg(transfer->received);
+        qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).")
+                                 .arg(transfer->fileName)
+                                 .arg(transfer->received);
         emit transferFinished(transfer->id, QString());
         return;
     }
-    const QString message = transfer->tries > 1
-                                ? QStringLiteral("Could not download \"%1\" after %2 tries: %3.")
-                                      .arg(transfer->fileName)
-                                      .arg(transfer->tries)
-                                      .arg(reason)
-                                : QStringLiteral("Could not download \"%1\": %2.").arg(transfer->fileName, reason);
+    const QString message =
+        transfer->tries > 1
+            ? QStringLiteral("Could not download \"%1\" after %2 tries: %3.")
+                  .arg(transfer->fileName)
+                  .arg(transfer->tries)
+                  .arg(reason)
+            : QStringLiteral("Could not download \"%1\": %2.").arg(transfer->fileName, reason);
     emit transferFinished(transfer->id, message);
 }
 

@@ -27,11 +27,12 @@ ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
     setCommitPage(true);
     setButtonText(QWizard::CommitButton, tr("Update >"));
 
-    auto *label = new QLabel(tr("It seems you already have an instance of Corvane installed! If you wish to update, "
-                                "continue to the next page.<br><br>If you want to <b>add custom mods</b> that are "
-                                "excluded from syncing, browse the profile using the button below and add a '!' to "
-                                "the start of the file names of custom mods (e.g. !test.jar)."),
-                             this);
+    auto *label =
+        new QLabel(tr("It seems you already have an instance of Corvane installed! If you wish to update, "
+                      "continue to the next page.<br><br>If you want to <b>add custom mods</b> that are "
+                      "excluded from syncing, browse the profile using the button below and add a '!' to "
+                      "the start of the file names of custom mods (e.g. !test.jar)."),
+                   this);
     label->setWordWrap(true);
 
     auto *tools = new QGroupBox(tr("Instance Tools"), this);
@@ -70,7 +71,8 @@ void ExistingInstancePage::confirmRemoval()
     auto *box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setText(tr("Are you sure you want to remove the current profile?"));
-    box->setInformativeText(tr("This will remove all client data including binds, map data and video settings!"));
+    box->setInformativeText(
+        tr("This will remove all client data including binds, map data and video settings!"));
     box->setIcon(QMessageBox::Warning);
     box->setStandardButtons(QMessageBox::Apply);
     // A box with one button makes it the Escape button, so Escape would delete the profile.
@@ -100,16 +102,18 @@ void ExistingInstancePage::removeProfile()
     RunLog::close();
     QStringList failures;
     if (!Initialise::removeInstallDir())
-        failures << tr("Some files in %1 could not be deleted.").arg(QDir::toNativeSeparators(PROFILEDIR.path()));
+        failures
+            << tr("Some files in %1 could not be deleted.").arg(QDir::toNativeSeparators(PROFILEDIR.path()));
     try {
         LoaderInstaller::removeProfile();
     } catch (const std::runtime_error &error) {
-        failures << tr("The launcher profile entry could not be removed: %1").arg(QString::fromUtf8(error.what()));
+        failures
+            << tr("The launcher profile entry could not be removed: %1").arg(QString::fromUtf8(error.what()));
     }
 
     if (failures.isEmpty()) {
-        QMessageBox::information(this, tr("Removed Profile"), tr("Finished removing profile."), QMessageBox::Ok,
-                                 QMessageBox::NoButton);
+        QMessageBox::information(this, tr("Removed Profile"), tr("Finished removing profile."),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
         QCoreApplication::exit(0);
     } else {
         QMessageBox::critical(this, tr("Profile Not Fully Removed"), failures.join(QLatin1Char('\n')),

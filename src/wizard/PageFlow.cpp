@@ -52,10 +52,11 @@ void reportSyncError(QWidget *parent, const QString &message)
     RunLog::flush();
     QString text = message;
     if (const QString log = RunLog::path(); !log.isEmpty())
-        text += QLatin1String("\n\n") +
-                QCoreApplication::translate("PageFlow", "The log of this run is in %1").arg(QDir::toNativeSeparators(log));
-    QMessageBox::critical(parent, QCoreApplication::translate("PageFlow", "Sync Error"), text, QMessageBox::Ok,
-                          QMessageBox::NoButton);
+        text +=
+            QLatin1String("\n\n") + QCoreApplication::translate("PageFlow", "The log of this run is in %1")
+                                        .arg(QDir::toNativeSeparators(log));
+    QMessageBox::critical(parent, QCoreApplication::translate("PageFlow", "Sync Error"), text,
+                          QMessageBox::Ok, QMessageBox::NoButton);
     QCoreApplication::exit(1);
 }
 

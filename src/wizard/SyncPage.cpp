@@ -15,9 +15,10 @@ SyncPage::SyncPage(SyncAction *action, QWidget *parent)
 {
     setTitle(tr("Syncing..."));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(tr("Starting to sync, progress to the next page once syncing has completed to complete "
-                                "install if you haven't already"),
-                             this);
+    auto *label =
+        new QLabel(tr("Starting to sync, progress to the next page once syncing has completed to complete "
+                      "install if you haven't already"),
+                   this);
     label->setWordWrap(true);
     layout->addWidget(label);
     progressBar = new QProgressBar(this);

@@ -14,10 +14,11 @@ WelcomePage::WelcomePage(SyncAction *action, QWidget *parent)
     setCommitPage(true);
     setButtonText(QWizard::CommitButton, tr("Create >"));
 
-    auto *label = new QLabel(tr("Corvane is a platform distributed by your server owner to streamline the installation "
-                                "and updating of mods. <br><br><b>Having trouble connecting to the Minecraft "
-                                "server?</b> Try re-running Corvane."),
-                             this);
+    auto *label =
+        new QLabel(tr("Corvane is a platform distributed by your server owner to streamline the installation "
+                      "and updating of mods. <br><br><b>Having trouble connecting to the Minecraft "
+                      "server?</b> Try re-running Corvane."),
+                   this);
     label->setWordWrap(true);
     layout->addWidget(label);
 }

@@ -46,6 +46,6 @@ e2e_check_entry "$new_loader" 'javaArgs="-Xmx6G -XX:+UseG1GC"' 'lastUsed="2026-0
     'icon="Furnace"' 'name="Corvane Server"' 'resolution={"height": 900, "width": 1600}' "created=$created"
 e2e_mods_are "${mods[@]}"
 requests=$(e2e_requests)
-expected=$(printf '%s\n' /meta /loader.jar | LC_ALL=C sort)
+expected=$(printf '%s\n' /meta /manifest /loader.jar | LC_ALL=C sort)
 [[ "$requests" == "$expected" ]] || e2e_fail "requests were [$requests], expected [$expected]"
 e2e_log "PASS"

@@ -21,7 +21,8 @@ expect_stopped_before_work()
     grep -qF "Sync failed: launcher_profiles.json does not exist" "$E2E_WORK/corvane.log" ||
         e2e_fail "the program did not say that the launcher's profile file is missing"
     requests=$(e2e_requests)
-    [[ "$requests" == "/meta" ]] || e2e_fail "requests were [$requests], expected only /meta"
+    # The site's documents only (the manifest is asked for even when the site has none).
+    [[ "$requests" == $'/manifest\n/meta' ]] || e2e_fail "requests were [$requests], expected only /meta and /manifest"
     [[ ! -e "$E2E_MINECRAFT/launcher_profiles.json" ]] || e2e_fail "launcher_profiles.json was created"
     found=$(grep -rl --include='*.json' -e '"corvane"' "$E2E_HOME" || true)
     [[ -z "$found" ]] || e2e_fail "a corvane entry was written to $found"

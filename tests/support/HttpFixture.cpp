@@ -124,8 +124,9 @@ void HttpFixture::onReadyRead(QTcpSocket *socket)
 void HttpFixture::answer(QTcpSocket *socket, const QString &path)
 {
     auto inTurn = answersInTurn.find(path);
-    const Response response = inTurn != answersInTurn.end() && !inTurn->isEmpty() ? inTurn->takeFirst()
-                                                                                 : responses.value(path, fallback);
+    const Response response = inTurn != answersInTurn.end() && !inTurn->isEmpty()
+                                  ? inTurn->takeFirst()
+                                  : responses.value(path, fallback);
     switch (response.behaviour) {
     case Behaviour::StallBeforeHeaders:
         return;
