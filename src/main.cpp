@@ -1,11 +1,11 @@
 #include "BuildConfig.h"
 #include "Initialise.h"
 #include "MainWizard.h"
+#include "PageFlow.h"
 #include "RunLog.h"
 #include "SyncAction.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFutureWatcher>
 #include <QMessageBox>
 
@@ -23,16 +23,10 @@ void startSync()
             wizard->show();
         } catch (const MetadataFetchError &error) {
             qInfo().noquote() << "Could not start the sync:" << QString::fromUtf8(error.what());
-            QString text = QString::fromUtf8(error.what());
-            // A first install has no profile folder yet, and so no log.
-            RunLog::flush();
-            if (const QString log = RunLog::path(); !log.isEmpty())
-                text += QLatin1String("\n\n") +
-                        QCoreApplication::translate("main", "The log of this run is in %1")
-                            .arg(QDir::toNativeSeparators(log));
             QMessageBox::critical(nullptr,
-                                  QCoreApplication::translate("main", "Error Fetching Sync Metadata"), text,
-                                  QMessageBox::Ok, QMessageBox::NoButton);
+                                  QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
+                                  PageFlow::withRunLog(QString::fromUtf8(error.what())), QMessageBox::Ok,
+                                  QMessageBox::NoButton);
             QCoreApplication::exit(1);
         }
     });

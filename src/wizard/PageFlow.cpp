@@ -47,15 +47,21 @@ int nextIdAfterFirstPage(const SyncAction *action)
     return action->getStepNumber() != 0 ? MainWizard::SyncPageId : MainWizard::FinishingPageId;
 }
 
-void reportSyncError(QWidget *parent, const QString &message)
+QString withRunLog(const QString &message)
 {
     RunLog::flush();
-    QString text = message;
-    if (const QString log = RunLog::path(); !log.isEmpty())
-        text +=
-            QLatin1String("\n\n") + QCoreApplication::translate("PageFlow", "The log of this run is in %1")
-                                        .arg(QDir::toNativeSeparators(log));
-    QMessageBox::critical(parent, QCoreApplication::translate("PageFlow", "Sync Error"), text,
+    const QString log = RunLog::path();
+    // A first install has no profile folder yet, and so no log.
+    if (log.isEmpty())
+        return message;
+    return message + QLatin1String("\n\n") +
+           QCoreApplication::translate("PageFlow", "The log of this run is in %1")
+               .arg(QDir::toNativeSeparators(log));
+}
+
+void reportSyncError(QWidget *parent, const QString &message)
+{
+    QMessageBox::critical(parent, QCoreApplication::translate("PageFlow", "Sync Error"), withRunLog(message),
                           QMessageBox::Ok, QMessageBox::NoButton);
     QCoreApplication::exit(1);
 }

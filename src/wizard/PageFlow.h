@@ -14,6 +14,9 @@ bool commitFirstPage(SyncAction *action, QWidget *page);
 // The sync page, or the finishing page when the action has no steps.
 int nextIdAfterFirstPage(const SyncAction *action);
 
+// The message, and where the run log is when this run has one, for an error box.
+QString withRunLog(const QString &message);
+
 // The "Sync Error" box, with where the run log is; the program ends with exit code 1 once it
 // is closed.
 void reportSyncError(QWidget *parent, const QString &message);
