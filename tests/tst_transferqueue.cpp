@@ -132,6 +132,13 @@ void TestTransferQueue::transientFailuresAreTriedAgain_data()
     QTest::newRow("timeout answer, then 200") << QList<Response>{{408, "slow"}, good} << 2 << QString();
     QTest::newRow("cut short, then 200")
         << QList<Response>{{200, body, Behaviour::ShortBody, 100}, good} << 2 << QString();
+    // A busy server is given longer: its crowd gets its turn.
+    QTest::newRow("busy (503) five times, then 200")
+        << QList<Response>{{503, "busy"}, {503, "busy"}, {503, "busy"}, {503, "busy"}, {503, "busy"}, good}
+        << 6 << QString();
+    QTest::newRow("always busy (429)")
+        << QList<Response>{{429, "later"}} << TransferQueue::maxBusyTries
+        << uR"(Could not download "mod.jar" after 8 tries: the sync server answered 429 Error.)"_s;
     QTest::newRow("always 500")
         << QList<Response>{{500, "oops"}} << 3
         << uR"(Could not download "mod.jar" after 3 tries: the sync server answered 500 Internal Server Error.)"_s;

@@ -255,8 +255,11 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                     QStringLiteral("no data arrived from the sync server for %1")
                         .arg(describeDuration(currentSettings.inactivityTimeout)),
                     true);
-    if (const QString problem = NetworkErrors::describe(reply); !problem.isEmpty())
-        return fail(transfer, problem, NetworkErrors::isTransient(reply), retryAfter(reply));
+    if (const QString problem = NetworkErrors::describe(reply); !problem.isEmpty()) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return fail(transfer, problem, NetworkErrors::isTransient(reply), retryAfter(reply),
+                    status == 429 || status == 503);
+    }
 
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity")
@@ -304,19 +307,21 @@ void TransferQueue::release(const std::shared_ptr<Transfer> &transfer)
 }
 
 void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,
-                         std::chrono::milliseconds serverDelay)
+                         std::chrono::milliseconds serverDelay, bool busy)
 {
     release(transfer);
-    if (!transient || transfer->tries >= maxTries) {
+    if (!transient || transfer->tries >= (busy ? maxBusyTries : maxTries)) {
         finish(transfer, reason);
         startNext();
         return;
     }
 
     std::chrono::milliseconds delay = currentSettings.retryDelay * (1 << (transfer->tries - 1));
+    if (busy)
+        delay = qMin(delay, currentSettings.maxBusyDelay);
     // Jitter spreads a crowd of players that failed together, so they don't all come back at once.
     delay =
-        std::chrono::milliseconds(qint64(delay.count() * (0.75 + QRandomGenerator::global()->bounded(0.5))));
+        std::chrono::milliseconds(qint64(delay.count() * (0.5 + QRandomGenerator::global()->bounded(1.0))));
     if (serverDelay > 0ms)
         delay = qMin(serverDelay, currentSettings.maxRetryAfter);
     emit retrying(transfer->fileName, transfer->tries + 1, reason);

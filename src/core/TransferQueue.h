@@ -28,6 +28,9 @@ class TransferQueue : public QObject
 public:
     static constexpr int maxInFlight = 6;
     static constexpr int maxTries = 3;
+    // A server that answers 429 or 503 is busy, not broken: a crowd of players updating at once
+    // gets such answers until it is their turn, so they back off longer before giving up.
+    static constexpr int maxBusyTries = 8;
 
     // What the site's manifest says the file must be.
     struct Expected
@@ -46,6 +49,8 @@ public:
         // The wait before the second try; the third waits twice as long. Jitter is added to both.
         std::chrono::milliseconds retryDelay{1000};
         std::chrono::milliseconds maxRetryAfter{60000};
+        // The longest wait between two tries at a busy server (before jitter).
+        std::chrono::milliseconds maxBusyDelay{30000};
     };
 
     explicit TransferQueue(QObject *parent = nullptr);
@@ -86,7 +91,7 @@ private:
     void onReplyFinished(const std::shared_ptr<Transfer> &transfer);
     void checkSpeed(const std::shared_ptr<Transfer> &transfer);
     void fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,
-              std::chrono::milliseconds retryAfter = std::chrono::milliseconds::zero());
+              std::chrono::milliseconds retryAfter = std::chrono::milliseconds::zero(), bool busy = false);
     void commit(const std::shared_ptr<Transfer> &transfer);
     void finish(const std::shared_ptr<Transfer> &transfer, const QString &reason);
     void release(const std::shared_ptr<Transfer> &transfer);

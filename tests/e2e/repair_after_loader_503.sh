@@ -14,7 +14,8 @@ mods=("a.jar" "b.jar")
 e2e_site_meta "${mods[@]}"
 e2e_site_mod "a.jar" 20000
 e2e_site_mod "b.jar" 30
-e2e_site_location loader-down 'location = /loader.jar { return 503; }'
+# A busy server is tried longer than a broken one; asking for a second between tries keeps this short.
+e2e_site_location loader-down 'location = /loader.jar { add_header Retry-After 1 always; return 503; }'
 e2e_start_nginx
 
 e2e_log "first install, the loader unavailable"
@@ -24,9 +25,9 @@ e2e_no_loader "$E2E_LOADER_ID"
 e2e_check_profiles 0
 e2e_only_final_files "${mods[@]}"
 [[ ! -e "$E2E_PROFILE/loader.jar" ]] || e2e_fail "the 503 answer was kept as loader.jar"
-# Transient: tried again before it counted.
+# Busy: tried again, as the server asked, before it counted.
 loader_requests=$(e2e_requests | grep -cx /loader.jar || true)
-((loader_requests == 3)) || e2e_fail "/loader.jar was asked for $loader_requests times, expected 3 tries"
+((loader_requests == 8)) || e2e_fail "/loader.jar was asked for $loader_requests times, expected 8 tries"
 e2e_run_log_has 'Could not download "loader.jar"'
 e2e_run_log_has "503"
 
