@@ -171,6 +171,7 @@ std::unique_ptr<ProfileSyncAction> TestProfileSyncAction::makeAction(const QStri
     auto *installer = new LoaderInstaller(id, installerCommand(id, options), {}, std::chrono::seconds(20));
     auto *syncer = new FileSyncer(toRemove, toDownload);
     syncer->transferQueue()->settings().retryDelay = std::chrono::milliseconds(50);
+    syncer->transferQueue()->settings().maxBusyDelay = std::chrono::milliseconds(100);
     if (PROFILEDIR.exists())
         return std::make_unique<UpdateModsAction>(installer, syncer);
     return std::make_unique<CreateInstanceAction>(installer, syncer);
@@ -201,7 +202,7 @@ void TestProfileSyncAction::run_data()
             << QStringList{u"\"loader.jar\""_s, u"404"_s};
         QTest::addRow("%s, loader always busy", run)
             << profileFolder << false << QStringList{u"a.jar"_s} << Response{503, "busy"} << QString()
-            << QStringList{u"\"loader.jar\" after 8 tries"_s, u"503"_s};
+            << QStringList{u"\"loader.jar\" after 10 tries"_s, u"503"_s};
         QTest::addRow("%s, installer fails", run)
             << profileFolder << false << QStringList{u"a.jar"_s} << jar << u" --exit 3"_s
             << QStringList{u"The loader installer failed with exit code 3."_s, u"Its last output:"_s};

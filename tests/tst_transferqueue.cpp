@@ -43,6 +43,7 @@ struct Batch
     Batch()
     {
         queue.settings().retryDelay = 20ms;
+        queue.settings().maxBusyDelay = 100ms;
         QObject::connect(&queue, &TransferQueue::transferFinished, &queue,
                          [this](int id, const QString &failure) {
                              results.insert(id, failure);
@@ -138,7 +139,7 @@ void TestTransferQueue::transientFailuresAreTriedAgain_data()
         << 6 << QString();
     QTest::newRow("always busy (429)")
         << QList<Response>{{429, "later"}} << TransferQueue::maxBusyTries
-        << uR"(Could not download "mod.jar" after 8 tries: the sync server answered 429 Error.)"_s;
+        << uR"(Could not download "mod.jar" after 10 tries: the sync server answered 429 Error.)"_s;
     QTest::newRow("always 500")
         << QList<Response>{{500, "oops"}} << 3
         << uR"(Could not download "mod.jar" after 3 tries: the sync server answered 500 Internal Server Error.)"_s;

@@ -30,7 +30,7 @@ public:
     static constexpr int maxTries = 3;
     // A server that answers 429 or 503 is busy, not broken: a crowd of players updating at once
     // gets such answers until it is their turn, so they back off longer before giving up.
-    static constexpr int maxBusyTries = 8;
+    static constexpr int maxBusyTries = 10;
 
     // What the site's manifest says the file must be.
     struct Expected
