@@ -41,12 +41,5 @@ e2e_log "the metadata is fixed: the next run repairs the install"
 rm "$E2E_MINECRAFT/installer-arguments.bin"
 e2e_site_meta "${mods[@]}"
 e2e_run_sync
-[[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "no loader version after the repair"
-e2e_installer_ran_once
-e2e_check_profiles 1
-e2e_check_entry "$E2E_LOADER_ID"
-e2e_mods_are "${mods[@]}"
-for mod in "${mods[@]}"; do
-    e2e_same_file "$E2E_SITE/mods/$mod" "$E2E_MODS/$mod"
-done
+e2e_expect_repaired "${mods[@]}"
 e2e_log "PASS"

@@ -132,3 +132,18 @@ e2e_installer_ran_once()
     runs=$(grep -c "Running the loader installer" "$E2E_WORK/corvane.log" || true)
     [[ "$runs" == 1 ]] || e2e_fail "the loader installer ran $runs times, expected once"
 }
+
+# e2e_expect_repaired MOD...: after a run that finished an earlier one's work: the loader version is
+# there, java ran once, the launcher has one right entry, and the mods are exactly the site's.
+e2e_expect_repaired()
+{
+    [[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "no loader version after the repair"
+    e2e_installer_ran_once
+    e2e_check_profiles 1
+    e2e_check_entry "$E2E_LOADER_ID"
+    e2e_mods_are "$@"
+    local mod
+    for mod in "$@"; do
+        e2e_same_file "$E2E_SITE/mods/$mod" "$E2E_MODS/$mod"
+    done
+}
