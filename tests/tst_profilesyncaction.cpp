@@ -267,6 +267,12 @@ void TestProfileSyncAction::run()
             },
             300));
     }
+    // While the queue waits for a busy server, the line under the bar says so, and only then.
+    bool toldBusy = false;
+    for (const QList<QVariant> &text : std::as_const(run.progress))
+        toldBusy =
+            toldBusy || text.first().toString().contains(u"\nThe sync server is busy; asking again in 1 s"_s);
+    QCOMPARE(toldBusy, loader.status == 503);
     if (profileFolder)
         QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!mine.jar"_s)), "mine"_ba);
     QCOMPARE(temporaryFiles(), QStringList());

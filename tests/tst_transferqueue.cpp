@@ -82,6 +82,8 @@ private slots:
     void transientFailuresAreTriedAgain_data();
     void transientFailuresAreTriedAgain();
     void retryAfterIsHonoured();
+    void busyAnswerHoldsBackTheWholeQueue();
+    void busyFileIsTriedWhileOthersArrive();
     void thousandsOfModsUnderALowFileLimit();
     void announcedSizeAndHashDecide_data();
     void announcedSizeAndHashDecide();
@@ -180,6 +182,62 @@ void TestTransferQueue::retryAfterIsHonoured()
     QCOMPARE(batch.results.value(0), QString());
     // The server asked for two seconds; the queue's own 20 ms would have come back at once.
     QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestTransferQueue::busyAnswerHoldsBackTheWholeQueue()
+{
+    // One busy answer while five transfers are under way: the queue narrows below five, so nothing
+    // more is sent, not even once the server's second has passed, until those five are done.
+    server.serveInTurn(u"/busy.jar"_s, {{503, "busy", Behaviour::Normal, 0, 0, {"Retry-After: 1"}},
+                                        {200, bodyOf(u"busy.jar"_s, 4000)}});
+    QStringList names{u"busy.jar"_s};
+    for (int i = 0; i < 11; ++i) {
+        const QString name = u"mod-%1.jar"_s.arg(i);
+        names << name;
+        server.serve(u"/"_s + name, i < 5 ? Response{200, bodyOf(name, 4000), Behaviour::StallAfter, 100}
+                                          : Response{200, bodyOf(name, 4000)});
+    }
+    Batch batch;
+    QSignalSpy retrying(&batch.queue, &TransferQueue::retrying);
+    for (const QString &name : std::as_const(names))
+        batch.queue.enqueue(urlOf(u"/"_s + name), dir(), name);
+    QVERIFY(retrying.wait(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), TransferQueue::maxInFlight, waitMs);
+    QTest::qWait(1700);
+    QCOMPARE(server.requests().size(), TransferQueue::maxInFlight);
+
+    server.resumeStalled();
+    QVERIFY(batch.waitFor(names.size()));
+    for (const QString &failure : std::as_const(batch.results))
+        QCOMPARE(failure, QString());
+    for (const QString &name : std::as_const(names))
+        QCOMPARE(TestHome::readFile(dir().filePath(name)), bodyOf(name, 4000));
+}
+
+void TestTransferQueue::busyFileIsTriedWhileOthersArrive()
+{
+    // A busy answer counts towards giving up only while nothing asked for since arrives: the
+    // refused file goes on taking its turn behind the others, and once they are all in, it has
+    // its ten tries in a row.
+    server.serve(u"/busy.jar"_s, Response{503, "busy"});
+    server.serveAnyOtherPath(Response{200, bodyOf(u"mod"_s, 4000)});
+    Batch batch;
+    const int busyId = batch.queue.enqueue(urlOf(u"/busy.jar"_s), dir(), u"busy.jar"_s);
+    const int others = 20;
+    for (int i = 0; i < others; ++i)
+        batch.queue.enqueue(urlOf(u"/mod-%1.jar"_s.arg(i)), dir(), u"mod-%1.jar"_s.arg(i));
+    QVERIFY(batch.waitFor(others + 1));
+
+    for (int id = 0; id < others + 1; ++id)
+        if (id != busyId)
+            QCOMPARE(batch.results.value(id), QString());
+    const QString failure = batch.results.value(busyId);
+    QVERIFY2(failure.startsWith(uR"(Could not download "busy.jar" after )"_s), qPrintable(failure));
+    QVERIFY2(failure.endsWith(u" tries: the sync server answered 503 Service Unavailable."_s),
+             qPrintable(failure));
+    const qsizetype busyRequests = server.requests().count(u"/busy.jar"_s);
+    QVERIFY2(busyRequests > TransferQueue::maxBusyTries, qPrintable(QString::number(busyRequests)));
+    QCOMPARE(TestHome::listDirectory(dir().path()).size(), others);
 }
 
 void TestTransferQueue::thousandsOfModsUnderALowFileLimit()

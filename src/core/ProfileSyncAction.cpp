@@ -66,9 +66,10 @@ void ProfileSyncAction::startAction()
     connect(syncer, &FileSyncer::modDownloadFailed, this, &ProfileSyncAction::fail);
     connect(syncer, &FileSyncer::modDownloaded, this, &ProfileSyncAction::onModDownloaded);
     connect(syncer->transferQueue(), &TransferQueue::retrying, this,
-            [](const QString &name, int nextTry, const QString &reason) {
+            [this](const QString &name, int nextTry, const QString &reason) {
                 qInfo().noquote()
                     << QStringLiteral("Trying \"%1\" again (try %2): %3.").arg(name).arg(nextTry).arg(reason);
+                reportProgress();
             });
     if (loaderNeeded) {
         connect(installer, &LoaderInstaller::loaderFailed, this, &ProfileSyncAction::fail);
@@ -188,5 +189,9 @@ void ProfileSyncAction::reportProgress()
     const QStringList inFlight = queue->namesInFlight();
     if (!inFlight.isEmpty())
         text += QLatin1Char('\n') + tr("Downloading %1").arg(inFlight.join(QStringLiteral(", ")));
+    // A crowd's players may wait minutes for their turn; they should see why nothing moves.
+    if (const auto wait = queue->busyWaitRemaining(); wait > std::chrono::milliseconds::zero())
+        text += QLatin1Char('\n') +
+                tr("The sync server is busy; asking again in %1 s").arg((wait.count() + 999) / 1000);
     emit progressText(text);
 }

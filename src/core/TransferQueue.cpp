@@ -71,6 +71,8 @@ struct TransferQueue::Transfer
     QString fileName;
     std::optional<Expected> expected;
     int tries = 0;
+    // The queue's busy epoch when it was last sent.
+    int sentInEpoch = 0;
 
     QNetworkReply *reply = nullptr;
     std::shared_ptr<QSaveFile> file;
@@ -91,6 +93,8 @@ TransferQueue::TransferQueue(QObject *parent)
     commitPool->setMaxThreadCount(maxInFlight);
     // Certificate checks stay on; only redirects are decided here.
     manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    holdTimer.setSingleShot(true);
+    connect(&holdTimer, &QTimer::timeout, this, &TransferQueue::startNext);
 }
 
 TransferQueue::~TransferQueue()
@@ -131,7 +135,9 @@ QStringList TransferQueue::namesInFlight() const
 
 void TransferQueue::startNext()
 {
-    while (running.size() < maxInFlight && !waiting.empty()) {
+    if (holdTimer.isActive())
+        return;
+    while (running.size() < busyState.inFlightLimit && !waiting.empty()) {
         auto transfer = waiting.front();
         waiting.pop_front();
         running.append(transfer);
@@ -142,6 +148,7 @@ void TransferQueue::startNext()
 void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
 {
     ++transfer->tries;
+    transfer->sentInEpoch = busyState.epoch;
     transfer->received = 0;
     transfer->receivedAtLastCheck = 0;
     transfer->failure.clear();
@@ -309,16 +316,16 @@ void TransferQueue::release(const std::shared_ptr<Transfer> &transfer)
 void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,
                          std::chrono::milliseconds serverDelay, bool busy)
 {
+    if (busy && transient)
+        return backOff(transfer, reason, serverDelay);
     release(transfer);
-    if (!transient || transfer->tries >= (busy ? maxBusyTries : maxTries)) {
+    if (!transient || transfer->tries >= maxTries) {
         finish(transfer, reason);
         startNext();
         return;
     }
 
     std::chrono::milliseconds delay = currentSettings.retryDelay * (1 << (transfer->tries - 1));
-    if (busy)
-        delay = qMin(delay, currentSettings.maxBusyDelay);
     // Jitter spreads a crowd of players that failed together, so they don't all come back at once.
     delay =
         std::chrono::milliseconds(qint64(delay.count() * (0.5 + QRandomGenerator::global()->bounded(1.0))));
@@ -339,10 +346,69 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
     startNext();
 }
 
+void TransferQueue::backOff(const std::shared_ptr<Transfer> &transfer, const QString &reason,
+                            std::chrono::milliseconds serverDelay)
+{
+    release(transfer);
+    BusyState &state = busyState;
+    const bool counts = transfer->sentInEpoch == state.epoch;
+    if (counts) {
+        if (state.inARow == 0)
+            state.streakStartEpoch = state.epoch;
+        ++state.inARow;
+        ++state.epoch;
+        state.level = qMin(state.level + 1, 16);
+        state.inFlightLimit = qMax(1, state.inFlightLimit / 2);
+        state.arrivalsSinceWidened = 0;
+    }
+    if (state.inARow >= maxBusyTries) {
+        finish(transfer, reason);
+        startNext();
+        return;
+    }
+    // At the back: while one file is refused the others take their turns, and each one that
+    // arrives shows that the server still serves this player.
+    waiting.push_back(transfer);
+    if (counts) {
+        std::chrono::milliseconds delay =
+            qMin(currentSettings.retryDelay * (1 << (state.level - 1)), currentSettings.maxBusyDelay);
+        // Jitter spreads a crowd that was refused together, so they don't all come back at once; a
+        // server's own delay is a minimum, so it is only stretched.
+        double spread = 0.5 + QRandomGenerator::global()->bounded(1.0);
+        if (serverDelay > 0ms) {
+            delay = qMin(serverDelay, currentSettings.maxRetryAfter);
+            spread = 1 + QRandomGenerator::global()->bounded(0.5);
+        }
+        delay = std::chrono::milliseconds(qint64(delay.count() * spread));
+        qInfo().noquote()
+            << QStringLiteral("The sync server is busy; sending nothing for %1, then at most %2 at a time.")
+                   .arg(describeDuration(delay))
+                   .arg(state.inFlightLimit);
+        holdTimer.start(delay);
+    }
+    emit retrying(transfer->fileName, transfer->tries + 1, reason);
+    startNext();
+}
+
+void TransferQueue::onArrived(const std::shared_ptr<Transfer> &transfer)
+{
+    BusyState &state = busyState;
+    if (transfer->sentInEpoch > state.streakStartEpoch)
+        state.inARow = 0;
+    state.level = qMax(state.level - 1, 0);
+    // One more at a time after a whole round of arrivals, as after a busy answer the queue
+    // widens slowly and narrows fast.
+    if (state.inFlightLimit < maxInFlight && ++state.arrivalsSinceWidened >= state.inFlightLimit) {
+        ++state.inFlightLimit;
+        state.arrivalsSinceWidened = 0;
+    }
+}
+
 void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
 {
     std::shared_ptr<QSaveFile> file = std::move(transfer->file);
     release(transfer);
+    onArrived(transfer);
     startNext();
 
     const int startedIn = generation;
@@ -387,6 +453,8 @@ void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QStr
 void TransferQueue::abort()
 {
     ++generation;
+    holdTimer.stop();
+    busyState = {};
     const auto active = running;
     for (const auto &transfer : active)
         release(transfer);

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -20,7 +21,9 @@ class QThreadPool;
 // target, which takes the real name only once the transfer proved good (status, whole body, the
 // size and hash the site announced) and the bytes are on disk. At most maxInFlight transfers run at
 // once; the rest wait, and their timeouts do not run while they wait. Transient failures are tried
-// again. Commits run on a small thread pool, so fsync never blocks the interface.
+// again. A busy server (429, 503) holds back the whole queue for a while and narrows it, as one
+// player's six requests at a full server only take turns from the crowd. Commits run on a small
+// thread pool, so fsync never blocks the interface.
 class TransferQueue : public QObject
 {
     Q_OBJECT
@@ -29,7 +32,9 @@ public:
     static constexpr int maxInFlight = 6;
     static constexpr int maxTries = 3;
     // A server that answers 429 or 503 is busy, not broken: a crowd of players updating at once
-    // gets such answers until it is their turn, so they back off longer before giving up.
+    // gets such answers until it is their turn. The queue gives up only after this many busy
+    // answers in a row with no file arriving that was asked for since the first of them: while
+    // files keep arriving, the server is serving this player, at its own pace.
     static constexpr int maxBusyTries = 10;
 
     // What the site's manifest says the file must be.
@@ -49,7 +54,7 @@ public:
         // The wait before the second try; the third waits twice as long. Jitter is added to both.
         std::chrono::milliseconds retryDelay{1000};
         std::chrono::milliseconds maxRetryAfter{60000};
-        // The longest wait between two tries at a busy server (before jitter).
+        // The longest hold after a busy answer (before jitter).
         std::chrono::milliseconds maxBusyDelay{30000};
     };
 
@@ -72,6 +77,11 @@ public:
     void abort();
 
     qint64 bytesReceived() const { return receivedTotal; }
+    // How long the queue still holds back after a busy answer; zero when it does not.
+    std::chrono::milliseconds busyWaitRemaining() const
+    {
+        return std::chrono::milliseconds(holdTimer.isActive() ? holdTimer.remainingTime() : 0);
+    }
     // Names of the files whose transfers are running now, in the order they started.
     QStringList namesInFlight() const;
 
@@ -80,6 +90,7 @@ signals:
     // message for the player naming the file and the reason.
     void transferFinished(int id, const QString &failure);
     void bytesReceivedChanged(qint64 total);
+    // After a busy answer it comes once the queue holds back, so busyWaitRemaining() tells how long.
     void retrying(const QString &fileName, int nextTry, const QString &reason);
 
 private:
@@ -92,6 +103,9 @@ private:
     void checkSpeed(const std::shared_ptr<Transfer> &transfer);
     void fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,
               std::chrono::milliseconds retryAfter = std::chrono::milliseconds::zero(), bool busy = false);
+    void backOff(const std::shared_ptr<Transfer> &transfer, const QString &reason,
+                 std::chrono::milliseconds serverDelay);
+    void onArrived(const std::shared_ptr<Transfer> &transfer);
     void commit(const std::shared_ptr<Transfer> &transfer);
     void finish(const std::shared_ptr<Transfer> &transfer, const QString &reason);
     void release(const std::shared_ptr<Transfer> &transfer);
@@ -102,6 +116,19 @@ private:
     std::deque<std::shared_ptr<Transfer>> waiting;
     QList<std::shared_ptr<Transfer>> running;
     int nextId = 0;
+    // How the queue backs off a busy server. A busy answer counts once per rush: answers to
+    // requests sent before the last counted one belong to the same rush.
+    struct BusyState
+    {
+        int inFlightLimit = maxInFlight;
+        int arrivalsSinceWidened = 0;
+        int epoch = 0;  // bumped by each busy answer that counts
+        int level = 0;  // sets the length of the next hold; busy answers raise it, arrivals lower it
+        int inARow = 0; // busy answers since a file asked for after the first of them arrived
+        int streakStartEpoch = 0;
+    } busyState;
+    // While it runs, nothing new is sent.
+    QTimer holdTimer;
     qint64 receivedTotal = 0;
     // Bumped by abort(): results of work started before it are dropped.
     int generation = 0;
