@@ -202,7 +202,7 @@ void TestProfileSyncAction::run_data()
             << QStringList{u"\"loader.jar\""_s, u"404"_s};
         QTest::addRow("%s, loader always busy", run)
             << profileFolder << false << QStringList{u"a.jar"_s} << Response{503, "busy"} << QString()
-            << QStringList{u"\"loader.jar\" after 10 tries"_s, u"503"_s};
+            << QStringList{u"\"loader.jar\" after 15 tries"_s, u"503"_s};
         QTest::addRow("%s, installer fails", run)
             << profileFolder << false << QStringList{u"a.jar"_s} << jar << u" --exit 3"_s
             << QStringList{u"The loader installer failed with exit code 3."_s, u"Its last output:"_s};

@@ -141,7 +141,7 @@ void TestTransferQueue::transientFailuresAreTriedAgain_data()
         << 6 << QString();
     QTest::newRow("always busy (429)")
         << QList<Response>{{429, "later"}} << TransferQueue::maxBusyTries
-        << uR"(Could not download "mod.jar" after 10 tries: the sync server answered 429 Error.)"_s;
+        << uR"(Could not download "mod.jar" after 15 tries: the sync server answered 429 Error.)"_s;
     QTest::newRow("always 500")
         << QList<Response>{{500, "oops"}} << 3
         << uR"(Could not download "mod.jar" after 3 tries: the sync server answered 500 Internal Server Error.)"_s;
@@ -218,7 +218,7 @@ void TestTransferQueue::busyFileIsTriedWhileOthersArrive()
 {
     // A busy answer counts towards giving up only while nothing asked for since arrives: the
     // refused file goes on taking its turn behind the others, and once they are all in, it has
-    // its ten tries in a row.
+    // its fifteen tries in a row.
     server.serve(u"/busy.jar"_s, Response{503, "busy"});
     server.serveAnyOtherPath(Response{200, bodyOf(u"mod"_s, 4000)});
     Batch batch;

@@ -35,7 +35,7 @@ public:
     // gets such answers until it is their turn. The queue gives up only after this many busy
     // answers in a row with no file arriving that was asked for since the first of them: while
     // files keep arriving, the server is serving this player, at its own pace.
-    static constexpr int maxBusyTries = 10;
+    static constexpr int maxBusyTries = 15;
 
     // What the site's manifest says the file must be.
     struct Expected

@@ -27,7 +27,7 @@ e2e_only_final_files "${mods[@]}"
 [[ ! -e "$E2E_PROFILE/loader.jar" ]] || e2e_fail "the 503 answer was kept as loader.jar"
 # Busy: tried again, as the server asked, before it counted.
 loader_requests=$(e2e_requests | grep -cx /loader.jar || true)
-((loader_requests == 10)) || e2e_fail "/loader.jar was asked for $loader_requests times, expected 10 tries"
+((loader_requests == 15)) || e2e_fail "/loader.jar was asked for $loader_requests times, expected 15 tries"
 e2e_run_log_has 'Could not download "loader.jar"'
 e2e_run_log_has "503"
 
