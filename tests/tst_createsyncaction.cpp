@@ -147,10 +147,10 @@ void TestCreateSyncAction::failedFetchBuildsNothing_data()
     const HttpFixture::Response malformed{200, "CMD-jar %loader\nLIDx\n"};
     const QString malformedMessage = u"Malformed metadata\n\nRefused line: \"CMD-jar %loader\""_s;
     QTest::newRow("profile exists, server error")
-        << true << HttpFixture::Response{500, "LIDx\nCMDy\n"}
+        << true << HttpFixture::Response{500, "LIDx\nCMD-jar %loader\n"}
         << networkError + u"The sync server answered 500 Internal Server Error."_s;
     QTest::newRow("profile missing, not found")
-        << false << HttpFixture::Response{404, "LIDx\nCMDy\n"}
+        << false << HttpFixture::Response{404, "LIDx\nCMD-jar %loader\n"}
         << networkError + u"The sync server answered 404 Not Found."_s;
     QTest::newRow("profile exists, malformed") << true << malformed << malformedMessage;
     QTest::newRow("profile missing, malformed") << false << malformed << malformedMessage;
