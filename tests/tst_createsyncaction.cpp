@@ -73,20 +73,20 @@ void TestCreateSyncAction::buildsTheAction_data()
     QTest::addColumn<QStringList>("requests");     // when started, sorted
     QTest::addColumn<QStringList>("modsAfterRun"); // sorted
 
-    // The server's list holds a duplicate; it is passed on as it is. On a first install there is
-    // no mods directory yet, so every mod is fetched.
-    const QStringList updateRequests{u"/mods/later.jar"_s, u"/mods/new.jar"_s, u"/mods/new.jar"_s};
+    // The server's list names new.jar twice; it is fetched once. On a first install there is no
+    // mods directory yet, so every mod is fetched.
+    const QStringList updateRequests{u"/mods/later.jar"_s, u"/mods/new.jar"_s};
     const QStringList createRequests = QStringList{u"/mods/keep.jar"_s} + updateRequests;
     const QStringList updatedMods{u"!mine.jar"_s, u"keep.jar"_s, u"later.jar"_s, u"new.jar"_s};
     const QStringList createdMods{u"keep.jar"_s, u"later.jar"_s, u"new.jar"_s};
     // An installed profile whose loader version is gone gets the loader again.
-    QTest::newRow("profile exists") << true << false << Kind::Update << 5
+    QTest::newRow("profile exists") << true << false << Kind::Update << 4
                                     << QStringList{u"/loader.jar"_s} + updateRequests << updatedMods;
     QTest::newRow("profile exists, loader installed")
-        << true << true << Kind::Update << 3 << updateRequests << updatedMods;
+        << true << true << Kind::Update << 2 << updateRequests << updatedMods;
     QTest::newRow("first install, loader installed")
-        << false << true << Kind::Create << 4 << createRequests << createdMods;
-    QTest::newRow("first install") << false << false << Kind::Create << 6
+        << false << true << Kind::Create << 3 << createRequests << createdMods;
+    QTest::newRow("first install") << false << false << Kind::Create << 5
                                    << QStringList{u"/loader.jar"_s} + createRequests << createdMods;
 }
 
@@ -147,10 +147,10 @@ void TestCreateSyncAction::failedFetchBuildsNothing_data()
     const HttpFixture::Response malformed{200, "CMD-jar %loader\nLIDx\n"};
     const QString malformedMessage = u"Malformed metadata\n\nRefused line: \"CMD-jar %loader\""_s;
     QTest::newRow("profile exists, server error")
-        << true << HttpFixture::Response{500, "LIDx\nCMDy\n"}
+        << true << HttpFixture::Response{500, "LIDx\nCMD-jar %loader\n"}
         << networkError + u"The sync server answered 500 Internal Server Error."_s;
     QTest::newRow("profile missing, not found")
-        << false << HttpFixture::Response{404, "LIDx\nCMDy\n"}
+        << false << HttpFixture::Response{404, "LIDx\nCMD-jar %loader\n"}
         << networkError + u"The sync server answered 404 Not Found."_s;
     QTest::newRow("profile exists, malformed") << true << malformed << malformedMessage;
     QTest::newRow("profile missing, malformed") << false << malformed << malformedMessage;

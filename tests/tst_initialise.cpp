@@ -3,6 +3,7 @@
 #include "Initialise.h"
 #include "TestHome.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -35,6 +36,8 @@ private slots:
     void modsToRemove();
     void namesCompareAsTheFileSystemDoes_data();
     void namesCompareAsTheFileSystemDoes();
+    void decomposedNameOnDiskIsTheSitesName_data();
+    void decomposedNameOnDiskIsTheSitesName();
     void firstInstallHasNoModsFolderYet();
 };
 
@@ -181,6 +184,38 @@ void TestInitialise::namesCompareAsTheFileSystemDoes()
 
     QCOMPARE(Initialise::getModsToDownload(server, sensitivity), toDownload);
     QCOMPARE(Initialise::getModsToRemove(server, sensitivity), toRemove);
+}
+
+void TestInitialise::decomposedNameOnDiskIsTheSitesName_data()
+{
+    QTest::addColumn<Qt::CaseSensitivity>("sensitivity");
+    QTest::addColumn<QString>("onDisk");
+    // macOS lists a stored "Caf\u00e9.jar" decomposed; it was fetched again and deleted as extra.
+    QTest::newRow("decomposed, case-blind") << Qt::CaseInsensitive << u"Cafe\u0301.jar"_s;
+    QTest::newRow("decomposed, other case, case-blind") << Qt::CaseInsensitive << u"CAFE\u0301.JAR"_s;
+    QTest::newRow("decomposed, case-sensitive") << Qt::CaseSensitive << u"Cafe\u0301.jar"_s;
+    QTest::newRow("Hangul decomposed") << Qt::CaseInsensitive << u"\u1112\u1161\u11ab.jar"_s;
+}
+
+void TestInitialise::decomposedNameOnDiskIsTheSitesName()
+{
+    QFETCH(Qt::CaseSensitivity, sensitivity);
+    QFETCH(QString, onDisk);
+    TestHome::writeFile(modPath(onDisk), "x");
+    const QString site = onDisk.startsWith(u'\u1112') ? u"\ud55c.jar"_s : u"Caf\u00e9.jar"_s;
+    QCOMPARE(site.normalized(QString::NormalizationForm_C), site);
+    const QStringList server{site, u"new.jar"_s};
+
+    QCOMPARE(Initialise::getModsToDownload(server, sensitivity), QStringList{u"new.jar"_s});
+    QCOMPARE(Initialise::getModsToRemove(server, sensitivity), QStringList{});
+    // With a manifest the file under its decomposed name is the one checked.
+    SiteDocuments::Manifest manifest;
+    const QByteArray x = QCryptographicHash::hash("x", QCryptographicHash::Sha256);
+    const QByteArray y = QCryptographicHash::hash("y", QCryptographicHash::Sha256);
+    manifest.mods = {{site, 1, x}, {u"new.jar"_s, 1, x}};
+    QCOMPARE(Initialise::getModsToDownload(server, manifest, sensitivity), QStringList{u"new.jar"_s});
+    manifest.mods[0].sha256 = y;
+    QCOMPARE(Initialise::getModsToDownload(server, manifest, sensitivity), server);
 }
 
 void TestInitialise::firstInstallHasNoModsFolderYet()

@@ -74,6 +74,10 @@ void TestMetadata::parsesDocument_data()
     const QString command = u"-jar %loader --install-dir %minecraft"_s;
     QTest::newRow("LF") << "LIDfabric-0.16\nCMD-jar %loader --install-dir %minecraft\na.jar\nb.jar\n"_ba
                         << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
+    // Saved by an older Windows editor; an exact repeat is fetched once.
+    QTest::newRow("byte order mark, CR LF, a repeat")
+        << "\xef\xbb\xbfLIDfabric-0.16\r\nCMD-jar %loader --install-dir %minecraft\r\na.jar\r\nb.jar\r\na.jar\r\n"_ba
+        << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
 }
 
 void TestMetadata::parsesDocument()
@@ -102,7 +106,7 @@ void TestMetadata::reconcilesAgainstTheModsDirectory()
     TestHome::writeFile(MODSDIR.filePath(u"keep.jar"_s), "x");
     TestHome::writeFile(MODSDIR.filePath(u"old.jar"_s), "x");
     TestHome::writeFile(MODSDIR.filePath(u"!mine.jar"_s), "x");
-    server.serve(u"/meta"_s, "LIDx\nCMDy\nkeep.jar\nnew.jar\n"_ba);
+    server.serve(u"/meta"_s, "LIDx\nCMD-jar %loader\nkeep.jar\nnew.jar\n"_ba);
 
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
@@ -130,12 +134,12 @@ void TestMetadata::failedRequestIsANetworkError_data()
     QTest::addColumn<HttpFixture::Response>("response");
     QTest::addColumn<QString>("reason");
     // The error page would otherwise parse as a malformed document.
-    QTest::newRow("404") << HttpFixture::Response{404, "LIDx\nCMDy\n"}
+    QTest::newRow("404") << HttpFixture::Response{404, "LIDx\nCMD-jar %loader\n"}
                          << u"The sync server answered 404 Not Found."_s;
     QTest::newRow("500") << HttpFixture::Response{500, "oops"}
                          << u"The sync server answered 500 Internal Server Error."_s;
     QTest::newRow("dropped connection")
-        << HttpFixture::Response{200, "LIDx\nCMDy\n", HttpFixture::Behaviour::Drop}
+        << HttpFixture::Response{200, "LIDx\nCMD-jar %loader\n", HttpFixture::Behaviour::Drop}
         << u"The sync server closed the connection before the file was complete."_s;
     QTest::newRow("redirect to another port")
         << HttpFixture::Response{302, "", HttpFixture::Behaviour::Normal,
@@ -143,7 +147,7 @@ void TestMetadata::failedRequestIsANetworkError_data()
         << u"The sync server redirected it to another server (http://localhost:5001/meta)."_s;
     // Endless data must not fill the memory before it is refused.
     QTest::newRow("larger than 16 MB")
-        << HttpFixture::Response{200, "LIDx\nCMDy\n" + QByteArray(17 << 20, 'a')}
+        << HttpFixture::Response{200, "LIDx\nCMD-jar %loader\n" + QByteArray(17 << 20, 'a')}
         << u"It is larger than 16 MB."_s;
 }
 
@@ -168,8 +172,8 @@ void TestMetadata::unreachableServerIsANetworkError()
 
 void TestMetadata::stalledServerTimesOut()
 {
-    server.serve(u"/meta"_s,
-                 HttpFixture::Response{200, "LIDx\nCMDy\n", HttpFixture::Behaviour::StallBeforeHeaders});
+    server.serve(u"/meta"_s, HttpFixture::Response{200, "LIDx\nCMD-jar %loader\n",
+                                                   HttpFixture::Behaviour::StallBeforeHeaders});
     QElapsedTimer clock;
     clock.start();
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
@@ -185,10 +189,12 @@ void TestMetadata::tagTest_data()
     QTest::addColumn<QString>("lidLine");
     QTest::addColumn<QString>("cmdLine");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("both tagged") << u"LIDx"_s << u"CMDy"_s << true;
+    QTest::newRow("both tagged") << u"LIDx"_s << u"CMD-jar %loader"_s << true;
     // An empty loader id names no version the launcher could start.
     QTest::newRow("bare tags") << u"LID"_s << u"CMD"_s << false;
-    QTest::newRow("empty first") << u""_s << u"CMDy"_s << false;
+    QTest::newRow("empty first") << u""_s << u"CMD-jar %loader"_s << false;
+    // java would read an option of its own before the installer.
+    QTest::newRow("java option before the jar") << u"LIDx"_s << u"CMD-Xmx1g -jar %loader"_s << false;
     QTest::newRow("empty second") << u"LIDx"_s << u""_s << false;
     QTest::newRow("lower case") << u"LIDx"_s << u"cmdy"_s << false;
     QTest::newRow("too short") << u"LI"_s << u"CM"_s << false;

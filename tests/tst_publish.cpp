@@ -4,6 +4,7 @@
 #include "MinisignTool.h"
 #include "Publisher.h"
 #include "TestHome.h"
+#include "TreeSnapshot.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -77,19 +78,13 @@ private slots:
         server.clear();
     }
 
-    void refusesModName_data();
-    void refusesModName();
-    void acceptsModName_data();
-    void acceptsModName();
-    void refusesLoaderId_data();
-    void refusesLoaderId();
-    void refusesInstallerArguments_data();
-    void refusesInstallerArguments();
     void warnsAboutInstallerArguments_data();
     void warnsAboutInstallerArguments();
 
+    void refusesWhatPlayersCannotStore_data();
+    void refusesWhatPlayersCannotStore();
     void refusedFilesStopThePublish();
-    void warnsAboutCaseOnlyDuplicates();
+    void refusesNamesThatClash();
     void skipsFoldersAndHiddenFiles();
     void programReadsBackThePublishedSite_data();
     void programReadsBackThePublishedSite();
@@ -116,139 +111,14 @@ private:
     MinisignTool minisign;
 };
 
-void TestPublish::refusesModName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("empty") << u""_s << u"empty"_s;
-    QTest::newRow("leading blank") << u" mod.jar"_s << u"begins with white space"_s;
-    QTest::newRow("leading tab") << u"\tmod.jar"_s << u"begins with white space"_s;
-    QTest::newRow("trailing blank") << u"mod.jar "_s << u"ends with white space"_s;
-    QTest::newRow("trailing carriage return") << u"mod.jar\r"_s << u"ends with white space"_s;
-    QTest::newRow("trailing form feed") << u"mod.jar\f"_s << u"ends with white space"_s;
-    QTest::newRow("inner line feed") << u"mod\n.jar"_s << u"line break"_s;
-    QTest::newRow("inner tab") << u"my\tmod.jar"_s << u"U+0009"_s;
-    QTest::newRow("NUL character") << u"mod\0.jar"_s << u"U+0000"_s;
-    QTest::newRow("DEL") << u"mod\x7f.jar"_s << u"U+007F"_s;
-    QTest::newRow("C1 control") << u"mod\u0085.jar"_s << u"U+0085"_s;
-    QTest::newRow("slash") << u"sub/mod.jar"_s << u"path separator"_s;
-    QTest::newRow("backslash") << u"sub\\mod.jar"_s << u"path separator"_s;
-    QTest::newRow("colon") << u"c:mod.jar"_s << u"\":\""_s;
-    QTest::newRow("question mark") << u"mod?.jar"_s << u"\"?\""_s;
-    QTest::newRow("asterisk") << u"mod*.jar"_s << u"\"*\""_s;
-    QTest::newRow("angle bracket") << u"mod<1>.jar"_s << u"\"<\""_s;
-    QTest::newRow("pipe") << u"a|b.jar"_s << u"\"|\""_s;
-    QTest::newRow("double quote") << u"\"mod\".jar"_s << u"Windows does not allow"_s;
-    QTest::newRow("player's mark") << u"!mine.jar"_s << u"\"!\""_s;
-    QTest::newRow("trailing dot") << u"mod.jar."_s << u"ends with a dot"_s;
-    QTest::newRow("dot") << u"."_s << u"folder itself"_s;
-    QTest::newRow("dot dot") << u".."_s << u"parent"_s;
-    QTest::newRow("256 bytes") << QString(128, QChar(0xe9)) << u"255 bytes"_s;
-    QTest::newRow("CON") << u"CON"_s << u"\"CON\""_s;
-    QTest::newRow("nul.jar") << u"nul.jar"_s << u"\"NUL\""_s;
-    QTest::newRow("Aux with two extensions") << u"Aux.tar.gz"_s << u"\"AUX\""_s;
-    QTest::newRow("prn with blank before the extension") << u"prn .jar"_s << u"\"PRN\""_s;
-    QTest::newRow("com1") << u"com1.jar"_s << u"\"COM1\""_s;
-    QTest::newRow("COM9") << u"COM9"_s << u"\"COM9\""_s;
-    QTest::newRow("lpt5") << u"lpt5.zip"_s << u"\"LPT5\""_s;
-    QTest::newRow("LPT superscript one") << u"LPT\u00b9.jar"_s << u"reserves"_s;
-    QTest::newRow("conin$") << u"conin$.jar"_s << u"reserves"_s;
-    QTest::newRow("undecodable bytes") << u"mod\ufffd.jar"_s << u"UTF-8"_s;
-    QTest::newRow("lone surrogate") << QString(u"mod"_s + QChar(0xd800) + u".jar"_s) << u"UTF-8"_s;
-}
-
-void TestPublish::refusesModName()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, reason);
-    const QString problem = Publisher::modNameProblem(name);
-    QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
-}
-
-void TestPublish::acceptsModName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << u"sodium-fabric-0.6.0+mc1.21.1.jar"_s;
-    QTest::newRow("inner blanks") << u"my  mod (1).jar"_s;
-    QTest::newRow("percent sign") << u"100%.jar"_s;
-    QTest::newRow("hash and brackets") << u"a#b[1]{2}.jar"_s;
-    QTest::newRow("non-ASCII") << u"m\u00fcnchen-\u00df-\u65e5\u672c.jar"_s;
-    QTest::newRow("astral character") << u"mod-\U0001F600.jar"_s;
-    QTest::newRow("no-break space at the end survives the parser") << u"mod.jar\u00a0"_s;
-    QTest::newRow("mark inside") << u"mod!.jar"_s;
-    QTest::newRow("device name as a prefix") << u"console.jar"_s;
-    QTest::newRow("device name with a suffix") << u"nul-mod.jar"_s;
-    QTest::newRow("port number ten") << u"COM10.jar"_s;
-    QTest::newRow("device name after the first dot") << u"mod.con.jar"_s;
-    QTest::newRow("leading dot") << u".jar"_s;
-    QTest::newRow("no extension") << u"mod"_s;
-}
-
-void TestPublish::acceptsModName()
-{
-    QFETCH(QString, name);
-    QCOMPARE(Publisher::modNameProblem(name), QString());
-}
-
-void TestPublish::refusesLoaderId_data()
-{
-    QTest::addColumn<QString>("loaderId");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << u""_s << u"empty"_s;
-    // A blank after "LID" survives the strip and would become part of the id.
-    QTest::newRow("leading blank") << u" fabric"_s << u"white space"_s;
-    QTest::newRow("trailing blank") << u"fabric "_s << u"white space"_s;
-    QTest::newRow("trailing no-break space") << u"fabric\u00a0"_s << u"white space"_s;
-    QTest::newRow("line feed") << u"fabric\nCMDevil"_s << u"line break"_s;
-    QTest::newRow("carriage return") << u"fab\rric"_s << u"line break"_s;
-    QTest::newRow("tab") << u"fab\tric"_s << u"U+0009"_s;
-    QTest::newRow("slash") << u"fabric/1.21"_s << u"directory"_s;
-    QTest::newRow("undecodable") << u"fabric\ufffd"_s << u"UTF-8"_s;
-}
-
-void TestPublish::refusesLoaderId()
-{
-    QFETCH(QString, loaderId);
-    QFETCH(QString, reason);
-    const QString problem = Publisher::loaderIdProblem(loaderId);
-    QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
-    QCOMPARE(Publisher::loaderIdProblem(u"fabric-loader-0.16.9-1.21.1"_s), QString());
-}
-
-void TestPublish::refusesInstallerArguments_data()
-{
-    QTest::addColumn<QString>("arguments");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << u""_s << u"empty"_s;
-    // The parser keeps the blank after "CMD", and java would get an empty first argument.
-    QTest::newRow("leading blank") << u" -jar %loader"_s << u"white space"_s;
-    QTest::newRow("trailing blank") << u"-jar %loader "_s << u"white space"_s;
-    QTest::newRow("line feed") << u"-jar %loader\nmod.jar"_s << u"line break"_s;
-    QTest::newRow("carriage return and line feed") << u"-jar\r\n%loader"_s << u"line break"_s;
-    QTest::newRow("tab, which is no separator") << u"-jar\t%loader"_s << u"U+0009"_s;
-    QTest::newRow("lone surrogate") << QString(u"-jar %loader "_s + QChar(0xdc00) + u"x"_s) << u"UTF-8"_s;
-}
-
-void TestPublish::refusesInstallerArguments()
-{
-    QFETCH(QString, arguments);
-    QFETCH(QString, reason);
-    const QString problem = Publisher::installerArgumentsProblem(arguments);
-    QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
-    QCOMPARE(Publisher::installerArgumentsProblem(u"-jar %loader --dir %minecraft"_s), QString());
-}
-
 void TestPublish::warnsAboutInstallerArguments_data()
 {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QStringList>("warnings");
     QTest::newRow("fine") << u"-jar %loader client"_s << QStringList{};
-    QTest::newRow("two blanks") << u"-jar  %loader"_s << QStringList{u"empty argument"_s};
-    QTest::newRow("no loader placeholder") << u"-jar installer.jar"_s << QStringList{u"%loader"_s};
+    QTest::newRow("two blanks") << u"-jar %loader  client"_s << QStringList{u"empty argument"_s};
     QTest::newRow("quoted path") << u"-jar %loader -dir \"%minecraft\""_s << QStringList{u"quotes"_s};
-    QTest::newRow("all three") << u"-jar  'installer.jar'"_s
-                               << QStringList{u"empty argument"_s, u"quotes"_s, u"%loader"_s};
+    QTest::newRow("both") << u"-jar %loader  'client'"_s << QStringList{u"empty argument"_s, u"quotes"_s};
 }
 
 void TestPublish::warnsAboutInstallerArguments()
@@ -259,6 +129,98 @@ void TestPublish::warnsAboutInstallerArguments()
     QCOMPARE(got.size(), warnings.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         QVERIFY2(got.at(i).contains(warnings.at(i)), qPrintable(got.at(i)));
+}
+
+void TestPublish::refusesWhatPlayersCannotStore_data()
+{
+    QTest::addColumn<QStringList>("mods"); // added to the owner's mods folder after a good publish
+    QTest::addColumn<QString>("loaderId");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QStringList>("errors"); // parts of the error output
+
+    const QString id = u"fabric-1"_s;
+    const QString arguments = u"-jar %loader client"_s;
+    // Windows stores these under another name or not at all.
+    QTest::newRow("device name") << QStringList{u"NUL.jar"_s} << id << arguments
+                                 << QStringList{u"\"NUL.jar\": Windows reserves the device name \"NUL\""_s};
+    QTest::newRow("port in lower case")
+        << QStringList{u"com1.jar"_s} << id << arguments << QStringList{u"\"com1.jar\""_s, u"\"COM1\""_s};
+    QTest::newRow("device name, blank before the extension")
+        << QStringList{u"nul .jar"_s} << id << arguments << QStringList{u"\"nul .jar\""_s, u"\"NUL\""_s};
+    QTest::newRow("trailing dot") << QStringList{u"x.jar."_s} << id << arguments
+                                  << QStringList{u"\"x.jar.\": it ends with a dot"_s};
+    QTest::newRow("trailing blank") << QStringList{u"x.jar "_s} << id << arguments
+                                    << QStringList{u"\"x.jar \": it ends with white space"_s};
+    QTest::newRow("angle bracket") << QStringList{u"a<b.jar"_s} << id << arguments
+                                   << QStringList{u"\"a<b.jar\""_s, u"\"<\""_s};
+    QTest::newRow("invisible character") << QStringList{u"a\u200b.jar"_s} << id << arguments
+                                         << QStringList{u"\"a\\u200b.jar\""_s, u"U+200B"_s};
+    // What a file name from macOS's older file system looks like.
+    QTest::newRow("decomposed letter") << QStringList{u"Cafe\u0301.jar"_s} << id << arguments
+                                       << QStringList{u"\"Cafe\u0301.jar\""_s, u"NFC"_s};
+    QTest::newRow("241 bytes") << QStringList{QString(237, u'm') + u".jar"_s} << id << arguments
+                               << QStringList{u"240 bytes"_s};
+    QTest::newRow("player's mark") << QStringList{u"!mine.jar"_s} << id << arguments
+                                   << QStringList{u"\"!mine.jar\": it begins with \"!\""_s};
+    QTest::newRow("letter case pair")
+        << QStringList{u"A.jar"_s, u"a.jar"_s} << id << arguments
+        << QStringList{u"The mod files \"A.jar\" and \"a.jar\" differ only in letter case"_s};
+    QTest::newRow("non-ASCII letter case pair")
+        << QStringList{u"\u00e9t\u00e9.jar"_s, u"\u00c9T\u00c9.JAR"_s} << id << arguments
+        << QStringList{u"\"\u00c9T\u00c9.JAR\" and \"\u00e9t\u00e9.jar\""_s};
+    // The decomposed name is refused on its own: the pair never reaches a player.
+    QTest::newRow("a name and its decomposed form")
+        << QStringList{u"Caf\u00e9.jar"_s, u"Cafe\u0301.jar"_s} << id << arguments
+        << QStringList{u"\"Cafe\u0301.jar\": its letters"_s};
+
+    QTest::newRow("loader id of a device") << QStringList{} << u"Con"_s << arguments
+                                           << QStringList{u"Refusing the loader id \"Con\""_s, u"\"CON\""_s};
+    QTest::newRow("loader id ending with a dot")
+        << QStringList{} << u"fabric."_s << arguments << QStringList{u"\"fabric.\": it ends with a dot"_s};
+
+    // java reads options of its own up to "-jar <file>": each of these runs something else too.
+    for (const QString &refused :
+         {u"-XX:OnError=calc -jar %loader"_s, u"-javaagent:x.jar -jar %loader"_s, u"@argfile"_s,
+          u"-cp x -jar %loader"_s, u"-jar other.jar"_s, u"-jar  %loader"_s}) {
+        QTest::addRow("arguments %s", qPrintable(refused))
+            << QStringList{} << id << refused
+            << QStringList{u"Refusing the installer arguments "_s + Publisher::quoted(refused),
+                           u"must begin with \"-jar %loader\""_s};
+    }
+    QTest::newRow("arguments with %loader twice")
+        << QStringList{} << id << u"-jar %loader --x %loader"_s << QStringList{u"%loader again"_s};
+}
+
+// Through the command line, over an earlier publish that must stay as it was.
+void TestPublish::refusesWhatPlayersCannotStore()
+{
+    QFETCH(QStringList, mods);
+    QFETCH(QString, loaderId);
+    QFETCH(QString, arguments);
+    QFETCH(QStringList, errors);
+    OwnerFolder owner;
+    owner.addMod(u"good.jar"_s);
+    QVERIFY(Publisher::publish(owner.siteFor()).published);
+    const QMap<QString, QByteArray> before = snapshotTree(owner.site());
+    for (const QString &mod : mods)
+        owner.addMod(mod);
+
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int exitCode = Publisher::runCommandLine(
+        {u"corvane-publish"_s, u"--mods"_s, owner.mods(), u"--loader"_s, owner.loader(), u"--loader-id"_s,
+         loaderId, u"--installer-args"_s, arguments, u"--output"_s, owner.site()},
+        out, err);
+    out.flush();
+    err.flush();
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(outText, QString());
+    for (const QString &error : errors)
+        QVERIFY2(errText.contains(error), qPrintable(errText));
+    QVERIFY2(errText.endsWith(u"Nothing was published.\n"_s), qPrintable(errText));
+    QCOMPARE(describeTree(snapshotTree(owner.site())), describeTree(before));
 }
 
 void TestPublish::refusedFilesStopThePublish()
@@ -279,7 +241,8 @@ void TestPublish::refusedFilesStopThePublish()
     QVERIFY(!QFileInfo::exists(owner.site()));
 }
 
-void TestPublish::warnsAboutCaseOnlyDuplicates()
+// On Windows and macOS only one file of each group would be left on a player's disk.
+void TestPublish::refusesNamesThatClash()
 {
     OwnerFolder owner;
     for (const QString &name :
@@ -287,15 +250,17 @@ void TestPublish::warnsAboutCaseOnlyDuplicates()
         owner.addMod(name);
 
     const Publisher::Result result = Publisher::publish(owner.siteFor());
-    QVERIFY(result.published);
-    QVERIFY(result.errors.isEmpty());
-    const QStringList caseWarnings = result.warnings.filter(u"letter case"_s);
-    QCOMPARE(caseWarnings.size(), 2);
-    for (const QString &name : {u"Mod.jar"_s, u"mod.jar"_s, u"MOD.JAR"_s})
-        QVERIFY(caseWarnings.at(0).contains(Publisher::quoted(name)));
-    QVERIFY(!caseWarnings.at(0).contains(u"other.jar"_s));
-    QVERIFY(caseWarnings.at(1).contains(u"\u00c4.jar"_s) && caseWarnings.at(1).contains(u"\u00e4.jar"_s));
-    QCOMPARE(result.mods.size(), 6); // still published, all of them
+    QVERIFY(!result.published);
+    QVERIFY(result.mods.isEmpty());
+    // The folder is listed in code-unit order: each later name of a group, with the first one.
+    QCOMPARE(result.errors.size(), 3);
+    QVERIFY2(result.errors.at(0).contains(u"\"MOD.JAR\" and \"Mod.jar\" differ only in letter case"_s),
+             qPrintable(result.errors.at(0)));
+    QVERIFY2(result.errors.at(1).contains(u"\"MOD.JAR\" and \"mod.jar\""_s), qPrintable(result.errors.at(1)));
+    QVERIFY2(result.errors.at(2).contains(u"\"\u00c4.jar\" and \"\u00e4.jar\""_s),
+             qPrintable(result.errors.at(2)));
+    QVERIFY(!joined(result.errors).contains(u"other.jar"_s));
+    QVERIFY(!QFileInfo::exists(owner.site()));
 }
 
 void TestPublish::skipsFoldersAndHiddenFiles()
@@ -601,7 +566,7 @@ void TestPublish::refusesUnsafeFolders()
     TestHome::writeFile(root.filePath(u"hidden/.gitkeep"_s), "");
     TestHome::writeFile(root.filePath(u"site/mods/.gitkeep"_s), "");
     TestHome::writeFile(root.filePath(u"site/mods/a.jar"_s), "a");
-    TestHome::writeFile(root.filePath(u"site/meta"_s), "LIDx\nCMDy\n");
+    TestHome::writeFile(root.filePath(u"site/meta"_s), "LIDx\nCMD-jar %loader\n");
     QVERIFY(QFile::link(root.filePath(u"site/mods"_s), root.filePath(u"linked-mods"_s)));
     owner.addMod(u"a.jar"_s);
     const QStringList before = TestHome::listDirectory(root.path());
@@ -641,7 +606,8 @@ void TestPublish::acceptsFreshOrEarlierOutput()
         if (file == u"/"_s)
             QVERIFY(QDir().mkpath(site.path()));
         else
-            TestHome::writeFile(site.filePath(file), file == u"meta"_s ? "LIDx\nCMDy\nold.jar\n" : "old");
+            TestHome::writeFile(site.filePath(file),
+                                file == u"meta"_s ? "LIDx\nCMD-jar %loader\nold.jar\n" : "old");
     }
     const Publisher::Result result = Publisher::publish(owner.siteFor());
     QVERIFY2(result.published, qPrintable(joined(result.errors)));

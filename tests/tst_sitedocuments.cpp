@@ -82,12 +82,21 @@ private slots:
     void metaRoundTrip_data();
     void metaRoundTrip();
 
-    void fileNameProblem_data();
-    void fileNameProblem();
+    void quotedShowsWhatIsInvisible_data();
+    void quotedShowsWhatIsInvisible();
+    void nameProblem_data();
+    void nameProblem();
+    void modNameProblem_data();
+    void modNameProblem();
+    void loaderIdProblem_data();
+    void loaderIdProblem();
+    void installerArguments_data();
+    void installerArguments();
 
     void manifestRoundTrip();
     void refusesManifest_data();
     void refusesManifest();
+    void manifestListsAnExactRepeatOnce();
 
     void initTestCase();
     void checksManifest_data();
@@ -115,30 +124,47 @@ void TestSiteDocuments::parsesMeta_data()
         << "LIDfabric-0.16\r\nCMD-jar %loader --install-dir %minecraft\r\na.jar\r\nb.jar"_ba
         << u"fabric-0.16"_s << command << QStringList{u"a.jar"_s, u"b.jar"_s};
     QTest::newRow("outer white space stripped, inner kept")
-        << " \tLIDx\t\nCMDa  b \n  my mod.jar \t\n"_ba << u"x"_s << u"a  b"_s << QStringList{u"my mod.jar"_s};
+        << " \tLIDx\t\nCMD-jar %loader a  b \n  my mod.jar \t\n"_ba << u"x"_s << u"-jar %loader a  b"_s
+        << QStringList{u"my mod.jar"_s};
     // Hand-written documents: "LID x" once gave the id " x", a version that never exists.
-    QTest::newRow("blank after the tags dropped") << "LID x\nCMD y\n"_ba << u"x"_s << u"y"_s << QStringList{};
+    QTest::newRow("blank after the tags dropped")
+        << "LID x\nCMD -jar %loader\n"_ba << u"x"_s << u"-jar %loader"_s << QStringList{};
     QTest::newRow("tab and blanks after the tags dropped")
-        << "LID \t x 1\nCMD\t -jar  %loader\n"_ba << u"x 1"_s << u"-jar  %loader"_s << QStringList{};
-    QTest::newRow("bare CMD gives empty arguments")
-        << "LIDx\nCMD\nm.jar\n"_ba << u"x"_s << u""_s << QStringList{u"m.jar"_s};
-    QTest::newRow("two lines only") << "LIDx\nCMDy"_ba << u"x"_s << u"y"_s << QStringList{};
-    QTest::newRow("blank mod lines skipped, duplicates kept")
-        << "LIDx\nCMDy\na.jar\n\n \r\nb.jar\na.jar\n"_ba << u"x"_s << u"y"_s
-        << QStringList{u"a.jar"_s, u"b.jar"_s, u"a.jar"_s};
-    QTest::newRow("UTF-8 names") << "LIDx\nCMDy\nm\xc3\xbcnchen-\xf0\x9f\x98\x80.jar\n"_ba << u"x"_s << u"y"_s
+        << "LID \t x 1\nCMD\t -jar %loader  y\n"_ba << u"x 1"_s << u"-jar %loader  y"_s << QStringList{};
+    // What Notepad on older Windows saves.
+    QTest::newRow("byte order mark") << "\xef\xbb\xbfLIDx\r\nCMD-jar %loader\r\na.jar\r\n"_ba << u"x"_s
+                                     << u"-jar %loader"_s << QStringList{u"a.jar"_s};
+    QTest::newRow("byte order mark before a blank")
+        << "\xef\xbb\xbf LIDx\nCMD-jar %loader\n"_ba << u"x"_s << u"-jar %loader"_s << QStringList{};
+    QTest::newRow("two lines only") << "LIDx\nCMD-jar %loader"_ba << u"x"_s << u"-jar %loader"_s
+                                    << QStringList{};
+    QTest::newRow("blank mod lines skipped, an exact repeat listed once")
+        << "LIDx\nCMD-jar %loader\na.jar\n\n \r\nb.jar\na.jar\nb.jar\r\n"_ba << u"x"_s << u"-jar %loader"_s
+        << QStringList{u"a.jar"_s, u"b.jar"_s};
+    QTest::newRow("UTF-8 names") << "LIDx\nCMD-jar %loader\nm\xc3\xbcnchen-\xf0\x9f\x98\x80.jar\n"_ba
+                                 << u"x"_s << u"-jar %loader"_s
                                  << QStringList{u"m\u00fcnchen-\U0001F600.jar"_s};
     QTest::newRow("names that are only unusual")
-        << "LIDx\nCMDy\n.jar\nmod!.jar\n...jar\n100%.jar\n"_ba << u"x"_s << u"y"_s
-        << QStringList{u".jar"_s, u"mod!.jar"_s, u"...jar"_s, u"100%.jar"_s};
-    const QByteArray longest(255, 'n');
-    QTest::newRow("255 bytes of name")
-        << "LID" + longest + "\nCMDy\n" + longest + "\n"
-        << QString::fromLatin1(longest) << u"y"_s << QStringList{QString::fromLatin1(longest)};
-    // 85 three-byte letters: 85 characters, 255 bytes.
-    const QString wide(85, QChar(0x65e5));
-    QTest::newRow("255 bytes of wide letters") << "LIDx\nCMDy\n" + wide.toUtf8() + "\n"
-                                               << u"x"_s << u"y"_s << QStringList{wide};
+        << "LIDx\nCMD-jar %loader\n.jar\nmod!.jar\n...jar\n100%.jar\nSodium-Extra 0.5.4.jar\nmod (1).jar\n"_ba
+        << u"x"_s << u"-jar %loader"_s
+        << QStringList{
+               u".jar"_s,       u"mod!.jar"_s, u"...jar"_s, u"100%.jar"_s, u"Sodium-Extra 0.5.4.jar"_s,
+               u"mod (1).jar"_s};
+    // Composed letters, scripts without letter case, and one letter in two cases within a name.
+    QTest::newRow("non-ASCII names in NFC")
+        << "LIDx\nCMD-jar %loader\nCaf\xc3\xa9.jar\n\xc3\x85ngstr\xc3\xb6m.jar\n\xed\x95\x9c.jar\n"
+           "\xe6\x97\xa5\xe6\x9c\xac.jar\n\xce\xa3\xcf\x82.jar\n"_ba
+        << u"x"_s << u"-jar %loader"_s
+        << QStringList{u"Caf\u00e9.jar"_s, u"\u00c5ngstr\u00f6m.jar"_s, u"\ud55c.jar"_s,
+                       u"\u65e5\u672c.jar"_s, u"\u03a3\u03c2.jar"_s};
+    const QByteArray longest(240, 'n');
+    QTest::newRow("240 bytes of name")
+        << "LID" + longest + "\nCMD-jar %loader\n" + longest + "\n"
+        << QString::fromLatin1(longest) << u"-jar %loader"_s << QStringList{QString::fromLatin1(longest)};
+    // 80 three-byte letters: 80 characters, 240 bytes.
+    const QString wide(80, QChar(0x65e5));
+    QTest::newRow("240 bytes of wide letters") << "LIDx\nCMD-jar %loader\n" + wide.toUtf8() + "\n"
+                                               << u"x"_s << u"-jar %loader"_s << QStringList{wide};
 }
 
 void TestSiteDocuments::parsesMeta()
@@ -164,56 +190,111 @@ void TestSiteDocuments::refusesMeta_data()
 
     QTest::newRow("empty") << QByteArray() << u"\"\""_s << u"\"LID\" and a \"CMD\""_s;
     QTest::newRow("one line") << "LIDx\n"_ba << u"\"LIDx\""_s << u"\"LID\" and a \"CMD\""_s;
-    QTest::newRow("lower-case tag") << "lidx\nCMDy\n"_ba << u"\"lidx\""_s << u"\"LID\""_s;
+    QTest::newRow("lower-case tag") << "lidx\nCMD-jar %loader\n"_ba << u"\"lidx\""_s << u"\"LID\""_s;
     QTest::newRow("mixed-case tag") << "LIDx\nCmdy\n"_ba << u"\"Cmdy\""_s << u"\"CMD\""_s;
     QTest::newRow("tags swapped") << "CMDy\nLIDx\n"_ba << u"\"CMDy\""_s << u"\"LID\""_s;
-    QTest::newRow("leading blank line") << "\nLIDx\nCMDy\n"_ba << u"\"\""_s << u"\"LID\""_s;
-    QTest::newRow("second line blank") << "LIDx\n \t\nCMDy\n"_ba << u"\"\""_s << u"\"CMD\""_s;
-    QTest::newRow("line shorter than a tag") << "LI\nCMDy\n"_ba << u"\"LI\""_s << u"\"LID\""_s;
+    QTest::newRow("leading blank line") << "\nLIDx\nCMD-jar %loader\n"_ba << u"\"\""_s << u"\"LID\""_s;
+    QTest::newRow("second line blank") << "LIDx\n \t\nCMD-jar %loader\n"_ba << u"\"\""_s << u"\"CMD\""_s;
+    QTest::newRow("line shorter than a tag") << "LI\nCMD-jar %loader\n"_ba << u"\"LI\""_s << u"\"LID\""_s;
 
-    QTest::newRow("empty loader id") << "LID\nCMDy\n"_ba << u"\"LID\""_s << u"empty"_s;
-    QTest::newRow("blank loader id") << "LID \t\nCMDy\n"_ba << u"\"LID\""_s << u"empty"_s;
+    QTest::newRow("empty loader id") << "LID\nCMD-jar %loader\n"_ba << u"\"LID\""_s << u"empty"_s;
+    QTest::newRow("blank loader id") << "LID \t\nCMD-jar %loader\n"_ba << u"\"LID\""_s << u"empty"_s;
     QTest::newRow("loader id with a slash")
-        << "LID../../x\nCMDy\n"_ba << u"\"LID../../x\""_s << u"separator"_s;
-    QTest::newRow("loader id with a backslash") << "LIDa\\b\nCMDy\n"_ba << u"\"LIDa\\b\""_s << u"separator"_s;
-    QTest::newRow("loader id with a colon") << "LIDc:x\nCMDy\n"_ba << u"\"LIDc:x\""_s << u"\":\""_s;
-    QTest::newRow("loader id dot dot") << "LID ..\nCMDy\n"_ba << u"\"LID ..\""_s << u"parent"_s;
-    QTest::newRow("loader id with NUL") << "LIDa\0b\nCMDy\n"_ba << u"\"LIDa\\u0000b\""_s << u"U+0000"_s;
-    QTest::newRow("loader id of 256 bytes") << "LID" + QByteArray(256, 'x') + "\nCMDy\n"
-                                            << u"\"LIDxxx"_s << u"255 bytes"_s;
-    QTest::newRow("loader id not UTF-8") << "LIDfabric\xff\nCMDy\n"_ba << u"\"LIDfabric"_s << u"UTF-8"_s;
+        << "LID../../x\nCMD-jar %loader\n"_ba << u"\"LID../../x\""_s << u"separator"_s;
+    QTest::newRow("loader id with a backslash")
+        << "LIDa\\b\nCMD-jar %loader\n"_ba << u"\"LIDa\\b\""_s << u"separator"_s;
+    QTest::newRow("loader id with a colon")
+        << "LIDc:x\nCMD-jar %loader\n"_ba << u"\"LIDc:x\""_s << u"\":\""_s;
+    QTest::newRow("loader id dot dot") << "LID ..\nCMD-jar %loader\n"_ba << u"\"LID ..\""_s << u"parent"_s;
+    QTest::newRow("loader id with NUL")
+        << "LIDa\0b\nCMD-jar %loader\n"_ba << u"\"LIDa\\u0000b\""_s << u"U+0000"_s;
+    QTest::newRow("loader id of 241 bytes") << "LID" + QByteArray(241, 'x') + "\nCMD-jar %loader\n"
+                                            << u"\"LIDxxx"_s << u"240 bytes"_s;
+    QTest::newRow("loader id of a device")
+        << "LIDcon\nCMD-jar %loader\n"_ba << u"\"LIDcon\""_s << u"\"CON\""_s;
+    QTest::newRow("loader id ending with a dot")
+        << "LIDfabric.\nCMD-jar %loader\n"_ba << u"\"LIDfabric.\""_s << u"ends with a dot"_s;
+    QTest::newRow("loader id not UTF-8")
+        << "LIDfabric\xff\nCMD-jar %loader\n"_ba << u"\"LIDfabric"_s << u"UTF-8"_s;
     QTest::newRow("arguments not UTF-8") << "LIDx\nCMD-jar \xc3\n"_ba << u"\"CMD-jar"_s << u"UTF-8"_s;
+    QTest::newRow("bare CMD") << "LIDx\nCMD\nm.jar\n"_ba << u"\"CMD\""_s << u"empty"_s;
+    // java would run calc.exe on the player's machine before the installer.
+    QTest::newRow("java option before the jar")
+        << "LIDx\nCMD-XX:OnError=calc -jar %loader\n"_ba << u"\"CMD-XX:OnError=calc -jar %loader\""_s
+        << u"\"-jar %loader\""_s;
+    // A decoder drops a byte order mark at the start of what it decodes; here it must stay and be seen.
+    QTest::newRow("byte order mark after LID")
+        << "LID\xef\xbb\xbfx\nCMD-jar %loader\n"_ba << u"\"LID\\ufeffx\""_s << u"U+FEFF"_s;
+    QTest::newRow("byte order mark before a mod name")
+        << "LIDx\nCMD-jar %loader\n\xef\xbb\xbfmod.jar\n"_ba << u"\"\\ufeffmod.jar\""_s << u"U+FEFF"_s;
+    QTest::newRow("byte order mark twice")
+        << "\xef\xbb\xbf\xef\xbb\xbfLIDx\nCMD-jar %loader\n"_ba << u"\"\\ufeffLIDx\""_s << u"\"LID\""_s;
+    QTest::newRow("byte order mark before CMD") << "LIDx\n\xef\xbb\xbf"
+                                                   "CMD-jar %loader\n"_ba
+                                                << u"\"\\ufeffCMD-jar %loader\""_s << u"\"CMD\""_s;
 
     // Once overwrote the player's own !mine.jar.
     QTest::newRow("mod in a subfolder")
-        << "LIDx\nCMDy\nsub/!mine.jar\n"_ba << u"\"sub/!mine.jar\""_s << u"path separator"_s;
+        << "LIDx\nCMD-jar %loader\nsub/!mine.jar\n"_ba << u"\"sub/!mine.jar\""_s << u"path separator"_s;
     // Once fetched from outside /mods/ and wrote outside the mods folder.
     QTest::newRow("mod in the parent")
-        << "LIDx\nCMDy\n../x.jar\n"_ba << u"\"../x.jar\""_s << u"path separator"_s;
+        << "LIDx\nCMD-jar %loader\n../x.jar\n"_ba << u"\"../x.jar\""_s << u"path separator"_s;
     QTest::newRow("mod in the parent, Windows style")
-        << "LIDx\nCMDy\n..\\x.jar\n"_ba << u"\"..\\x.jar\""_s << u"path separator"_s;
-    QTest::newRow("mod on a drive") << "LIDx\nCMDy\nc:x.jar\n"_ba << u"\"c:x.jar\""_s << u"\":\""_s;
-    QTest::newRow("mod as a stream") << "LIDx\nCMDy\na.jar:hidden\n"_ba << u"\"a.jar:hidden\""_s
+        << "LIDx\nCMD-jar %loader\n..\\x.jar\n"_ba << u"\"..\\x.jar\""_s << u"path separator"_s;
+    QTest::newRow("mod on a drive") << "LIDx\nCMD-jar %loader\nc:x.jar\n"_ba << u"\"c:x.jar\""_s
+                                    << u"\":\""_s;
+    QTest::newRow("mod as a stream") << "LIDx\nCMD-jar %loader\na.jar:hidden\n"_ba << u"\"a.jar:hidden\""_s
                                      << u"\":\""_s;
-    QTest::newRow("mod named dot") << "LIDx\nCMDy\n.\n"_ba << u"\".\""_s << u"folder itself"_s;
-    QTest::newRow("mod named dot dot") << "LIDx\nCMDy\na.jar\n..\n"_ba << u"\"..\""_s << u"parent"_s;
-    QTest::newRow("player's own mod") << "LIDx\nCMDy\n!mine.jar\n"_ba << u"\"!mine.jar\""_s << u"\"!\""_s;
-    QTest::newRow("NUL in a mod name") << "LIDx\nCMDy\na\0.jar\n"_ba << u"\"a\\u0000.jar\""_s << u"U+0000"_s;
+    QTest::newRow("mod named dot") << "LIDx\nCMD-jar %loader\n.\n"_ba << u"\".\""_s << u"folder itself"_s;
+    QTest::newRow("mod named dot dot")
+        << "LIDx\nCMD-jar %loader\na.jar\n..\n"_ba << u"\"..\""_s << u"parent"_s;
+    QTest::newRow("player's own mod")
+        << "LIDx\nCMD-jar %loader\n!mine.jar\n"_ba << u"\"!mine.jar\""_s << u"\"!\""_s;
+    QTest::newRow("NUL in a mod name")
+        << "LIDx\nCMD-jar %loader\na\0.jar\n"_ba << u"\"a\\u0000.jar\""_s << u"U+0000"_s;
     QTest::newRow("tab in a mod name")
-        << "LIDx\nCMDy\na\tb.jar\n"_ba << u"\"a\\u0009b.jar\""_s << u"U+0009"_s;
+        << "LIDx\nCMD-jar %loader\na\tb.jar\n"_ba << u"\"a\\u0009b.jar\""_s << u"U+0009"_s;
     QTest::newRow("DEL in a mod name")
-        << "LIDx\nCMDy\na\x7f.jar\n"_ba << u"\"a\\u007f.jar\""_s << u"U+007F"_s;
+        << "LIDx\nCMD-jar %loader\na\x7f.jar\n"_ba << u"\"a\\u007f.jar\""_s << u"U+007F"_s;
     QTest::newRow("C1 control in a mod name")
-        << "LIDx\nCMDy\na\xc2\x85.jar\n"_ba << u"\"a\\u0085.jar\""_s << u"U+0085"_s;
+        << "LIDx\nCMD-jar %loader\na\xc2\x85.jar\n"_ba << u"\"a\\u0085.jar\""_s << u"U+0085"_s;
     QTest::newRow("lone CR in a mod name")
-        << "LIDx\nCMDy\na\rb.jar\n"_ba << u"\"a\\u000db.jar\""_s << u"line break"_s;
-    QTest::newRow("mod name of 256 bytes") << "LIDx\nCMDy\n" + QByteArray(256, 'm') + "\n"
-                                           << u"\"mmm"_s << u"255 bytes"_s;
-    QTest::newRow("mod name not UTF-8") << "LIDx\nCMDy\nok.jar\nm\xfc.jar\n"_ba << u"\"m"_s << u"UTF-8"_s;
-    QTest::newRow("overlong slash") << "LIDx\nCMDy\n..\xc0\xafx.jar\n"_ba << u"\"..\ufffd"_s << u"UTF-8"_s;
-    QTest::newRow("encoded surrogate") << "LIDx\nCMDy\n\xed\xa0\x80.jar\n"_ba << u"\""_s << u"UTF-8"_s;
+        << "LIDx\nCMD-jar %loader\na\rb.jar\n"_ba << u"\"a\\u000db.jar\""_s << u"line break"_s;
+    QTest::newRow("mod name of 241 bytes") << "LIDx\nCMD-jar %loader\n" + QByteArray(241, 'm') + "\n"
+                                           << u"\"mmm"_s << u"240 bytes"_s;
+    QTest::newRow("241 bytes of wide letters and one more")
+        << "LIDx\nCMD-jar %loader\n" + QString(80, QChar(0x65e5)).toUtf8() + "x\n"
+        << u"\"\u65e5"_s << u"240 bytes"_s;
+
+    // Windows stores these under another name or not at all.
+    QTest::newRow("device name") << "LIDx\nCMD-jar %loader\nNUL.jar\n"_ba << u"\"NUL.jar\""_s << u"\"NUL\""_s;
+    QTest::newRow("port in lower case")
+        << "LIDx\nCMD-jar %loader\ncom1.jar\n"_ba << u"\"com1.jar\""_s << u"\"COM1\""_s;
+    QTest::newRow("device name, blank before the extension")
+        << "LIDx\nCMD-jar %loader\nnul .jar\n"_ba << u"\"nul .jar\""_s << u"\"NUL\""_s;
+    QTest::newRow("trailing dot") << "LIDx\nCMD-jar %loader\nx.jar.\n"_ba << u"\"x.jar.\""_s
+                                  << u"ends with a dot"_s;
+    QTest::newRow("angle bracket") << "LIDx\nCMD-jar %loader\na<b.jar\n"_ba << u"\"a<b.jar\""_s << u"\"<\""_s;
+    // macOS would hand back the name it stores, so the same file would count as two.
+    QTest::newRow("decomposed letter")
+        << "LIDx\nCMD-jar %loader\nCafe\xcc\x81.jar\n"_ba << u"\"Cafe\u0301.jar\""_s << u"NFC"_s;
+    // On Windows and macOS the second replaced the first, or was deleted as extra, every run.
+    QTest::newRow("letter case pair") << "LIDx\nCMD-jar %loader\nA.jar\nb.jar\na.jar\n"_ba << u"\"a.jar\""_s
+                                      << u"earlier \"A.jar\" only in letter case"_s;
+    QTest::newRow("non-ASCII letter case pair")
+        << "LIDx\nCMD-jar %loader\n\xc3\xa9t\xc3\xa9.jar\n\xc3\x89T\xc3\x89.JAR\n"_ba
+        << u"\"\u00c9T\u00c9.JAR\""_s << u"earlier \"\u00e9t\u00e9.jar\""_s;
+    QTest::newRow("exact repeat, then a letter case pair")
+        << "LIDx\nCMD-jar %loader\nMod.jar\nMod.jar\nMOD.jar\n"_ba << u"\"MOD.jar\""_s
+        << u"earlier \"Mod.jar\""_s;
+    QTest::newRow("mod name not UTF-8")
+        << "LIDx\nCMD-jar %loader\nok.jar\nm\xfc.jar\n"_ba << u"\"m"_s << u"UTF-8"_s;
+    QTest::newRow("overlong slash") << "LIDx\nCMD-jar %loader\n..\xc0\xafx.jar\n"_ba << u"\"..\ufffd"_s
+                                    << u"UTF-8"_s;
+    QTest::newRow("encoded surrogate")
+        << "LIDx\nCMD-jar %loader\n\xed\xa0\x80.jar\n"_ba << u"\""_s << u"UTF-8"_s;
     QTest::newRow("document over the size limit")
-        << "LIDx\nCMDy\n" + QByteArray(maxMetaSize, '\n') << u"\"\""_s << u"larger than"_s;
+        << "LIDx\nCMD-jar %loader\n" + QByteArray(maxMetaSize, '\n') << u"\"\""_s << u"larger than"_s;
 }
 
 void TestSiteDocuments::refusesMeta()
@@ -232,10 +313,21 @@ void TestSiteDocuments::refusedLineIsShownSafely_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("line");
-    QTest::newRow("escape sequence") << "LIDx\nCMDy\n\x1b[2Jevil.jar\n"_ba << u"\"\\u001b[2Jevil.jar\""_s;
-    QTest::newRow("quote") << "LIDx\nCMDy\n\"a\":b.jar\n"_ba << u"\"\\\"a\\\":b.jar\""_s;
-    QTest::newRow("long line cut") << "LIDx\nCMDy\n" + QByteArray(300, 'a') + "\n"
+    QTest::newRow("escape sequence") << "LIDx\nCMD-jar %loader\n\x1b[2Jevil.jar\n"_ba
+                                     << u"\"\\u001b[2Jevil.jar\""_s;
+    QTest::newRow("quote") << "LIDx\nCMD-jar %loader\n\"a\":b.jar\n"_ba << u"\"\\\"a\\\":b.jar\""_s;
+    QTest::newRow("long line cut") << "LIDx\nCMD-jar %loader\n" + QByteArray(300, 'a') + "\n"
                                    << u"\""_s + QString(120, u'a') + u"\u2026\""_s;
+    // Invisible in a message box, or turning the text around: "evil<U+202E>raj.exe" shows as "evilexe.jar".
+    QTest::newRow("zero-width space")
+        << "LIDx\nCMD-jar %loader\na\xe2\x80\x8b<.jar\n"_ba << u"\"a\\u200b<.jar\""_s;
+    QTest::newRow("right-to-left override")
+        << "LIDx\nCMD-jar %loader\nevil\xe2\x80\xaeraj.exe:\n"_ba << u"\"evil\\u202eraj.exe:\""_s;
+    QTest::newRow("no-break space") << "LIDx\nCMD-jar %loader\na\xc2\xa0<.jar\n"_ba << u"\"a\\u00a0<.jar\""_s;
+    QTest::newRow("tag character beyond the BMP")
+        << "LIDx\nCMD-jar %loader\na\xf3\xa0\x80\x81<.jar\n"_ba << u"\"a\\U000e0001<.jar\""_s;
+    QTest::newRow("visible letters beyond the BMP kept")
+        << "LIDx\nCMD-jar %loader\n\xf0\x9f\x98\x80<.jar\n"_ba << u"\"\U0001F600<.jar\""_s;
 }
 
 void TestSiteDocuments::refusedLineIsShownSafely()
@@ -250,10 +342,10 @@ void TestSiteDocuments::refusedLineIsShownSafely()
 // A 50 MB name once froze the window; the refusal must not depend on the name's length.
 void TestSiteDocuments::hugeNameIsRefusedQuickly()
 {
-    const QByteArray bytes = "LIDx\nCMDy\n" + QByteArray(maxMetaSize - 20, 'z') + '\n';
+    const QByteArray bytes = "LIDx\nCMD-jar %loader\n" + QByteArray(maxMetaSize - 30, 'z') + '\n';
     ParseError error;
     QVERIFY(!parseMeta(bytes, &error));
-    QVERIFY(error.reason.contains(u"255 bytes"_s));
+    QVERIFY(error.reason.contains(u"240 bytes"_s));
     QVERIFY2(error.line.size() < 130, qPrintable(QString::number(error.line.size())));
 }
 
@@ -266,7 +358,7 @@ void TestSiteDocuments::metaRoundTrip_data()
                         u"-jar %loader  --dir \"%minecraft\""_s,
                         {u"my mod.jar"_s, u"100%.jar"_s, u"a#b.jar"_s, u"mod-\U0001F600.jar"_s,
                          u"x.jar\u00a0"_s, u".hidden"_s}};
-    QTest::newRow("empty arguments") << MetaDocument{u"x"_s, u""_s, {u"a.jar"_s, u"a.jar"_s}};
+    QTest::newRow("nothing for the installer") << MetaDocument{u"x"_s, u"-jar %loader"_s, {u"a.jar"_s}};
 }
 
 void TestSiteDocuments::metaRoundTrip()
@@ -284,40 +376,263 @@ void TestSiteDocuments::metaRoundTrip()
     QCOMPARE(writeMeta(*parsed), bytes);
 }
 
-void TestSiteDocuments::fileNameProblem_data()
+void TestSiteDocuments::quotedShowsWhatIsInvisible_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << u"my mod (1).jar"_s << u"\"my mod (1).jar\""_s;
+    QTest::newRow("letters and marks")
+        << u"Cafe\u0301 \u65e5\u672c \U0001F600"_s << u"\"Cafe\u0301 \u65e5\u672c \U0001F600\""_s;
+    QTest::newRow("quote") << u"a\"b"_s << u"\"a\\\"b\""_s;
+    QTest::newRow("control characters")
+        << u"\u0000\u001b\u007f\u0085"_s << u"\"\\u0000\\u001b\\u007f\\u0085\""_s;
+    QTest::newRow("byte order mark") << u"\ufeffLID"_s << u"\"\\ufeffLID\""_s;
+    QTest::newRow("zero-width characters")
+        << u"a\u200b\u200c\u200d\u2060b"_s << u"\"a\\u200b\\u200c\\u200d\\u2060b\""_s;
+    QTest::newRow("bidirectional marks")
+        << u"\u200e\u200f\u202a\u202e\u2066\u2069"_s << u"\"\\u200e\\u200f\\u202a\\u202e\\u2066\\u2069\""_s;
+    QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029"_s << u"\"a\\u2028b\\u2029\""_s;
+    QTest::newRow("blanks other than the space")
+        << u"a b\u00a0c\u3000d\u2009"_s << u"\"a b\\u00a0c\\u3000d\\u2009\""_s;
+    QTest::newRow("fillers and selectors")
+        << u"\u3164\u115f\u034f\ufe0f\u180e"_s << u"\"\\u3164\\u115f\\u034f\\ufe0f\\u180e\""_s;
+    QTest::newRow("invisible beyond the BMP")
+        << u"a\U000E0041\U000E0100"_s << u"\"a\\U000e0041\\U000e0100\""_s;
+    QTest::newRow("lone surrogates") << QString(u"a"_s + QChar(0xd800) + u"b"_s + QChar(0xdc00))
+                                     << u"\"a\\ud800b\\udc00\""_s;
+    QTest::newRow("unassigned") << u"\U0003FFFD"_s << u"\"\\U0003fffd\""_s;
+}
+
+void TestSiteDocuments::quotedShowsWhatIsInvisible()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(quoted(text), shown);
+}
+
+void TestSiteDocuments::nameProblem_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason"); // empty: accepted
 
-    QTest::newRow("plain") << u"sodium-0.6.0+mc1.21.1.jar"_s << QString();
-    QTest::newRow("blanks") << u" a b "_s << QString();
+    QTest::newRow("plain") << u"sodium-fabric-0.6.0+mc1.21.1.jar"_s << QString();
+    QTest::newRow("blanks and a number") << u"Sodium-Extra 0.5.4.jar"_s << QString();
+    QTest::newRow("inner blanks and brackets") << u"my  mod (1).jar"_s << QString();
+    QTest::newRow("percent sign") << u"100%.jar"_s << QString();
+    QTest::newRow("hash and brackets") << u"a#b[1]{2}.jar"_s << QString();
+    QTest::newRow("non-ASCII in NFC") << u"m\u00fcnchen-\u00df-\u65e5\u672c-\ud55c.jar"_s << QString();
+    QTest::newRow("astral character") << u"mod-\U0001F600.jar"_s << QString();
+    QTest::newRow("no-break space at the end survives the parser") << u"mod.jar\u00a0"_s << QString();
+    QTest::newRow("mark inside") << u"mod!.jar"_s << QString();
+    QTest::newRow("device name as a prefix") << u"console.jar"_s << QString();
+    QTest::newRow("device name with a suffix") << u"nul-mod.jar"_s << QString();
+    QTest::newRow("port number ten") << u"COM10.jar"_s << QString();
+    QTest::newRow("device name after the first dot") << u"mod.con.jar"_s << QString();
     QTest::newRow("leading dot") << u".jar"_s << QString();
-    QTest::newRow("three dots") << u"..."_s << QString();
-    QTest::newRow("astral") << u"\U0001F600"_s << QString();
-    QTest::newRow("255 bytes") << QString(255, u'n') << QString();
+    QTest::newRow("dots inside") << u"...jar"_s << QString();
+    QTest::newRow("no extension") << u"mod"_s << QString();
+    QTest::newRow("240 bytes") << QString(240, u'n') << QString();
+    QTest::newRow("120 two-byte letters") << QString(120, QChar(0xe9)) << QString();
+    QTest::newRow("60 astral letters: 120 code units, 240 bytes")
+        << QString(u"\U0001F600"_s).repeated(60) << QString();
+
     QTest::newRow("empty") << QString() << u"empty"_s;
-    QTest::newRow("256 bytes") << QString(256, u'n') << u"255 bytes"_s;
-    QTest::newRow("128 two-byte letters") << QString(128, QChar(0xe9)) << u"255 bytes"_s;
-    QTest::newRow("slash") << u"a/b"_s << u"path separator"_s;
-    QTest::newRow("backslash") << u"a\\b"_s << u"path separator"_s;
-    QTest::newRow("colon") << u"a:b"_s << u"\":\""_s;
+    QTest::newRow("241 bytes") << QString(241, u'n') << u"240 bytes"_s;
+    QTest::newRow("121 two-byte letters") << QString(121, QChar(0xe9)) << u"240 bytes"_s;
+    QTest::newRow("80 three-byte letters and one more")
+        << QString(80, QChar(0x65e5)) + u'x' << u"240 bytes"_s;
     QTest::newRow("dot") << u"."_s << u"folder itself"_s;
     QTest::newRow("dot dot") << u".."_s << u"parent"_s;
-    QTest::newRow("NUL") << QString(u"a"_s + QChar(0) + u"b"_s) << u"U+0000"_s;
-    QTest::newRow("line feed") << u"a\nb"_s << u"line break"_s;
+    QTest::newRow("three dots") << u"..."_s << u"ends with a dot"_s;
+    QTest::newRow("trailing dot") << u"mod.jar."_s << u"ends with a dot"_s;
+    QTest::newRow("leading blank") << u" mod.jar"_s << u"begins with white space"_s;
+    QTest::newRow("leading tab") << u"\tmod.jar"_s << u"begins with white space"_s;
+    QTest::newRow("blank at both ends") << u" a b "_s << u"begins with white space"_s;
+    QTest::newRow("trailing blank") << u"mod.jar "_s << u"ends with white space"_s;
+    QTest::newRow("trailing carriage return") << u"mod.jar\r"_s << u"ends with white space"_s;
+    QTest::newRow("trailing form feed") << u"mod.jar\f"_s << u"ends with white space"_s;
+    QTest::newRow("inner line feed") << u"mod\n.jar"_s << u"line break"_s;
+    QTest::newRow("inner tab") << u"my\tmod.jar"_s << u"U+0009"_s;
+    QTest::newRow("NUL character") << QString(u"a"_s + QChar(0) + u"b"_s) << u"U+0000"_s;
     QTest::newRow("unit separator") << u"a\x1f"_s << u"U+001F"_s;
-    QTest::newRow("lone surrogate") << QString(QChar(0xdc00)) << u"UTF-8"_s;
+    QTest::newRow("DEL") << u"mod\x7f.jar"_s << u"U+007F"_s;
+    QTest::newRow("C1 control") << u"mod\u0085.jar"_s << u"U+0085"_s;
+    QTest::newRow("slash") << u"sub/mod.jar"_s << u"path separator"_s;
+    QTest::newRow("backslash") << u"sub\\mod.jar"_s << u"path separator"_s;
+    QTest::newRow("colon") << u"c:mod.jar"_s << u"\":\""_s;
+    QTest::newRow("question mark") << u"mod?.jar"_s << u"\"?\""_s;
+    QTest::newRow("asterisk") << u"mod*.jar"_s << u"\"*\""_s;
+    QTest::newRow("less than") << u"a<b.jar"_s << u"\"<\""_s;
+    QTest::newRow("greater than") << u"a>b.jar"_s << u"\">\""_s;
+    QTest::newRow("pipe") << u"a|b.jar"_s << u"\"|\""_s;
+    QTest::newRow("double quote") << u"\"mod\".jar"_s << u"Windows does not allow"_s;
+    QTest::newRow("CON") << u"CON"_s << u"\"CON\""_s;
+    QTest::newRow("nul.jar") << u"nul.jar"_s << u"\"NUL\""_s;
+    QTest::newRow("NUL.jar") << u"NUL.jar"_s << u"\"NUL\""_s;
+    QTest::newRow("Aux with two extensions") << u"Aux.tar.gz"_s << u"\"AUX\""_s;
+    QTest::newRow("prn with blank before the extension") << u"prn .jar"_s << u"\"PRN\""_s;
+    QTest::newRow("nul with blanks before the extension") << u"nul  .jar"_s << u"\"NUL\""_s;
+    QTest::newRow("com0") << u"com0.jar"_s << u"\"COM0\""_s;
+    QTest::newRow("COM1") << u"COM1.jar"_s << u"\"COM1\""_s;
+    QTest::newRow("COM9") << u"COM9"_s << u"\"COM9\""_s;
+    QTest::newRow("lpt5") << u"lpt5.zip"_s << u"\"LPT5\""_s;
+    QTest::newRow("LPT superscript one") << u"LPT\u00b9.jar"_s << u"reserves"_s;
+    QTest::newRow("com superscript three") << u"com\u00b3"_s << u"reserves"_s;
+    QTest::newRow("conin$") << u"conin$.jar"_s << u"reserves"_s;
+    QTest::newRow("CONOUT$") << u"CONOUT$"_s << u"reserves"_s;
+    QTest::newRow("zero-width space") << u"mod\u200b.jar"_s << u"invisible character U+200B"_s;
+    QTest::newRow("byte order mark") << u"\ufeffmod.jar"_s << u"U+FEFF"_s;
+    QTest::newRow("right-to-left override") << u"evil\u202eraj.exe"_s << u"U+202E"_s;
+    QTest::newRow("tag beyond the BMP") << u"mod\U000E0041.jar"_s << u"U+E0041"_s;
+    QTest::newRow("decomposed letter") << u"Cafe\u0301.jar"_s << u"NFC"_s;
+    QTest::newRow("decomposed Hangul") << u"\u1112\u1161\u11ab.jar"_s << u"NFC"_s;
+    QTest::newRow("angstrom sign") << u"\u212b.jar"_s << u"NFC"_s;
+    QTest::newRow("undecodable bytes") << u"mod\ufffd.jar"_s << u"UTF-8"_s;
+    QTest::newRow("lone surrogate") << QString(u"mod"_s + QChar(0xd800) + u".jar"_s) << u"UTF-8"_s;
+    QTest::newRow("lone low surrogate") << QString(QChar(0xdc00)) << u"UTF-8"_s;
 }
 
-void TestSiteDocuments::fileNameProblem()
+// One rule for every name: a mod's, the loader id, and (later) each segment of a path.
+void TestSiteDocuments::nameProblem()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
-    const QString problem = SiteDocuments::fileNameProblem(name);
+    const QString problem = SiteDocuments::nameProblem(name);
+    if (reason.isEmpty()) {
+        QCOMPARE(problem, QString());
+        QCOMPARE(SiteDocuments::modNameProblem(name), QString());
+        QCOMPARE(SiteDocuments::loaderIdProblem(name),
+                 name.endsWith(u'\u00a0') ? u"it begins or ends with white space"_s : QString());
+        return;
+    }
+    QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
+    QCOMPARE(SiteDocuments::modNameProblem(name), problem);
+    QCOMPARE(SiteDocuments::loaderIdProblem(name), problem);
+}
+
+void TestSiteDocuments::modNameProblem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("player's mark") << u"!mine.jar"_s << u"\"!\""_s;
+    QTest::newRow("player's mark alone") << u"!"_s << u"\"!\""_s;
+    QTest::newRow("mark inside") << u"mod!.jar"_s << QString();
+    QTest::newRow("mark after a blank") << u" !mine.jar"_s << u"white space"_s;
+}
+
+// The mark is the mods' own rule: a loader id (and later a folder) may begin with it.
+void TestSiteDocuments::modNameProblem()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString problem = SiteDocuments::modNameProblem(name);
     if (reason.isEmpty())
         QCOMPARE(problem, QString());
     else
         QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
+    QVERIFY(!name.startsWith(u'!') || SiteDocuments::nameProblem(name).isEmpty());
+}
+
+void TestSiteDocuments::loaderIdProblem_data()
+{
+    QTest::addColumn<QString>("loaderId");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Fabric") << u"fabric-loader-0.16.9-1.21.1"_s << QString();
+    QTest::newRow("Forge") << u"1.20.1-forge-47.3.0"_s << QString();
+    QTest::newRow("blank inside") << u"loader 1.0 \u00e9"_s << QString();
+    QTest::newRow("empty") << u""_s << u"empty"_s;
+    // A blank after "LID" survives the strip and would become part of the id.
+    QTest::newRow("leading blank") << u" fabric"_s << u"white space"_s;
+    QTest::newRow("trailing blank") << u"fabric "_s << u"white space"_s;
+    QTest::newRow("trailing no-break space") << u"fabric\u00a0"_s << u"white space"_s;
+    QTest::newRow("leading ideographic space") << u"\u3000fabric"_s << u"white space"_s;
+    QTest::newRow("line feed") << u"fabric\nCMDevil"_s << u"line break"_s;
+    QTest::newRow("carriage return") << u"fab\rric"_s << u"line break"_s;
+    QTest::newRow("tab") << u"fab\tric"_s << u"U+0009"_s;
+    QTest::newRow("slash") << u"fabric/1.21"_s << u"path separator"_s;
+    QTest::newRow("undecodable") << u"fabric\ufffd"_s << u"UTF-8"_s;
+    QTest::newRow("device name") << u"aux"_s << u"\"AUX\""_s;
+    QTest::newRow("decomposed letter") << u"fabric-e\u0301"_s << u"NFC"_s;
+}
+
+void TestSiteDocuments::loaderIdProblem()
+{
+    QFETCH(QString, loaderId);
+    QFETCH(QString, reason);
+    const QString problem = SiteDocuments::loaderIdProblem(loaderId);
+    if (reason.isEmpty())
+        QCOMPARE(problem, QString());
+    else
+        QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
+}
+
+void TestSiteDocuments::installerArguments_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<bool>("inMeta");    // false: the parser strips or splits what the row is about
+    QTest::addColumn<QString>("reason"); // empty: accepted
+
+    QTest::newRow("nothing for the installer") << u"-jar %loader"_s << true << QString();
+    QTest::newRow("installer arguments")
+        << u"-jar %loader client -dir %minecraft -noprofile"_s << true << QString();
+    // After "-jar <file>" java reads no option and expands no argument file: all go to the installer.
+    QTest::newRow("java-like words after the jar")
+        << u"-jar %loader -javaagent:x.jar -XX:OnError=calc @argfile -cp x"_s << true << QString();
+    QTest::newRow("empty installer argument") << u"-jar %loader  --dir %minecraft"_s << true << QString();
+    QTest::newRow("%minecraft inside a word") << u"-jar %loader --paths=%minecraft/x"_s << true << QString();
+
+    QTest::newRow("empty") << u""_s << true << u"empty"_s;
+    QTest::newRow("the jar alone") << u"%loader"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("-jar alone") << u"-jar"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("another jar") << u"-jar other.jar"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("java option before the jar")
+        << u"-XX:OnError=calc -jar %loader"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("agent") << u"-javaagent:x.jar -jar %loader"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("argument file") << u"@argfile"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("argument file before the jar")
+        << u"@argfile -jar %loader"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("class path") << u"-cp x -jar %loader"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("two blanks after -jar") << u"-jar  %loader"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("upper case") << u"-JAR %loader"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("placeholder with a suffix") << u"-jar %loader.jar"_s << true << u"\"-jar %loader\""_s;
+    QTest::newRow("%loader again") << u"-jar %loader --x %loader"_s << true << u"again"_s;
+    QTest::newRow("%loader inside a later word") << u"-jar %loader --x=%loaderx"_s << true << u"again"_s;
+    QTest::newRow("tab, which is no separator") << u"-jar\t%loader"_s << true << u"U+0009"_s;
+    QTest::newRow("tab among the installer's arguments") << u"-jar %loader a\tb"_s << true << u"U+0009"_s;
+    // The parser keeps the blank after "CMD", and java would get an empty first argument.
+    QTest::newRow("leading blank") << u" -jar %loader"_s << false << u"white space"_s;
+    QTest::newRow("trailing blank") << u"-jar %loader "_s << false << u"white space"_s;
+    QTest::newRow("line feed") << u"-jar %loader\nmod.jar"_s << false << u"line break"_s;
+    QTest::newRow("carriage return and line feed") << u"-jar\r\n%loader"_s << false << u"line break"_s;
+    QTest::newRow("lone surrogate") << QString(u"-jar %loader "_s + QChar(0xdc00) + u"x"_s) << false
+                                    << u"UTF-8"_s;
+}
+
+// corvane-publish writes only what the program reads, and the program refuses the same lines.
+void TestSiteDocuments::installerArguments()
+{
+    QFETCH(QString, arguments);
+    QFETCH(bool, inMeta);
+    QFETCH(QString, reason);
+    const QString problem = installerArgumentsProblem(arguments);
+    if (reason.isEmpty())
+        QCOMPARE(problem, QString());
+    else
+        QVERIFY2(problem.contains(reason), qPrintable(u"got: "_s + problem));
+    if (!inMeta)
+        return;
+
+    const QByteArray meta = "LIDx\nCMD" + arguments.toUtf8() + "\na.jar\n";
+    ParseError error;
+    const std::optional<MetaDocument> document = parseMeta(meta, &error);
+    if (reason.isEmpty()) {
+        QVERIFY2(document, qPrintable(error.reason));
+        QCOMPARE(document->loaderCommand, arguments);
+    } else {
+        QVERIFY(!document);
+        QCOMPARE(error.line, quoted(u"CMD"_s + arguments));
+        QVERIFY2(error.reason.contains(problem), qPrintable(error.reason));
+    }
 }
 
 void TestSiteDocuments::manifestRoundTrip()
@@ -380,13 +695,46 @@ void TestSiteDocuments::refusesManifest_data()
     QTest::newRow("unknown line") << head + "note hello\n" << u"neither"_s;
     QTest::newRow("mod without a name") << head + "mod " + hash + " 1\n" << u"name"_s;
     QTest::newRow("mod in the parent") << head + "mod " + hash + " 1 ../x.jar\n" << u"path separator"_s;
-    QTest::newRow("mod with a CR") << head + "mod " + hash + " 1 a.jar\r\n" << u"line break"_s;
+    QTest::newRow("mod with a CR") << head + "mod " + hash + " 1 a.jar\r\n" << u"ends with white space"_s;
     QTest::newRow("player's own mod") << head + "mod " + hash + " 1 !mine.jar\n" << u"\"!\""_s;
-    QTest::newRow("mod twice") << head + "mod " + hash + " 1 a.jar\nmod " + hash + " 2 a.jar\n" << u"twice"_s;
+    QTest::newRow("mod twice, other contents")
+        << head + "mod " + hash + " 1 a.jar\nmod " + hash + " 2 a.jar\n"
+        << u"twice, with different"_s;
+    QTest::newRow("mod twice, other hash")
+        << head + "mod " + hash + " 1 a.jar\nmod " + sha256("y").toHex() + " 1 a.jar\n"
+        << u"twice, with different"_s;
+    // The name runs to the end of the line: nothing strips it.
+    QTest::newRow("mod with a trailing blank") << head + "mod " + hash + " 1 x.jar \n"
+                                               << u"ends with white space"_s;
+    QTest::newRow("mod named by a device") << head + "mod " + hash + " 1 Com1.jar\n" << u"\"COM1\""_s;
+    QTest::newRow("mod with a trailing dot") << head + "mod " + hash + " 1 x.jar.\n" << u"ends with a dot"_s;
+    QTest::newRow("mod with a pipe") << head + "mod " + hash + " 1 a|b.jar\n" << u"\"|\""_s;
+    QTest::newRow("mod name after a byte order mark") << head + "mod " + hash + " 1 \xef\xbb\xbfmod.jar\n"
+                                                      << u"U+FEFF"_s;
+    QTest::newRow("mod name decomposed") << head + "mod " + hash + " 1 Cafe\xcc\x81.jar\n" << u"NFC"_s;
+    QTest::newRow("mod name of 241 bytes") << head + "mod " + hash + " 1 " + QByteArray(241, 'm') + '\n'
+                                           << u"240 bytes"_s;
+    QTest::newRow("letter case pair") << head + "mod " + hash + " 1 A.jar\nmod " + hash + " 1 a.jar\n"
+                                      << u"earlier \"A.jar\" only in letter case"_s;
+    QTest::newRow("loader named by a device") << head + "loader " + hash + " 1 con\n" << u"\"CON\""_s;
     QTest::newRow("loader twice") << head + "loader " + hash + " 1 loader.jar\nloader " + hash +
                                          " 1 loader.jar\n"
                                   << u"twice"_s;
     QTest::newRow("name not UTF-8") << head + "mod " + hash + " 1 a\xff.jar\n" << u"UTF-8"_s;
+}
+
+// The same line twice names the same file with the same contents: it is fetched once.
+void TestSiteDocuments::manifestListsAnExactRepeatOnce()
+{
+    const QByteArray line = "mod " + sha256("a").toHex() + " 1 a.jar\n";
+    const QByteArray bytes = "corvane-manifest 1\nsequence 5\nmeta " + sha256("x").toHex() + " 10\n" + line +
+                             "mod " + sha256("b").toHex() + " 1 b.jar\n" + line;
+    ParseError error;
+    const std::optional<Manifest> manifest = parseManifest(bytes, &error);
+    QVERIFY2(manifest, qPrintable(error.reason + u' ' + error.line));
+    QCOMPARE(manifest->mods.size(), 2);
+    QCOMPARE(manifest->mods.at(0).name, u"a.jar"_s);
+    QCOMPARE(manifest->mods.at(1).name, u"b.jar"_s);
 }
 
 void TestSiteDocuments::refusesManifest()
@@ -497,7 +845,7 @@ void TestSiteDocuments::checksManifest_data()
     const QByteArray malformed = manifest + "junk\n";
     QTest::newRow("malformed but signed") << sampleMeta << malformed << minisign.sign(u"owner"_s, malformed)
                                           << key << quint64(0) << u"malformed"_s;
-    const QByteArray badMeta = "LIDx\nCMDy\n../up.jar\n"_ba;
+    const QByteArray badMeta = "LIDx\nCMD-jar %loader\n../up.jar\n"_ba;
     const QByteArray badMetaManifest =
         writeManifest(manifestFor(sampleMeta, 1000))
             .replace(sha256(sampleMeta).toHex() + ' ' + QByteArray::number(sampleMeta.size()),

@@ -117,9 +117,12 @@ void fetchDocument(const QString &relativePath, qint64 maxSize, DocumentHandler 
     });
 }
 
+// Names from the site are in NFC, but macOS lists a stored name decomposed (NFD): compared as
+// they are, the mod just fetched would count as missing and its file on disk as extra.
 QString foldedName(const QString &name, Qt::CaseSensitivity sensitivity)
 {
-    return sensitivity == Qt::CaseSensitive ? name : name.toCaseFolded();
+    return sensitivity == Qt::CaseSensitive ? name.normalized(QString::NormalizationForm_C)
+                                            : SiteDocuments::foldedName(name);
 }
 
 // The sequence number of the last manifest accepted, so that the site cannot be rolled back.

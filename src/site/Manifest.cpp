@@ -3,7 +3,7 @@
 #include "Minisign.h"
 
 #include <QCryptographicHash>
-#include <QSet>
+#include <QHash>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +18,9 @@ constexpr qsizetype sha256Size = 32;
 std::optional<Manifest> refuse(ParseError *error, const QByteArray &line, const QString &reason)
 {
     if (error)
-        *error = {quoted(QString::fromUtf8(line.left(1024))), reason};
+        *error = {quoted(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+                             .decode(line.left(1024))),
+                  reason};
     return std::nullopt;
 }
 
@@ -88,14 +90,16 @@ std::optional<DigestFields> parseDigestFields(const QByteArray &rest, bool withN
     digest.size = *size;
     if (withName) {
         const QByteArray nameBytes = rest.mid(fields.at(0).size() + 1 + fields.at(1).size() + 1);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A byte order mark in front of the name stays part of it, to be refused.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         digest.name = decoder.decode(nameBytes);
         if (decoder.hasError()) {
             *reason = u"the name is not valid UTF-8 text"_s;
             return std::nullopt;
         }
-        if (const QString problem = fileNameProblem(digest.name); !problem.isEmpty()) {
-            *reason = u"the name is not a plain file name: "_s + problem;
+        if (const QString problem = nameProblem(digest.name); !problem.isEmpty()) {
+            *reason = u"the name cannot be used: "_s + problem;
             return std::nullopt;
         }
     }
@@ -150,7 +154,7 @@ std::optional<Manifest> parseManifest(const QByteArray &bytes, ParseError *error
     manifest.metaSha256 = meta->sha256;
     manifest.metaSize = meta->size;
 
-    QSet<QString> modNames;
+    QHash<QString, qsizetype> modByFoldedName; // index into manifest.mods
     for (qsizetype i = 3; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
         const bool isLoader = line.startsWith("loader ");
@@ -167,11 +171,21 @@ std::optional<Manifest> parseManifest(const QByteArray &bytes, ParseError *error
             manifest.loader = file;
             continue;
         }
-        if (file.name.startsWith(u'!'))
-            return refuse(error, line, u"the mod name begins with \"!\", which marks a player's own mods"_s);
-        if (modNames.contains(file.name))
-            return refuse(error, line, u"the mod is listed twice"_s);
-        modNames.insert(file.name);
+        if (const QString problem = modNameProblem(file.name); !problem.isEmpty())
+            return refuse(error, line, u"the mod name cannot be used: "_s + problem);
+        const QString folded = foldedName(file.name);
+        if (const auto earlier = modByFoldedName.constFind(folded); earlier != modByFoldedName.cend()) {
+            const FileDigest &listed = manifest.mods.at(*earlier);
+            if (listed.name != file.name)
+                return refuse(
+                    error, line,
+                    u"the mod name differs from the earlier %1 only in letter case or Unicode "
+                    u"form, and Windows and macOS store the two as one file"_s.arg(quoted(listed.name)));
+            if (listed.size != file.size || listed.sha256 != file.sha256)
+                return refuse(error, line, u"the mod is listed twice, with different contents"_s);
+            continue; // the same line again names the same file
+        }
+        modByFoldedName.insert(folded, manifest.mods.size());
         manifest.mods.append(file);
     }
     return manifest;

@@ -7,8 +7,8 @@
 #include <optional>
 
 // The "meta" document: a "LID" line with the loader's version id, a "CMD" line with the loader
-// installer's arguments, then one mod file name a line. Also the file name rules that both the
-// program (reading a site) and corvane-publish (writing one) apply.
+// installer's arguments, then one mod file name a line. Also the name rules that both the program
+// (reading a site) and corvane-publish (writing one) apply.
 namespace SiteDocuments {
 
 struct MetaDocument
@@ -21,7 +21,7 @@ struct MetaDocument
 // Why a site document was refused, for a player.
 struct ParseError
 {
-    QString line;   // the refused line, quoted and cut short, control characters escaped
+    QString line;   // the refused line, quoted and cut short, control and invisible characters escaped
     QString reason; // what is wrong with it
 };
 
@@ -32,17 +32,27 @@ inline constexpr qint64 maxMetaSize = 16 * 1024 * 1024;
 std::optional<MetaDocument> parseMeta(const QByteArray &bytes, ParseError *error = nullptr);
 QByteArray writeMeta(const MetaDocument &document);
 
-// Why name cannot be stored as a plain file directly inside a folder on a player's machine;
-// empty when it can.
-QString fileNameProblem(const QString &name);
-// Stricter than the reader: also refuses what Windows would store under another name or not at
-// all, and the "!" that marks a player's own mods. For corvane-publish.
+// Longest name, in bytes of UTF-8, that a site may use. File systems allow 255, but a file reaches
+// its name through a temporary file beside it whose name is longer by a few characters; that
+// temporary file must fit too.
+inline constexpr qsizetype maxNameBytes = 240;
+
+// Why segment, one name of a file or folder, would be stored under another name or not at all on
+// Windows, macOS or Linux, or would not arrive unchanged through "meta"; empty when it is fine. The
+// reason is a clause for a player or an owner ("it ends with a dot, ...").
+QString nameProblem(const QString &segment);
+// nameProblem, and the "!" that marks a player's own mods.
 QString modNameProblem(const QString &name);
 QString loaderIdProblem(const QString &loaderId);
+// The installer's command line: "-jar %loader" first, and %loader nowhere else.
 QString installerArgumentsProblem(const QString &arguments);
 
-// The text in double quotes, control characters shown as escapes, cut to about maxLength
-// characters, for messages.
+// The form in which Windows and macOS see two names as one file: NFC, letter case folded. Two
+// different names with the same folded name cannot both be on a player's disk.
+QString foldedName(const QString &name);
+
+// The text in double quotes, control and invisible characters shown as escapes, cut to about
+// maxLength characters, for messages.
 QString quoted(const QString &text, qsizetype maxLength = 120);
 
 } // namespace SiteDocuments

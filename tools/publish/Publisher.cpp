@@ -204,14 +204,14 @@ void removeStaleMods(const QDir &siteMods, const QStringList &previousMods, Publ
     const QSet<QString> published(result.mods.cbegin(), result.mods.cend());
     QSet<QString> publishedFolded;
     for (const QString &mod : std::as_const(result.mods))
-        publishedFolded.insert(mod.toCaseFolded());
+        publishedFolded.insert(SiteDocuments::foldedName(mod));
     for (const QString &file : previousMods) {
         if (published.contains(file) || !QFileInfo(siteMods.filePath(file)).isFile())
             continue;
         // On a file system that ignores case this may be the very file just published.
-        if (publishedFolded.contains(file.toCaseFolded())) {
+        if (publishedFolded.contains(SiteDocuments::foldedName(file))) {
             result.warnings << u"Left %1 in the site's mods: a published mod differs from it only in letter "
-                               u"case."_s.arg(Publisher::quoted(file));
+                               u"case or Unicode form."_s.arg(Publisher::quoted(file));
             continue;
         }
         if (QFile::remove(siteMods.filePath(file)))
@@ -219,6 +219,25 @@ void removeStaleMods(const QDir &siteMods, const QStringList &previousMods, Publ
         else
             result.warnings << u"Cannot remove the old mod %1 from the site."_s.arg(Publisher::quoted(file));
     }
+}
+
+// Windows and macOS would keep only one file of each such pair on a player's disk.
+QStringList nameClashErrors(const QStringList &names)
+{
+    QHash<QString, QString> byFoldedName;
+    QStringList errors;
+    for (const QString &name : names) {
+        const QString folded = SiteDocuments::foldedName(name);
+        const auto earlier = byFoldedName.constFind(folded);
+        if (earlier == byFoldedName.cend()) {
+            byFoldedName.insert(folded, name);
+            continue;
+        }
+        errors << u"The mod files %1 and %2 differ only in letter case or Unicode form: Windows and macOS "
+                  u"store them as one file, so players would end up with only one of them. Rename or "
+                  u"remove one."_s.arg(Publisher::quoted(*earlier), Publisher::quoted(name));
+    }
+    return errors;
 }
 
 } // namespace
@@ -229,21 +248,6 @@ QString quoted(const QString &name)
 {
     // Long enough for any name that a file system stores.
     return SiteDocuments::quoted(name, 300);
-}
-
-QString modNameProblem(const QString &name)
-{
-    return SiteDocuments::modNameProblem(name);
-}
-
-QString loaderIdProblem(const QString &loaderId)
-{
-    return SiteDocuments::loaderIdProblem(loaderId);
-}
-
-QString installerArgumentsProblem(const QString &arguments)
-{
-    return SiteDocuments::installerArgumentsProblem(arguments);
 }
 
 QStringList installerArgumentsWarnings(const QString &arguments)
@@ -257,34 +261,6 @@ QStringList installerArgumentsWarnings(const QString &arguments)
         warnings << u"The installer arguments %1 hold quotes, which java gets as they are; the line is "
                     u"split at blanks only, and a filled-in path stays one argument without quotes."_s.arg(
                         quoted(arguments));
-    if (!arguments.contains(u"%loader"_s))
-        warnings << u"The installer arguments %1 do not contain %loader, the path of the downloaded "
-                    u"loader.jar; java would not run the installer this site offers."_s.arg(
-                        quoted(arguments));
-    return warnings;
-}
-
-QStringList caseOnlyDuplicateWarnings(const QStringList &names)
-{
-    QHash<QString, QStringList> byFoldedName;
-    QStringList foldedOrder;
-    for (const QString &name : names) {
-        const QString folded = name.toCaseFolded();
-        if (!byFoldedName.contains(folded))
-            foldedOrder << folded;
-        byFoldedName[folded] << name;
-    }
-    QStringList warnings;
-    for (const QString &folded : std::as_const(foldedOrder)) {
-        const QStringList group = byFoldedName.value(folded);
-        if (group.size() < 2)
-            continue;
-        QStringList shown;
-        for (const QString &name : group)
-            shown << quoted(name);
-        warnings << u"Mod files %1 differ only in letter case. Windows stores them as one file, so "
-                    u"players end up with only one of them."_s.arg(shown.join(u", "_s));
-    }
     return warnings;
 }
 
@@ -298,9 +274,10 @@ Result publish(const Site &site)
 {
     Result result;
 
-    if (const QString problem = loaderIdProblem(site.loaderId); !problem.isEmpty())
+    if (const QString problem = SiteDocuments::loaderIdProblem(site.loaderId); !problem.isEmpty())
         result.errors << u"Refusing the loader id %1: %2."_s.arg(quoted(site.loaderId), problem);
-    if (const QString problem = installerArgumentsProblem(site.installerArguments); !problem.isEmpty())
+    if (const QString problem = SiteDocuments::installerArgumentsProblem(site.installerArguments);
+        !problem.isEmpty())
         result.errors << u"Refusing the installer arguments %1: %2."_s.arg(quoted(site.installerArguments),
                                                                            problem);
     else
@@ -370,13 +347,13 @@ Result publish(const Site &site)
                                    .arg(quoted(name));
         } else if (!entry.isFile()) {
             result.warnings << u"Skipping %1: it is not a regular file."_s.arg(quoted(name));
-        } else if (const QString problem = modNameProblem(name); !problem.isEmpty()) {
+        } else if (const QString problem = SiteDocuments::modNameProblem(name); !problem.isEmpty()) {
             result.errors << u"Refusing the mod file %1: %2."_s.arg(quoted(name), problem);
         } else {
             result.mods << name;
         }
     }
-    result.warnings << caseOnlyDuplicateWarnings(result.mods);
+    result.errors << nameClashErrors(result.mods);
     if (!result.errors.isEmpty()) {
         result.mods.clear();
         return result;
@@ -497,8 +474,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"id"_s);
     const QCommandLineOption argumentsOption(
         u"installer-args"_s,
-        u"Arguments for java to run the installer, separated by single spaces; %loader stands for "
-        u"the downloaded loader.jar, %minecraft for the launcher's data directory."_s,
+        u"How java runs the installer: \"-jar %loader\" (the downloaded loader.jar), then the "
+        u"installer's own arguments, separated by single spaces; %minecraft stands for the launcher's "
+        u"data directory."_s,
         u"args"_s);
     const QCommandLineOption outputOption(
         u"output"_s, u"Directory to write the site into: a new or empty one, or an earlier publish."_s,

@@ -35,16 +35,10 @@ struct Result
     bool signedManifest = false;
 };
 
-// Why a player's program could not store or read back this mod file name; empty when it can.
-QString modNameProblem(const QString &name);
-QString loaderIdProblem(const QString &loaderId);
-QString installerArgumentsProblem(const QString &arguments);
 // Warnings about the installer arguments that still give a valid document.
 QStringList installerArgumentsWarnings(const QString &arguments);
-// One warning for every group of names that differ only in letter case.
-QStringList caseOnlyDuplicateWarnings(const QStringList &names);
 
-// The name in double quotes, control characters shown as escapes, for messages.
+// The name in double quotes, control and invisible characters shown as escapes, for messages.
 QString quoted(const QString &name);
 
 QByteArray metadataDocument(const QString &loaderId, const QString &installerArguments,
