@@ -1,6 +1,7 @@
 #include "HttpFixture.h"
 #include "Initialise.h"
 #include "Manifest.h"
+#include "Minisign.h"
 #include "MinisignTool.h"
 #include "Publisher.h"
 #include "TestHome.h"
@@ -16,6 +17,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#if defined(Q_OS_LINUX)
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +70,117 @@ QString joined(const QStringList &messages)
 {
     return messages.join(u'\n');
 }
+
+struct PublishRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The real program with its standard input from a pipe, as a script runs it. Deriving a key from a
+// password takes seconds and a gigabyte.
+PublishRun runPublish(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(CORVANE_PUBLISH_BINARY), arguments);
+    PublishRun run;
+    if (!process.waitForStarted()) {
+        run.err = process.errorString();
+        return run;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+#if defined(Q_OS_LINUX)
+// The real program on a pseudo-terminal of its own, as an owner at a shell runs it: what it prints
+// and what the terminal echoes all arrive in output.
+class TerminalSession
+{
+public:
+    ~TerminalSession()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (terminal >= 0)
+            close(terminal);
+    }
+
+    bool start(const QStringList &arguments)
+    {
+        std::vector<std::string> strings{CORVANE_PUBLISH_BINARY};
+        for (const QString &argument : arguments)
+            strings.push_back(argument.toStdString());
+        std::vector<char *> argv;
+        for (std::string &string : strings)
+            argv.push_back(string.data());
+        argv.push_back(nullptr);
+        child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            execv(argv.front(), argv.data());
+            _exit(127);
+        }
+        return child > 0;
+    }
+
+    // Reads until the output holds text; false when the program ends or stalls first.
+    bool waitFor(const QByteArray &text)
+    {
+        while (!output.contains(text)) {
+            if (!readSome())
+                return false;
+        }
+        return true;
+    }
+
+    bool type(const QByteArray &line)
+    {
+        const QByteArray keys = line + '\r'; // Enter, as a terminal sends it
+        return write(terminal, keys.constData(), size_t(keys.size())) == ssize_t(keys.size());
+    }
+
+    // Reads to the end; the exit code, or -1.
+    int finish()
+    {
+        while (readSome()) {
+        }
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, 0);
+        child = -1;
+        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    QByteArray output;
+
+private:
+    bool readSome()
+    {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 120000) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t size = read(terminal, buffer, sizeof buffer);
+        if (size <= 0)
+            return false; // EIO once the program has closed its side
+        output.append(buffer, size);
+        return true;
+    }
+
+    int terminal = -1;
+    pid_t child = -1;
+};
+#endif
 
 } // namespace
 
@@ -105,6 +228,12 @@ private slots:
     void minisignAcceptsTheSignature();
     void unsignedRepublishDropsTheOldSignature();
     void signsWithAPasswordProtectedKey();
+    void newKeyWorksWithMinisign_data();
+    void newKeyWorksWithMinisign();
+    void newKeyRefuses_data();
+    void newKeyRefuses();
+    void newKeyAsksTwiceOnATerminal_data();
+    void newKeyAsksTwiceOnATerminal();
 
 private:
     HttpFixture server;
@@ -750,6 +879,161 @@ void TestPublish::signsWithAPasswordProtectedKey()
                      qPrintable(minisign.lastError));
         }
     }
+}
+
+void TestPublish::newKeyWorksWithMinisign_data()
+{
+    QTest::addColumn<QByteArray>("password"); // empty: --no-password
+    QTest::newRow("protected by a password") << "open sesame"_ba;
+    QTest::newRow("without a password") << QByteArray();
+}
+
+// The key pair that --new-key writes, used by the real minisign and by --sign; the password comes on
+// stdin, as from a script.
+void TestPublish::newKeyWorksWithMinisign()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    QFETCH(QByteArray, password);
+    const QString name = password.isEmpty() ? u"made-open"_s : u"made-locked"_s;
+    const QString secretKey = minisign.secretKeyPath(name);
+    QStringList arguments{u"--new-key"_s, secretKey};
+    if (password.isEmpty())
+        arguments << u"--no-password"_s;
+    const PublishRun made = runPublish(arguments, password.isEmpty() ? QByteArray() : password + '\n');
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+
+    // The public key went beside the secret key, ".key" swapped for ".pub", where minisign looks.
+    const QByteArrayList publicLines = minisign.publicKeyFile(name).split('\n');
+    QCOMPARE(publicLines.size(), 3); // comment, key, and the end of the last line
+    QVERIFY(publicLines.at(0).startsWith("untrusted comment: "));
+    const QString keyLine = minisign.publicKeyLine(name);
+    QVERIFY(Minisign::parsePublicKey(keyLine));
+    QVERIFY2(made.out.contains(u"\n    -DCORVANE_SIGNING_KEY="_s + keyLine + u'\n'), qPrintable(made.out));
+    QCOMPARE(Minisign::secretKeyNeedsPassword(TestHome::readFile(secretKey)), !password.isEmpty());
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFile::permissions(secretKey) & others, QFileDevice::Permissions());
+
+    const QByteArray message = "a manifest, say\n"_ba;
+    const QByteArray signature = minisign.sign(name, message, false, password);
+    QVERIFY2(!signature.isEmpty(), qPrintable(minisign.lastError));
+    QVERIFY2(minisign.verifies(name, message, signature), qPrintable(minisign.lastError));
+
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    const PublishRun published = runPublish(
+        {u"--mods"_s, owner.mods(), u"--loader"_s, owner.loader(), u"--loader-id"_s, u"fabric-1"_s,
+         u"--installer-args"_s, u"-jar %loader"_s, u"--output"_s, owner.site(), u"--sign"_s, secretKey},
+        password.isEmpty() ? QByteArray() : password + '\n');
+    QVERIFY2(published.exitCode == 0, qPrintable(published.err));
+    QVERIFY2(minisign.verifies(name, owner.manifest(), owner.siteFile(u"manifest.minisig"_s)),
+             qPrintable(minisign.lastError));
+}
+
+void TestPublish::newKeyRefuses_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @key: owner.key in a scratch folder
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("present"); // files there before; "name->target" is a symbolic link
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+
+    const QStringList newKey{u"--new-key"_s, u"@key"_s};
+    QTest::newRow("secret key file exists")
+        << newKey << "pw\n"_ba << QStringList{u"owner.key"_s} << 1 << u"owner.key\" already exists"_s;
+    QTest::newRow("public key file exists")
+        << newKey << "pw\n"_ba << QStringList{u"owner.pub"_s} << 1 << u"owner.pub\" already exists"_s;
+    QTest::newRow("without a password, file exists")
+        << (newKey + QStringList{u"--no-password"_s}) << QByteArray() << QStringList{u"owner.key"_s} << 1
+        << u"already exists"_s;
+    // Writing would follow the link and create its target.
+    QTest::newRow("dangling link where the secret key goes")
+        << newKey << "pw\n"_ba << QStringList{u"owner.key->elsewhere.key"_s} << 1 << u"already exists"_s;
+    QTest::newRow("empty password") << newKey << "\n"_ba << QStringList{} << 1 << u"The password is empty"_s;
+    QTest::newRow("no input at all") << newKey << QByteArray() << QStringList{} << 1
+                                     << u"The password is empty"_s;
+    QTest::newRow("with publish options") << (newKey + QStringList{u"--output"_s, u"site"_s}) << "pw\n"_ba
+                                          << QStringList{} << 2 << u"give it without --output"_s;
+    QTest::newRow("no file") << QStringList{u"--new-key="_s} << "pw\n"_ba << QStringList{} << 2
+                             << u"--new-key needs the file"_s;
+    QTest::newRow("--no-password alone") << QStringList{u"--no-password"_s} << QByteArray() << QStringList{}
+                                         << 2 << u"goes with --new-key only"_s;
+}
+
+void TestPublish::newKeyRefuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, present);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    const QDir keys(folder.path());
+    for (const QString &entry : present) {
+        const QStringList link = entry.split(u"->"_s);
+        if (link.size() == 2)
+            QVERIFY(QFile::link(link.at(1), keys.filePath(link.at(0))));
+        else
+            TestHome::writeFile(keys.filePath(entry), "an owner's key, not to be lost\n");
+    }
+    for (QString &argument : arguments)
+        argument.replace(u"@key"_s, keys.filePath(u"owner.key"_s));
+    const QMap<QString, QByteArray> before = snapshotTree(folder.path());
+
+    const PublishRun run = runPublish(arguments, input);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(describeTree(snapshotTree(folder.path())), describeTree(before));
+}
+
+void TestPublish::newKeyAsksTwiceOnATerminal_data()
+{
+    QTest::addColumn<QByteArrayList>("typed"); // one line per prompt
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("same password twice")
+        << QByteArrayList{"tidewater", "tidewater"} << 0 << "protected by the password"_ba;
+    QTest::newRow("passwords differ")
+        << QByteArrayList{"tidewater", "tidewaters"} << 1 << "The two passwords differ"_ba;
+    QTest::newRow("empty password") << QByteArrayList{""} << 1 << "The password is empty"_ba;
+}
+
+void TestPublish::newKeyAsksTwiceOnATerminal()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("the pseudo-terminal is driven through forkpty on Linux only");
+#else
+    QFETCH(QByteArrayList, typed);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    QTemporaryDir folder;
+    const QString secretKey = QDir(folder.path()).filePath(u"owner.key"_s);
+    TerminalSession session;
+    QVERIFY(session.start({u"--new-key"_s, secretKey}));
+    const QList<QByteArray> prompts{"Password for the new secret key: ", "The same password again: "};
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QVERIFY2(session.waitFor(prompts.at(i)), session.output.constData());
+        QVERIFY(session.type(typed.at(i)));
+    }
+    QCOMPARE(session.finish(), exitCode);
+    QVERIFY2(session.output.contains(message), session.output.constData());
+    // The terminal never showed what was typed.
+    for (const QByteArray &password : typed) {
+        if (!password.isEmpty())
+            QVERIFY2(!session.output.contains(password), session.output.constData());
+    }
+    if (exitCode != 0) {
+        QCOMPARE(TestHome::listDirectory(folder.path()), QStringList());
+        return;
+    }
+    QString reason;
+    const auto key = Minisign::decryptSecretKey(TestHome::readFile(secretKey), typed.first(), &reason);
+    QVERIFY2(key, qPrintable(reason));
+    QCOMPARE(Minisign::publicKeyLine(*key).toUtf8(),
+             TestHome::readFile(Publisher::publicKeyFileFor(secretKey)).split('\n').value(1));
+#endif
 }
 
 QTEST_MAIN(TestPublish)

@@ -105,6 +105,8 @@ private slots:
     void verifiesWhatMinisignSigned();
     void minisignAcceptsOurSignature();
     void readsPasswordProtectedKey();
+    void newKeyFilesAreMinisigns_data();
+    void newKeyFilesAreMinisigns();
 
 private:
     MinisignTool minisign;
@@ -958,6 +960,73 @@ void TestSiteDocuments::readsPasswordProtectedKey()
     const QByteArray message = "signed with a locked key\n"_ba;
     QVERIFY2(minisign.verifies(u"locked"_s, message, Minisign::sign(message, *key, u"t"_s)),
              qPrintable(minisign.lastError));
+}
+
+void TestSiteDocuments::newKeyFilesAreMinisigns_data()
+{
+    QTest::addColumn<QByteArray>("password"); // empty: unprotected, as "minisign -G -W"
+    QTest::newRow("protected by a password") << "correct horse"_ba;
+    QTest::newRow("without a password") << QByteArray();
+}
+
+// Laid out byte for byte as minisign's own files of the same kind, and read back as the same key.
+void TestSiteDocuments::newKeyFilesAreMinisigns()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    QFETCH(QByteArray, password);
+    const QString theirs = password.isEmpty() ? u"owner"_s : u"locked-layout"_s;
+    if (!password.isEmpty())
+        QVERIFY2(minisign.makeKey(theirs, password), qPrintable(minisign.lastError));
+    const auto key = Minisign::generateKey();
+    QVERIFY(key);
+    QString reason;
+    const std::optional<QByteArray> secretFile = Minisign::secretKeyFile(*key, password, &reason);
+    QVERIFY2(secretFile, qPrintable(reason));
+    const QByteArray publicFile = Minisign::publicKeyFile(*key);
+
+    // minisign names the key id in the comment: the id as a little-endian number, in hex.
+    auto commentFits = [](const QByteArray &file) {
+        const QByteArrayList lines = file.split('\n');
+        const QByteArray id = QByteArray::fromBase64(lines.value(1)).mid(2, 8);
+        QByteArray bigEndian;
+        for (qsizetype i = id.size() - 1; i >= 0; --i)
+            bigEndian += id.at(i);
+        return lines.value(0) ==
+               "untrusted comment: minisign public key " +
+                   QByteArray::number(bigEndian.toHex().toULongLong(nullptr, 16), 16).toUpper();
+    };
+    QVERIFY(commentFits(minisign.publicKeyFile(theirs)));
+    QVERIFY2(commentFits(publicFile), publicFile.constData());
+
+    const QByteArrayList ourLines = secretFile->split('\n');
+    const QByteArrayList theirLines = readFile(minisign.secretKeyPath(theirs)).split('\n');
+    QCOMPARE(ourLines.size(), theirLines.size());
+    QCOMPARE(ourLines.at(0), theirLines.at(0));
+    const QByteArray ours = QByteArray::fromBase64(ourLines.at(1));
+    const QByteArray their = QByteArray::fromBase64(theirLines.at(1));
+    QCOMPARE(ours.size(), their.size());
+    QCOMPARE(ours.left(6).toHex(), their.left(6).toHex());         // algorithm, password scheme, checksum
+    QCOMPARE(ours.mid(38, 16).toHex(), their.mid(38, 16).toHex()); // scrypt's limits
+    if (password.isEmpty())
+        QCOMPARE(ours.mid(6, 32), QByteArray(32, '\0')); // no salt
+    else
+        QVERIFY(ours.mid(6, 32) != their.mid(6, 32));
+
+    const auto publicKey = Minisign::parsePublicKey(QString::fromLatin1(publicFile));
+    QVERIFY(publicKey);
+    QCOMPARE(publicKey->keyId, key->keyId);
+    QCOMPARE(publicKey->key, key->secretKey.right(32));
+    const auto readBack = Minisign::decryptSecretKey(*secretFile, password, &reason);
+    QVERIFY2(readBack, qPrintable(reason));
+    QCOMPARE(readBack->keyId, key->keyId);
+    QCOMPARE(readBack->secretKey, key->secretKey);
+    if (!password.isEmpty()) {
+        QVERIFY(!Minisign::decryptSecretKey(*secretFile, password + '!', &reason));
+        QCOMPARE(reason, u"wrong password"_s);
+    }
+    const auto another = Minisign::generateKey();
+    QVERIFY(another->keyId != key->keyId && another->secretKey != key->secretKey);
 }
 
 QTEST_GUILESS_MAIN(TestSiteDocuments)

@@ -22,6 +22,9 @@ constexpr qsizetype checksumSize = 32;
 constexpr qsizetype keyMaterialSize = keyIdSize + crypto_sign_SECRETKEYBYTES + checksumSize;
 constexpr qsizetype secretKeyBlobSize = 2 + 2 + 2 + saltSize + 8 + 8 + keyMaterialSize;
 
+const QByteArray keyAlgorithm = "Ed"_ba;
+const QByteArray passwordScheme = "Sc"_ba;
+const QByteArray checksumScheme = "B2"_ba;
 const QByteArray untrustedPrefix = "untrusted comment:"_ba;
 const QByteArray trustedPrefix = "trusted comment: "_ba;
 
@@ -101,6 +104,42 @@ quint64 littleEndian64(const QByteArray &data, qsizetype offset)
     return value;
 }
 
+QByteArray toLittleEndian64(quint64 value)
+{
+    QByteArray data(8, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i, value >>= 8)
+        data[i] = char(value & 0xff);
+    return data;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    randombytes_buf(data.data(), size_t(size));
+    return data;
+}
+
+// What a secret key file stores to tell a wrong password from the right one.
+QByteArray keyChecksum(const QByteArray &keyId, const QByteArray &secretKey)
+{
+    return blake2b(keyAlgorithm + keyId + secretKey, checksumSize);
+}
+
+// XORs the key material with the stream that scrypt derives from the password: encrypts or decrypts.
+bool applyPassword(QByteArray &material, const QByteArray &password, const QByteArray &salt, quint64 opsLimit,
+                   quint64 memoryLimit)
+{
+    QByteArray stream(material.size(), Qt::Uninitialized);
+    if (crypto_pwhash_scryptsalsa208sha256(bytes(stream), quint64(stream.size()), password.constData(),
+                                           quint64(password.size()), bytes(salt), opsLimit,
+                                           size_t(memoryLimit)) != 0)
+        return false;
+    for (qsizetype i = 0; i < material.size(); ++i)
+        material[i] = char(material.at(i) ^ stream.at(i));
+    sodium_memzero(stream.data(), size_t(stream.size()));
+    return true;
+}
+
 std::optional<SecretKey> readKeyMaterial(const QByteArray &blob, QByteArray material, QString *reason,
                                          bool encrypted)
 {
@@ -116,7 +155,7 @@ std::optional<SecretKey> readKeyMaterial(const QByteArray &blob, QByteArray mate
     QByteArray derivedSecret(crypto_sign_SECRETKEYBYTES, Qt::Uninitialized);
     crypto_sign_seed_keypair(bytes(publicKey), bytes(derivedSecret), bytes(key.secretKey));
     const bool checksumSet = checksum.count('\0') != checksumSize;
-    const bool checksumGood = blake2b(blob.left(2) + key.keyId + key.secretKey, checksumSize) == checksum;
+    const bool checksumGood = keyChecksum(key.keyId, key.secretKey) == checksum;
     sodium_memzero(derivedSecret.data(), size_t(derivedSecret.size()));
     if (publicKey != key.secretKey.right(crypto_sign_PUBLICKEYBYTES) || (checksumSet && !checksumGood))
         return fail(encrypted ? u"wrong password"_s : u"the secret key is damaged"_s);
@@ -128,7 +167,7 @@ std::optional<SecretKey> readKeyMaterial(const QByteArray &blob, QByteArray mate
 std::optional<PublicKey> parsePublicKey(const QString &text)
 {
     const std::optional<QByteArray> blob = fromBase64(keyLine(text.toUtf8()));
-    if (!blob || blob->size() != publicKeyBlobSize || !blob->startsWith("Ed"))
+    if (!blob || blob->size() != publicKeyBlobSize || !blob->startsWith(keyAlgorithm))
         return std::nullopt;
     return PublicKey{blob->mid(2, keyIdSize), blob->mid(2 + keyIdSize)};
 }
@@ -136,7 +175,7 @@ std::optional<PublicKey> parsePublicKey(const QString &text)
 bool secretKeyNeedsPassword(const QByteArray &fileContents)
 {
     const std::optional<QByteArray> blob = fromBase64(keyLine(fileContents));
-    return blob && blob->size() == secretKeyBlobSize && blob->mid(2, 2) == "Sc";
+    return blob && blob->size() == secretKeyBlobSize && blob->mid(2, 2) == passwordScheme;
 }
 
 std::optional<SecretKey> decryptSecretKey(const QByteArray &fileContents, const QByteArray &password,
@@ -152,21 +191,14 @@ std::optional<SecretKey> decryptSecretKey(const QByteArray &fileContents, const 
     const std::optional<QByteArray> blob = fromBase64(keyLine(fileContents));
     if (!blob || blob->size() != secretKeyBlobSize)
         return fail(u"it is not a minisign secret key file"_s);
-    if (!blob->startsWith("Ed") || blob->mid(4, 2) != "B2")
+    if (!blob->startsWith(keyAlgorithm) || blob->mid(4, 2) != checksumScheme)
         return fail(u"it uses an algorithm that is not supported"_s);
     const QByteArray kdf = blob->mid(2, 2);
     QByteArray material = blob->right(keyMaterialSize);
-    if (kdf == "Sc") {
-        const QByteArray salt = blob->mid(6, saltSize);
-        QByteArray stream(keyMaterialSize, Qt::Uninitialized);
-        if (crypto_pwhash_scryptsalsa208sha256(bytes(stream), quint64(stream.size()), password.constData(),
-                                               quint64(password.size()), bytes(salt),
-                                               littleEndian64(*blob, 6 + saltSize),
-                                               size_t(littleEndian64(*blob, 6 + saltSize + 8))) != 0)
+    if (kdf == passwordScheme) {
+        if (!applyPassword(material, password, blob->mid(6, saltSize), littleEndian64(*blob, 6 + saltSize),
+                           littleEndian64(*blob, 6 + saltSize + 8)))
             return fail(u"not enough memory to derive the key from the password"_s);
-        for (qsizetype i = 0; i < material.size(); ++i)
-            material[i] = char(material.at(i) ^ stream.at(i));
-        sodium_memzero(stream.data(), size_t(stream.size()));
         return readKeyMaterial(*blob, material, reason, true);
     }
     if (kdf != QByteArray(2, '\0'))
@@ -226,6 +258,62 @@ QByteArray sign(const QByteArray &message, const SecretKey &key, const QString &
     return "untrusted comment: signature from corvane-publish secret key\n" +
            ("ED" + key.keyId + signature).toBase64() + '\n' + trustedPrefix + comment + '\n' +
            globalSignature.toBase64() + '\n';
+}
+
+std::optional<SecretKey> generateKey()
+{
+    if (!sodiumReady())
+        return std::nullopt;
+    QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, Qt::Uninitialized);
+    QByteArray secretKey(crypto_sign_SECRETKEYBYTES, Qt::Uninitialized);
+    crypto_sign_keypair(bytes(publicKey), bytes(secretKey));
+    return SecretKey{randomBytes(keyIdSize), secretKey};
+}
+
+QString publicKeyLine(const SecretKey &key)
+{
+    return QString::fromLatin1(
+        (keyAlgorithm + key.keyId + key.secretKey.right(crypto_sign_PUBLICKEYBYTES)).toBase64());
+}
+
+QByteArray publicKeyFile(const SecretKey &key)
+{
+    // minisign names the key id as a little-endian number in hex, without leading zeros.
+    const QByteArray id = QByteArray::number(littleEndian64(key.keyId, 0), 16).toUpper();
+    return untrustedPrefix + " minisign public key " + id + '\n' + publicKeyLine(key).toLatin1() + '\n';
+}
+
+std::optional<QByteArray> secretKeyFile(const SecretKey &key, const QByteArray &password, QString *reason)
+{
+    if (!sodiumReady()) {
+        if (reason)
+            *reason = u"libsodium cannot start"_s;
+        return std::nullopt;
+    }
+    QByteArray material = key.keyId + key.secretKey + keyChecksum(key.keyId, key.secretKey);
+    QByteArray blob = keyAlgorithm;
+    if (password.isEmpty()) {
+        // As "minisign -G -W" writes it: no scheme, salt or limits.
+        blob += QByteArray(2, '\0') + checksumScheme + QByteArray(saltSize + 8 + 8, '\0');
+    } else {
+        const QByteArray salt = randomBytes(saltSize);
+        // minisign's limits: a gigabyte of memory and seconds of work per guess.
+        const quint64 opsLimit = crypto_pwhash_scryptsalsa208sha256_OPSLIMIT_SENSITIVE;
+        const quint64 memoryLimit = crypto_pwhash_scryptsalsa208sha256_MEMLIMIT_SENSITIVE;
+        if (!applyPassword(material, password, salt, opsLimit, memoryLimit)) {
+            sodium_memzero(material.data(), size_t(material.size()));
+            if (reason)
+                *reason = u"not enough memory to derive a key from the password"_s;
+            return std::nullopt;
+        }
+        blob += passwordScheme + checksumScheme + salt + toLittleEndian64(opsLimit) +
+                toLittleEndian64(memoryLimit);
+    }
+    blob += material;
+    sodium_memzero(material.data(), size_t(material.size()));
+    QByteArray file = untrustedPrefix + " minisign encrypted secret key\n" + blob.toBase64() + '\n';
+    sodium_memzero(blob.data(), size_t(blob.size()));
+    return file;
 }
 
 } // namespace Minisign

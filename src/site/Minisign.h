@@ -33,6 +33,16 @@ std::optional<SecretKey> decryptSecretKey(const QByteArray &fileContents, const 
 
 // Empty when good, else a short reason.
 QString verify(const QByteArray &message, const QByteArray &signatureFile, const PublicKey &key);
+// A new key pair with a random key id, as "minisign -G" makes one; nullopt when libsodium cannot start.
+std::optional<SecretKey> generateKey();
+// The base64 key line of the key's public half, as a build embeds it.
+QString publicKeyLine(const SecretKey &key);
+// The .pub file as minisign writes it.
+QByteArray publicKeyFile(const SecretKey &key);
+// The secret key file as minisign writes it: encrypted with the password by minisign's scrypt, or,
+// when the password is empty, unprotected as "minisign -G -W" writes it.
+std::optional<QByteArray> secretKeyFile(const SecretKey &key, const QByteArray &password, QString *reason);
+
 // A signature file as "minisign -S" writes it: prehashed (BLAKE2b-512), with the trusted comment.
 QByteArray sign(const QByteArray &message, const SecretKey &key, const QString &trustedComment);
 

@@ -88,34 +88,79 @@ bool isInsideOrEqual(const QString &path, const QString &directory)
 
 const QString signatureFileName = u"manifest.minisig"_s;
 
-// One line from the terminal without echo; from a pipe (a script) as it comes.
-QByteArray readPassword()
+// Shows the prompt and reads one line: from a terminal without echo, from a pipe (a script) as it
+// comes. fromTerminal says which it was.
+QByteArray readPassword(QTextStream &err, const QString &prompt, bool *fromTerminal = nullptr)
 {
-    std::string line;
 #if defined(Q_OS_WIN)
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    const bool console = GetConsoleMode(input, &mode);
-    if (console)
-        SetConsoleMode(input, mode & ~DWORD(ENABLE_ECHO_INPUT));
-    std::getline(std::cin, line);
-    if (console)
-        SetConsoleMode(input, mode);
+    DWORD saved = 0;
+    const bool terminal = GetConsoleMode(input, &saved);
+    if (terminal)
+        SetConsoleMode(input, saved & ~DWORD(ENABLE_ECHO_INPUT));
 #else
     termios saved{};
     const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
         termios silent = saved;
         silent.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+        // Not TCSAFLUSH: that would drop what was typed as soon as the prompt appeared.
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
     }
-    std::getline(std::cin, line);
-    if (terminal)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
 #endif
+    // Only now: whatever is typed once the prompt shows is never echoed.
+    err << prompt;
+    err.flush();
+    std::string line;
+    std::getline(std::cin, line);
+#if defined(Q_OS_WIN)
+    if (terminal)
+        SetConsoleMode(input, saved);
+#else
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+#endif
+    err << u'\n';
+    if (fromTerminal)
+        *fromTerminal = terminal;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return QByteArray::fromStdString(line);
+}
+
+bool somethingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink(); // a dangling link counts: writing would follow it
+}
+
+// A key is never replaced: its loss would mean a new program for every player.
+QString existingKeyFile(const QString &secretKeyFile)
+{
+    for (const QString &path : {secretKeyFile, Publisher::publicKeyFileFor(secretKeyFile)}) {
+        if (somethingAt(path))
+            return u"%1 already exists. Choose another name, or move it away if you mean to replace that "
+                   u"key (every player then needs a program built with the new one)."_s.arg(
+                       Publisher::quoted(path));
+    }
+    return {};
+}
+
+// NewOnly never replaces a file that appeared since the check, and a secret key gets its
+// permissions as it is created: QSaveFile's temporary file would be readable by others at first.
+QString writeNewFile(const QString &path, const QByteArray &bytes,
+                     std::optional<QFileDevice::Permissions> permissions)
+{
+    QFile file(path);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
+    if (!(permissions ? file.open(mode, *permissions) : file.open(mode)))
+        return u"Cannot create %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = u"Cannot write %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
+        file.remove();
+        return error;
+    }
+    return {};
 }
 
 // A publish removes files from its output; only a fresh directory or an earlier site may be that.
@@ -243,6 +288,47 @@ QStringList nameClashErrors(const QStringList &names)
 } // namespace
 
 namespace Publisher {
+
+QString publicKeyFileFor(const QString &secretKeyFile)
+{
+    const QString suffix = u".key"_s;
+    if (secretKeyFile.endsWith(suffix) && secretKeyFile.size() > suffix.size())
+        return secretKeyFile.chopped(suffix.size()) + u".pub"_s;
+    return secretKeyFile + u".pub"_s;
+}
+
+std::optional<KeyPair> makeKeyPair(const QString &secretKeyFile, const QByteArray &password, QString *error)
+{
+    auto fail = [error](const QString &why) -> std::optional<KeyPair> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    KeyPair pair{secretKeyFile, publicKeyFileFor(secretKeyFile), {}};
+    if (const QString problem = existingKeyFile(secretKeyFile); !problem.isEmpty())
+        return fail(problem);
+    const auto key = Minisign::generateKey();
+    if (!key)
+        return fail(u"libsodium cannot start."_s);
+    QString reason;
+    const std::optional<QByteArray> secretFile = Minisign::secretKeyFile(*key, password, &reason);
+    if (!secretFile)
+        return fail(u"Cannot protect the secret key with the password: %1."_s.arg(reason));
+    const QString directory = QFileInfo(pair.secretKeyFile).absolutePath();
+    if (!QDir().mkpath(directory))
+        return fail(u"Cannot create the directory %1."_s.arg(quoted(directory)));
+    if (const QString failure =
+            writeNewFile(pair.secretKeyFile, *secretFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        !failure.isEmpty())
+        return fail(failure);
+    if (const QString failure = writeNewFile(pair.publicKeyFile, Minisign::publicKeyFile(*key), std::nullopt);
+        !failure.isEmpty()) {
+        QFile::remove(pair.secretKeyFile);
+        return fail(failure);
+    }
+    pair.publicKeyLine = Minisign::publicKeyLine(*key);
+    return pair;
+}
 
 QString quoted(const QString &name)
 {
@@ -458,12 +544,69 @@ Result publish(const Site &site)
     return result;
 }
 
+namespace {
+
+QString shownPath(const QString &path)
+{
+    return quoted(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+int newKeyCommand(const QString &secretKeyFile, bool withoutPassword, QTextStream &out, QTextStream &err)
+{
+    if (secretKeyFile.isEmpty()) {
+        err << u"--new-key needs the file for the secret key.\nTry --help.\n"_s;
+        return 2;
+    }
+    // Before the password: nobody should type it twice for nothing.
+    if (const QString problem = existingKeyFile(secretKeyFile); !problem.isEmpty()) {
+        err << u"error: "_s << problem << u"\nNo key was made.\n"_s;
+        return 1;
+    }
+    QByteArray password;
+    if (!withoutPassword) {
+        bool fromTerminal = false;
+        password = readPassword(err, u"Password for the new secret key: "_s, &fromTerminal);
+        if (password.isEmpty()) {
+            err << u"error: The password is empty. Give one, or --no-password for a key that needs none."_s
+                << u"\nNo key was made.\n"_s;
+            return 1;
+        }
+        // A typo on a terminal would lock the owner out of their own key; a script gives it once.
+        if (fromTerminal) {
+            const QByteArray again = readPassword(err, u"The same password again: "_s);
+            if (again != password) {
+                err << u"error: The two passwords differ.\nNo key was made.\n"_s;
+                return 1;
+            }
+        }
+    }
+    QString error;
+    const std::optional<KeyPair> pair = makeKeyPair(secretKeyFile, password, &error);
+    if (!pair) {
+        err << u"error: "_s << error << u"\nNo key was made.\n"_s;
+        return 1;
+    }
+    out << u"Wrote the secret key to %1 (%2) and the public key to %3.\n"_s.arg(
+               shownPath(pair->secretKeyFile),
+               withoutPassword ? u"without a password: the file alone can sign"_s
+                               : u"protected by the password"_s,
+               shownPath(pair->publicKeyFile))
+        << u"Public key: "_s << pair->publicKeyLine << u'\n'
+        << u"Build the players' program with:\n    -DCORVANE_SIGNING_KEY="_s << pair->publicKeyLine << u'\n'
+        << u"and sign every publish with --sign %1. Keep the secret key off the web server and back it "
+           u"up: a new key means a new program for every player.\n"_s.arg(shownPath(pair->secretKeyFile));
+    return 0;
+}
+
+} // namespace
+
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Turns a folder of mod files and a loader installer into the directory that the sync server "
-        u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\"."_s);
+        u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\". With --new-key, makes the key pair "
+        u"that signs it."_s);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption modsOption(u"mods"_s, u"Folder whose files are the profile's mods."_s, u"dir"_s);
@@ -483,10 +626,21 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"dir"_s);
     const QCommandLineOption signOption(
         u"sign"_s,
-        u"Sign the manifest with this minisign secret key (made with \"minisign -G\"); asks for its "
-        u"password when it has one."_s,
+        u"Sign the manifest with this minisign secret key (made with --new-key or \"minisign -G\"); asks "
+        u"for its password when it has one."_s,
         u"secret key file"_s);
-    parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption});
+    const QCommandLineOption newKeyOption(
+        u"new-key"_s,
+        u"Make a key pair for signing instead of publishing: the secret key in this file, the public key "
+        u"beside it (a trailing .key becomes .pub, else .pub is added). Asks twice for a password that "
+        u"protects the secret key, or reads it once from standard input when that is not a terminal."_s,
+        u"file"_s);
+    const QCommandLineOption noPasswordOption(
+        u"no-password"_s,
+        u"With --new-key: leave the secret key without a password, for an unattended publish; then the "
+        u"file alone can sign."_s);
+    parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
+                       newKeyOption, noPasswordOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -502,6 +656,24 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (!parser.positionalArguments().isEmpty()) {
         err << u"Unexpected argument %1.\nTry --help.\n"_s.arg(quoted(parser.positionalArguments().first()));
+        return 2;
+    }
+    if (parser.isSet(newKeyOption)) {
+        QStringList publishOptions;
+        for (const QCommandLineOption &option :
+             {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption}) {
+            if (parser.isSet(option))
+                publishOptions << u"--"_s + option.names().first();
+        }
+        if (!publishOptions.isEmpty()) {
+            err << u"--new-key makes a key pair and publishes nothing; give it without %1.\nTry --help.\n"_s
+                       .arg(publishOptions.join(u", "_s));
+            return 2;
+        }
+        return newKeyCommand(parser.value(newKeyOption), parser.isSet(noPasswordOption), out, err);
+    }
+    if (parser.isSet(noPasswordOption)) {
+        err << u"--no-password goes with --new-key only.\nTry --help.\n"_s;
         return 2;
     }
     QStringList missing;
@@ -521,10 +693,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         site.secretKeyFile = parser.value(signOption);
         QFile keyFile(site.secretKeyFile);
         if (keyFile.open(QIODevice::ReadOnly) && Minisign::secretKeyNeedsPassword(keyFile.read(64 * 1024))) {
-            err << u"Password for %1: "_s.arg(quoted(site.secretKeyFile));
-            err.flush();
-            site.secretKeyPassword = readPassword();
-            err << u'\n';
+            site.secretKeyPassword =
+                readPassword(err, u"Password for %1: "_s.arg(quoted(site.secretKeyFile)));
         }
     }
     const Result result = publish(site);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QTextStream;
 
 // Builds the directory that a sync server serves: "meta", "mods/", "loader.jar", "manifest" and,
@@ -35,6 +37,21 @@ struct Result
     bool signedManifest = false;
 };
 
+struct KeyPair
+{
+    QString secretKeyFile;
+    QString publicKeyFile;
+    QString publicKeyLine; // what a build takes as CORVANE_SIGNING_KEY
+};
+
+// Where a new key pair's public key goes: beside the secret key, with a trailing ".key" replaced by
+// ".pub", else with ".pub" appended.
+QString publicKeyFileFor(const QString &secretKeyFile);
+// Writes a new minisign key pair: the secret key at secretKeyFile, readable by its owner only and
+// encrypted with the password unless that is empty, and the public key beside it. Refuses when
+// either file exists, and leaves neither behind when it fails.
+std::optional<KeyPair> makeKeyPair(const QString &secretKeyFile, const QByteArray &password, QString *error);
+
 // Warnings about the installer arguments that still give a valid document.
 QStringList installerArgumentsWarnings(const QString &arguments);
 
@@ -50,7 +67,8 @@ QByteArray metadataDocument(const QString &loaderId, const QString &installerArg
 // previous publish listed and this one does not, and nothing else.
 Result publish(const Site &site);
 
-// The program's command line; returns the exit code: 0 published, 1 refused or failed, 2 misuse.
+// The program's command line; returns the exit code: 0 published (or the key pair made), 1 refused
+// or failed, 2 misuse.
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 } // namespace Publisher
