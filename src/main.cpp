@@ -1,13 +1,13 @@
 #include "BuildConfig.h"
 #include "Initialise.h"
 #include "MainWizard.h"
+#include "MessageBoxes.h"
 #include "PageFlow.h"
 #include "RunLog.h"
 #include "SyncAction.h"
 
 #include <QApplication>
 #include <QFutureWatcher>
-#include <QMessageBox>
 
 namespace {
 
@@ -23,10 +23,9 @@ void startSync()
             wizard->show();
         } catch (const MetadataFetchError &error) {
             qInfo().noquote() << "Could not start the sync:" << QString::fromUtf8(error.what());
-            QMessageBox::critical(nullptr,
-                                  QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
-                                  PageFlow::withRunLog(QString::fromUtf8(error.what())), QMessageBox::Ok,
-                                  QMessageBox::NoButton);
+            MessageBoxes::critical(nullptr,
+                                   QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
+                                   PageFlow::withRunLog(QString::fromUtf8(error.what())));
             QCoreApplication::exit(1);
         }
     });
@@ -42,18 +41,16 @@ int main(int argc, char **argv)
     RunLog::start();
 
     if (!Initialise::isMinecraftDirExist()) {
-        QMessageBox::critical(
+        MessageBoxes::critical(
             nullptr, QCoreApplication::translate("main", "Invalid Launcher"),
             QCoreApplication::translate(
-                "main", "Could not find official Minecraft Launcher! Please install and use it."),
-            QMessageBox::Ok, QMessageBox::NoButton);
+                "main", "Could not find official Minecraft Launcher! Please install and use it."));
         return 1;
     }
     if (!Initialise::isJavaInstalled()) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "No Java"),
-                              QCoreApplication::translate(
-                                  "main", "No Java was found on your system, install at least Java 21."),
-                              QMessageBox::Ok, QMessageBox::NoButton);
+        MessageBoxes::critical(nullptr, QCoreApplication::translate("main", "No Java"),
+                               QCoreApplication::translate(
+                                   "main", "No Java was found on your system, install at least Java 21."));
         return 1;
     }
 

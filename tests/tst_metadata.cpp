@@ -138,6 +138,16 @@ void TestMetadata::failedRequestIsANetworkError_data()
                          << u"The sync server answered 404 Not Found."_s;
     QTest::newRow("500") << HttpFixture::Response{500, "oops"}
                          << u"The sync server answered 500 Internal Server Error."_s;
+    // The status line is not signed: the server's own phrase is never shown.
+    HttpFixture::Response linkAsPhrase{404, "<a href=\"https://example.invalid/\">here</a>"};
+    linkAsPhrase.reasonPhrase =
+        R"(<a href="https://example.invalid/fix.exe">Your install is damaged: click here</a>)";
+    QTest::newRow("404 with a link as its phrase")
+        << linkAsPhrase << u"The sync server answered 404 Not Found."_s;
+    HttpFixture::Response unknownStatus{499, "LIDx\nCMDy\n"};
+    unknownStatus.reasonPhrase = "Please reinstall from https://example.invalid/";
+    QTest::newRow("a status without a standard phrase")
+        << unknownStatus << u"The sync server answered 499."_s;
     QTest::newRow("dropped connection")
         << HttpFixture::Response{200, "LIDx\nCMD-jar %loader\n", HttpFixture::Behaviour::Drop}
         << u"The sync server closed the connection before the file was complete."_s;

@@ -1,9 +1,12 @@
+#include "BuildConfig.h"
 #include "Capture.h"
 #include "Constants.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
 #include "Manifest.h"
 #include "MinisignTool.h"
+#include "OptionalToString.h"
+#include "SiteRecord.h"
 #include "SyncAction.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
@@ -14,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +88,32 @@ QString installerTrace()
 QString sequencePath()
 {
     return PROFILEDIR.filePath(u"site-sequence"_s);
+}
+
+// What the record holds for that key and this build's site.
+std::optional<quint64> recorded(const QString &publicKey)
+{
+    const SiteRecord::Lookup lookup = SiteRecord::lookUp(PROFILEDIR, publicKey, BuildConfig::syncBaseUrl());
+    if (!lookup.error.isEmpty())
+        qWarning().noquote() << lookup.error;
+    return lookup.sequence;
+}
+
+// As a run that accepted that manifest leaves the record (the profile folder is made if needed).
+void record(const QString &publicKey, quint64 sequence, const QUrl &baseUrl = BuildConfig::syncBaseUrl())
+{
+    QVERIFY(QDir().mkpath(PROFILEDIR.path()));
+    const QString problem = SiteRecord::store(PROFILEDIR, {publicKey, baseUrl, sequence});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// A document of the site as the program asks for it: below the build's base URL.
+QString siteUrl(const QString &relativePath)
+{
+    QUrl base = BuildConfig::syncBaseUrl();
+    if (!base.path().endsWith(u'/'))
+        base.setPath(base.path() + u'/');
+    return base.resolved(QUrl(relativePath)).toDisplayString();
 }
 
 // The action createSyncAction builds, or the message it refused the site with.
@@ -162,7 +192,14 @@ private slots:
     void presentModsAgainstTheManifest_data();
     void presentModsAgainstTheManifest();
     void sequenceOnlyGrows();
+    void failedSequenceWriteFailsTheRun_data();
     void failedSequenceWriteFailsTheRun();
+    void recordedBeforeAnyDownload_data();
+    void recordedBeforeAnyDownload();
+    void otherKeysAndSitesDoNotCount_data();
+    void otherKeysAndSitesDoNotCount();
+    void siteThatDropsItsManifest_data();
+    void siteThatDropsItsManifest();
 
 private:
     // Serves the site, signed with keyName unless it is empty, then applies tamper.
@@ -294,7 +331,7 @@ void TestSignedSite::siteRefusedBeforeAnyTransfer()
     // An update whose mods all changed, so that any accepted run would fetch and install.
     installProfile({{u"a.jar"_s, "old a"_ba}});
     QFile::remove(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)));
-    TestHome::writeFile(sequencePath(), tamper == Tamper::OlderManifest ? "6\n" : "4\n");
+    record(withKey ? ownerKey() : QString(), tamper == Tamper::OlderManifest ? 6 : 4);
     publish(site, withKey ? u"owner"_s : QString(), tamper);
     const auto before = snapshotTree(MINECRAFTDIR.path());
 
@@ -305,8 +342,7 @@ void TestSignedSite::siteRefusedBeforeAnyTransfer()
     // The run log says why as well: the box is gone once the player closed it.
     const QString lastLine = log.lines.value(log.lines.size() - 1);
     if (built.error.startsWith(u"Network error"_s))
-        QVERIFY2(lastLine.startsWith(u"Could not fetch http://localhost:5000/manifest"_s),
-                 qPrintable(lastLine));
+        QVERIFY2(lastLine.startsWith(u"Could not fetch "_s + siteUrl(u"manifest"_s)), qPrintable(lastLine));
     else
         QVERIFY2(lastLine.endsWith(built.error), qPrintable(lastLine));
     for (const QString &request : server.requests())
@@ -350,7 +386,8 @@ void TestSignedSite::tamperedFileNeverTakesItsName()
 
     QVERIFY(!QFile::exists(PROFILEDIR.filePath(tampered)));
     QVERIFY(!QFile::exists(installerTrace()));
-    QVERIFY(!QFile::exists(sequencePath()));
+    // Recorded before the first transfer, so the failed run cannot be answered with an older site.
+    QCOMPARE(recorded(ownerKey()), std::optional<quint64>(site.sequence));
     QCOMPARE(TestHome::readFile(MINECRAFTDIR.filePath(u"launcher_profiles.json"_s)), launcherProfiles);
     // No temporary file is left behind either: whatever is there is a finished, good mod.
     for (const QString &name : TestHome::listDirectory(MODSDIR.path())) {
@@ -405,7 +442,8 @@ void TestSignedSite::changedModsAreFetchedAgain()
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!mine.jar"_s)), "the player's own"_ba);
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!same.jar"_s)), "the player's own"_ba);
     QCOMPARE(QFileInfo(MODSDIR.filePath(u"!mine.jar"_s)).lastModified(), ownModTime);
-    QCOMPARE(TestHome::readFile(sequencePath()), "5\n"_ba);
+    QCOMPARE(recorded(withKey ? ownerKey() : QString()), std::optional<quint64>(5));
+    QCOMPARE(recorded(withKey ? QString() : ownerKey()), std::nullopt);
 }
 
 void TestSignedSite::siteWithoutManifestWorksAsBefore()
@@ -476,14 +514,13 @@ void TestSignedSite::presentModsAgainstTheManifest()
 void TestSignedSite::sequenceOnlyGrows()
 {
     installProfile(site.mods);
-    TestHome::writeFile(sequencePath(), "3\n");
+    record(ownerKey(), 3);
     site.sequence = 7;
     publish(site, u"owner"_s);
     Built built = build(ownerKey());
     QVERIFY2(built.action, qPrintable(built.error));
     QCOMPARE(run(*built.action), QString());
-    QCOMPARE(TestHome::readFile(sequencePath()), "7\n"_ba);
-    QCOMPARE(Initialise::storedSiteSequence(), quint64(7));
+    QCOMPARE(recorded(ownerKey()), std::optional<quint64>(7));
 
     // The same manifest again is fine; the one before it no longer is.
     server.clear();
@@ -500,18 +537,205 @@ void TestSignedSite::sequenceOnlyGrows()
              qPrintable(built.error));
 }
 
+void TestSignedSite::failedSequenceWriteFailsTheRun_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("message"); // the start of it
+
+    // A folder of that name can be neither read nor replaced by a file.
+    const QString path = QDir::toNativeSeparators(sequencePath());
+    QTest::newRow("update") << true << u"Could not read the sync site's profile number from %1: "_s.arg(path);
+    // Recorded by the action once it has made the profile folder.
+    QTest::newRow("first install") << false
+                                   << u"Could not record the sync site's profile number in %1: "_s.arg(path);
+}
+
 void TestSignedSite::failedSequenceWriteFailsTheRun()
 {
-    installProfile(site.mods);
-    // A directory of that name reads as no number and cannot be replaced by a
-    // file.
-    QVERIFY(QDir().mkpath(sequencePath()));
+    QFETCH(bool, installed);
+    QFETCH(QString, message);
+    if (installed) {
+        installProfile({});
+        QVERIFY(QDir().mkpath(sequencePath()));
+    }
     publish(site, u"owner"_s);
     Built built = build(ownerKey());
+    QString failure = built.error;
+    QSignalSpy requested(&server, &HttpFixture::requestReceived);
+    if (!installed) {
+        QVERIFY2(built.action, qPrintable(built.error));
+        // Made after the documents were checked, as if by another program.
+        QVERIFY(QDir().mkpath(sequencePath()));
+        failure = thrownBy([&built] {
+            built.action->startAction();
+        });
+    } else {
+        QVERIFY(!built.action);
+    }
+    QVERIFY2(failure.startsWith(message), qPrintable(failure));
+    // Nothing is fetched once the record failed.
+    QVERIFY(!requested.wait(300));
+    for (const QString &request : server.requests())
+        QVERIFY2(request == u"/meta"_s || request.startsWith(u"/manifest"_s), qPrintable(request));
+    QVERIFY(!QFile::exists(MODSDIR.filePath(u"a.jar"_s)));
+}
+
+void TestSignedSite::recordedBeforeAnyDownload_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("withKey");
+
+    QTest::newRow("update") << true << true;
+    QTest::newRow("update, no key") << true << false;
+    QTest::newRow("first install") << false << true;
+    QTest::newRow("first install, no key") << false << false;
+}
+
+void TestSignedSite::recordedBeforeAnyDownload()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, withKey);
+    const QString key = withKey ? ownerKey() : QString();
+    if (installed) {
+        installProfile({});
+        record(key, 6);
+    }
+    // The loader is in place: the mods are the only transfers.
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+    site.sequence = 7;
+    publish(site, withKey ? u"owner"_s : QString());
+    // The first mod never comes: the run is cut short while it waits for it.
+    server.serve(u"/mods/a.jar"_s, Response{200, "mod a", HttpFixture::Behaviour::StallBeforeHeaders});
+
+    Built built = build(key);
     QVERIFY2(built.action, qPrintable(built.error));
-    const QString failure = run(*built.action);
-    QVERIFY2(failure.startsWith(u"Could not record the sync site's profile number in "_s),
-             qPrintable(failure));
+    // A first install records nothing before the player commits: the next run would take the
+    // profile folder for an install.
+    QCOMPARE(PROFILEDIR.exists(), installed);
+    QCOMPARE(recorded(key), installed ? std::optional<quint64>(7) : std::nullopt);
+
+    built.action->startAction();
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(u"/mods/a.jar"_s), waitMs);
+    QCOMPARE(recorded(key), std::optional<quint64>(7));
+    built.action->abort();
+
+    // The run that failed cannot be answered with the publish before it.
+    site.sequence = 6;
+    server.clear();
+    publish(site, withKey ? u"owner"_s : QString());
+    built = build(key);
+    QVERIFY(!built.action);
+    QVERIFY2(built.error.contains(u"(number 6) than one this program accepted before (number 7)"_s),
+             qPrintable(built.error));
+}
+
+void TestSignedSite::otherKeysAndSitesDoNotCount_data()
+{
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<QString>("otherKey"); // a key name, "" for none, "own" for this build's
+    QTest::addColumn<QString>("otherSite");
+    QTest::addColumn<QByteArray>("legacy"); // written as the whole file instead, when not empty
+
+    const QString thisSite = BuildConfig::syncBaseUrl().toString();
+    const QString elsewhere = u"https://elsewhere.example/pack/"_s;
+    QTest::newRow("another owner's key, same site") << true << u"stranger"_s << thisSite << QByteArray();
+    QTest::newRow("this key, another site") << true << u"own"_s << elsewhere << QByteArray();
+    QTest::newRow("an unsigned build, same site") << true << QString() << thisSite << QByteArray();
+    QTest::newRow("a signed build, same site, no key") << false << u"owner"_s << thisSite << QByteArray();
+    QTest::newRow("another site, no key") << false << u"own"_s << elsewhere << QByteArray();
+    // What the version before this one wrote, for whichever key it had.
+    QTest::newRow("a bare number") << true << QString() << QString() << "18446744073709551615\n"_ba;
+    QTest::newRow("a bare number, no key") << false << QString() << QString() << "18446744073709551615\n"_ba;
+}
+
+void TestSignedSite::otherKeysAndSitesDoNotCount()
+{
+    QFETCH(bool, withKey);
+    QFETCH(QString, otherKey);
+    QFETCH(QString, otherSite);
+    QFETCH(QByteArray, legacy);
+    const QString key = withKey ? ownerKey() : QString();
+    const QString otherPublicKey = otherKey == u"own"_s ? key
+                                   : otherKey.isEmpty() ? QString()
+                                                        : minisign.publicKeyLine(otherKey);
+    constexpr quint64 highest = std::numeric_limits<quint64>::max();
+    installProfile(site.mods);
+    if (legacy.isEmpty())
+        record(otherPublicKey, highest, QUrl(otherSite));
+    else
+        TestHome::writeFile(sequencePath(), legacy);
+    publish(site, withKey ? u"owner"_s : QString());
+
+    InfoLog log;
+    Built built = build(key);
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(recorded(key), std::optional<quint64>(site.sequence));
+    if (legacy.isEmpty()) {
+        // Kept as it was, next to this build's line.
+        const SiteRecord::Lookup other = SiteRecord::lookUp(PROFILEDIR, otherPublicKey, QUrl(otherSite));
+        QCOMPARE(other.sequence, std::optional<quint64>(highest));
+        QCOMPARE(TestHome::readFile(sequencePath()).count('\n'), 2);
+    } else {
+        QVERIFY2(log.lines.filter(u"Ignoring the number 18446744073709551615 in "_s).size() == 1,
+                 qPrintable(log.lines.join(u'\n')));
+        // Replaced by this build's line.
+        QVERIFY(!TestHome::readFile(sequencePath()).contains(legacy));
+        QCOMPARE(TestHome::readFile(sequencePath()).count('\n'), 1);
+    }
+    QCOMPARE(run(*built.action), QString());
+}
+
+void TestSignedSite::siteThatDropsItsManifest_data()
+{
+    QTest::addColumn<QString>("earlierKey");  // whose run accepted a manifest: a key name, "" for none
+    QTest::addColumn<QString>("earlierSite"); // "" for this build's site, through a real run
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("this build accepted one from it") << QString() << QString() << true;
+    QTest::newRow("only a signed build accepted one") << u"owner"_s << QString() << false;
+    QTest::newRow("only another site served one")
+        << QString() << u"https://elsewhere.example/pack/"_s << false;
+}
+
+void TestSignedSite::siteThatDropsItsManifest()
+{
+    QFETCH(QString, earlierKey);
+    QFETCH(QString, earlierSite);
+    QFETCH(bool, refused);
+    installProfile(site.mods);
+    const QString earlierPublicKey = earlierKey.isEmpty() ? QString() : minisign.publicKeyLine(earlierKey);
+    if (earlierSite.isEmpty()) {
+        publish(site, earlierKey);
+        Built earlier = build(earlierPublicKey);
+        QVERIFY2(earlier.action, qPrintable(earlier.error));
+        QCOMPARE(run(*earlier.action), QString());
+    } else {
+        record(earlierPublicKey, site.sequence, QUrl(earlierSite));
+    }
+    const QByteArray before = TestHome::readFile(sequencePath());
+    QVERIFY(!before.isEmpty());
+
+    // Then the site answers 404 for its manifest, to this program without a key.
+    server.clear();
+    publish(site, QString(), Tamper::NoManifest);
+    InfoLog log;
+    Built built = build(QString());
+    if (!refused) {
+        QVERIFY2(built.action, qPrintable(built.error));
+        QCOMPARE(run(*built.action), QString());
+        QCOMPARE(TestHome::readFile(sequencePath()), before);
+        return;
+    }
+    QVERIFY(!built.action);
+    const QString message =
+        u"The sync site served this install a manifest before (number 5) but now has none, so nothing it "
+        u"sends could be checked; this program refuses it. Someone between you and the server may have "
+        u"removed the manifest. Ask the server owner."_s;
+    QCOMPARE(built.error, message);
+    QVERIFY2(log.lines.contains(u"The sync site was refused: "_s + message),
+             qPrintable(log.lines.join(u'\n')));
+    QCOMPARE(server.requests(), (QList<QString>{u"/meta"_s, u"/manifest"_s}));
+    QCOMPARE(TestHome::readFile(sequencePath()), before);
 }
 
 QTEST_GUILESS_MAIN(TestSignedSite)

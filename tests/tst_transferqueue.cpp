@@ -81,6 +81,8 @@ private slots:
     void waitingDoesNotCountAgainstTheTimeout();
     void transientFailuresAreTriedAgain_data();
     void transientFailuresAreTriedAgain();
+    void statusIsNamedByItsStandardPhrase_data();
+    void statusIsNamedByItsStandardPhrase();
     void retryAfterIsHonoured();
     void busyAnswerHoldsBackTheWholeQueue();
     void busyFileIsTriedWhileOthersArrive();
@@ -141,7 +143,7 @@ void TestTransferQueue::transientFailuresAreTriedAgain_data()
         << 6 << QString();
     QTest::newRow("always busy (429)")
         << QList<Response>{{429, "later"}} << TransferQueue::maxBusyTries
-        << uR"(Could not download "mod.jar" after 15 tries: the sync server answered 429 Error.)"_s;
+        << uR"(Could not download "mod.jar" after 15 tries: the sync server answered 429 Too Many Requests.)"_s;
     QTest::newRow("always 500")
         << QList<Response>{{500, "oops"}} << 3
         << uR"(Could not download "mod.jar" after 3 tries: the sync server answered 500 Internal Server Error.)"_s;
@@ -168,6 +170,67 @@ void TestTransferQueue::transientFailuresAreTriedAgain()
     QCOMPARE(retrying.count(), requests - 1);
     QCOMPARE(TestHome::listDirectory(dir().path()),
              failure.isEmpty() ? QStringList{u"mod.jar"_s} : QStringList{});
+}
+
+void TestTransferQueue::statusIsNamedByItsStandardPhrase_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("serversPhrase");
+    QTest::addColumn<QString>("failure");
+
+    // The status line is not signed: what a server or anyone on the way writes there never reaches
+    // the player, only the number and what the standard calls it.
+    const QByteArray link =
+        R"(<a href="https://example.invalid/fix.exe">Your install is damaged: click here</a>)";
+    const struct
+    {
+        int status;
+        const char *tries;
+        const char *standard;
+    } rows[] = {
+        {400, "", " Bad Request"},
+        {401, "", " Unauthorized"},
+        {403, "", " Forbidden"},
+        {404, "", " Not Found"},
+        {405, "", " Method Not Allowed"},
+        {410, "", " Gone"},
+        {416, "", " Range Not Satisfiable"},
+        {451, "", " Unavailable For Legal Reasons"},
+        {408, " after 3 tries", " Request Timeout"},
+        {429, " after 15 tries", " Too Many Requests"},
+        {500, " after 3 tries", " Internal Server Error"},
+        {501, " after 3 tries", " Not Implemented"},
+        {502, " after 3 tries", " Bad Gateway"},
+        {503, " after 15 tries", " Service Unavailable"},
+        {504, " after 3 tries", " Gateway Timeout"},
+        {505, " after 3 tries", " HTTP Version Not Supported"},
+        // No standard phrase: the number alone.
+        {418, "", ""},
+        {499, "", ""},
+        {599, " after 3 tries", ""},
+    };
+    for (const auto &row : rows) {
+        const QString failure = uR"(Could not download "mod.jar"%1: the sync server answered %2%3.)"_s.arg(
+            QLatin1String(row.tries), QString::number(row.status), QLatin1String(row.standard));
+        QTest::addRow("%d, a link as its phrase", row.status) << row.status << link << failure;
+        QTest::addRow("%d, a wrong phrase", row.status) << row.status << "OK"_ba << failure;
+    }
+}
+
+void TestTransferQueue::statusIsNamedByItsStandardPhrase()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, serversPhrase);
+    QFETCH(QString, failure);
+    HttpFixture::Response answer{status, "<html><a href=\"https://example.invalid/\">here</a></html>"};
+    answer.reasonPhrase = serversPhrase;
+    server.serve(u"/mod.jar"_s, answer);
+
+    Batch batch;
+    batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0), failure);
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
 }
 
 void TestTransferQueue::retryAfterIsHonoured()

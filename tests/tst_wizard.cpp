@@ -5,6 +5,7 @@
 #include "MainWizard.h"
 #include "ModalBoxCloser.h"
 #include "SyncAction.h"
+#include "SyncPage.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -239,6 +240,9 @@ private slots:
     void syncErrorWhenTheStartFails();
     void syncErrorAfterTheStart_data();
     void syncErrorAfterTheStart();
+    void serverWordsAreShownAsText_data();
+    void serverWordsAreShownAsText();
+    void progressLineIsPlainText();
 
 private:
     void serveMods(const QStringList &mods);
@@ -586,6 +590,7 @@ void TestWizard::eachRemovePressOpensABox()
     QVERIFY(boxes.at(0) != boxes.at(1));
     for (QMessageBox *box : boxes) {
         QCOMPARE(box->text(), u"Are you sure you want to remove the current profile?"_s);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
         QCOMPARE(box->informativeText(),
                  u"This will remove all client data including binds, map data and video settings!"_s);
         QCOMPARE(box->icon(), QMessageBox::Warning);
@@ -684,6 +689,7 @@ void TestWizard::confirmedRemoval()
     }
     QCOMPARE(boxes.last().title, u"Removed Profile"_s);
     QCOMPARE(boxes.last().text, u"Finished removing profile."_s);
+    QCOMPARE(boxes.last().textFormat, Qt::PlainText);
     QCOMPARE(boxes.last().icon, QMessageBox::Information);
     QCOMPARE(boxes.last().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
 }
@@ -728,6 +734,7 @@ void TestWizard::incompleteRemovalIsReported()
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.last().title, u"Profile Not Fully Removed"_s);
     QCOMPARE(boxes.last().text, text);
+    QCOMPARE(boxes.last().textFormat, Qt::PlainText);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QCOMPARE(boxes.last().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     // What could be removed is gone all the same.
@@ -802,6 +809,7 @@ void TestWizard::syncErrorWhenTheStartFails()
     const ModalBoxCloser::Box box = closer.boxes().constFirst();
     QCOMPARE(box.title, u"Sync Error"_s);
     QCOMPARE(box.text, text);
+    QCOMPARE(box.textFormat, Qt::PlainText);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
 
@@ -891,10 +899,96 @@ void TestWizard::syncErrorAfterTheStart()
     QCOMPARE(closer.boxes().size(), 1);
     const ModalBoxCloser::Box box = closer.boxes().constFirst();
     QCOMPARE(box.title, u"Sync Error"_s);
+    QCOMPARE(box.textFormat, Qt::PlainText);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     for (const QString &part : textContains)
         QVERIFY2(box.text.contains(part), qPrintable(box.text));
+}
+
+void TestWizard::serverWordsAreShownAsText_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("serversPhrase");
+    QTest::addColumn<QString>("answer"); // as the box says it
+
+    const QByteArray link =
+        R"(<a href="https://example.invalid/fix.exe">Your install is damaged: click here</a>)";
+    QTest::newRow("first install, a link as the 404's phrase")
+        << false << 404 << link << u"the sync server answered 404 Not Found."_s;
+    QTest::newRow("update, a link as the 404's phrase")
+        << true << 404 << link << u"the sync server answered 404 Not Found."_s;
+    QTest::newRow("update, markup as the 410's phrase")
+        << true << 410 << "<b>Gone</b> <img src=\"https://example.invalid/x.png\">"_ba
+        << u"the sync server answered 410 Gone."_s;
+    QTest::newRow("first install, a status without a standard phrase")
+        << false << 499 << link << u"the sync server answered 499."_s;
+}
+
+void TestWizard::serverWordsAreShownAsText()
+{
+    QFETCH(bool, installed);
+    QFETCH(int, status);
+    QFETCH(QByteArray, serversPhrase);
+    QFETCH(QString, answer);
+
+    if (installed)
+        installProfile({});
+    else
+        TestHome::writeFile(profilesPath(), launcherProfiles);
+    server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
+    HttpFixture::Response refusal{status, "<html><a href=\"https://example.invalid/\">here</a></html>"};
+    refusal.reasonPhrase = serversPhrase;
+    server.serve(u"/mods/a.jar"_s, refusal);
+    QVERIFY(openWizard(fetchAction()));
+
+    ModalBoxCloser closer;
+    QVERIFY(endsProgram(
+        [&] {
+            button(QWizard::CommitButton)->click();
+        },
+        1));
+
+    QCOMPARE(closer.boxes().size(), 1);
+    const ModalBoxCloser::Box box = closer.boxes().constFirst();
+    QCOMPARE(box.title, u"Sync Error"_s);
+    QVERIFY2(box.text.startsWith(uR"(Could not download "a.jar": )"_s + answer), qPrintable(box.text));
+    QVERIFY2(!box.text.contains(u"click here"_s) && !box.text.contains(u'<'), qPrintable(box.text));
+    // Whatever else the text holds is shown as it is, never as a link or a picture.
+    QCOMPARE(box.textFormat, Qt::PlainText);
+}
+
+// Stands in for the sync: it only reports a progress line.
+class ProgressOnlyAction : public SyncAction
+{
+public:
+    explicit ProgressOnlyAction(const QString &line)
+        : line(line)
+    {
+    }
+    int getStepNumber() const override { return 1; }
+    void startAction() override { emit progressText(line); }
+    void abort() override { markAborted(); }
+
+private:
+    QString line;
+};
+
+void TestWizard::progressLineIsPlainText()
+{
+    // The line names the mods in flight, which are the server's names.
+    const QString line =
+        u"0 of 1 mods - 0.0 MB\nDownloading <a href=\"https://example.invalid/\">x</a>.jar"_s;
+    ProgressOnlyAction action(line);
+    SyncPage page(&action);
+    page.sync();
+    const QList<QLabel *> labels = page.findChildren<QLabel *>();
+    const auto shown = std::find_if(labels.cbegin(), labels.cend(), [&line](const QLabel *label) {
+        return label->text() == line;
+    });
+    QVERIFY(shown != labels.cend());
+    QCOMPARE((*shown)->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestWizard)

@@ -20,7 +20,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
-#include <QSaveFile>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStandardPaths>
@@ -124,9 +123,6 @@ QString foldedName(const QString &name, Qt::CaseSensitivity sensitivity)
     return sensitivity == Qt::CaseSensitive ? name.normalized(QString::NormalizationForm_C)
                                             : SiteDocuments::foldedName(name);
 }
-
-// The sequence number of the last manifest accepted, so that the site cannot be rolled back.
-const QString siteSequenceFile = QStringLiteral("site-sequence");
 
 // Every entry of the mods folder by its folded name, with its name on disk. Anything of that name
 // counts as there, a directory too: a transfer could not replace it.
@@ -240,8 +236,11 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
         }
         void check(const QByteArray *signature)
         {
-            const SiteDocuments::ManifestCheck result =
-                SiteDocuments::checkManifest(meta, manifest, signature, publicKey, storedSiteSequence());
+            const SiteRecord::Lookup recorded = SiteRecord::lookUp(PROFILEDIR, publicKey, ROOTURL);
+            if (!recorded.error.isEmpty())
+                return refuseAndLog(recorded.error);
+            const SiteDocuments::ManifestCheck result = SiteDocuments::checkManifest(
+                meta, manifest, signature, publicKey, recorded.sequence.value_or(0));
             if (!result.manifest) {
                 qInfo().noquote() << "The sync site's manifest was refused:" << result.error;
                 return refuse(result.error);
@@ -250,9 +249,23 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
                 qInfo("The manifest's signature was not checked: this program has no key.");
             qInfo().noquote() << QStringLiteral("Accepted the sync site's manifest number %1.")
                                      .arg(result.manifest->sequence);
-            finish(result.manifest);
+            const SiteRecord::Accepted accepted{publicKey, ROOTURL, result.manifest->sequence};
+            // Recorded before any download: a newer publish that a failed transfer cuts short must
+            // not be rolled back on the next run. Without the profile folder, which only the
+            // player's commit on the first page creates, the action records it at its start.
+            if (!PROFILEDIR.exists())
+                return finish(result.manifest, accepted);
+            if (const QString problem = SiteRecord::store(PROFILEDIR, accepted); !problem.isEmpty())
+                return refuseAndLog(problem);
+            finish(result.manifest, std::nullopt);
         }
-        void finish(const std::optional<SiteDocuments::Manifest> &accepted)
+        void refuseAndLog(const QString &message)
+        {
+            qInfo().noquote() << "The sync site was refused:" << message;
+            refuse(message);
+        }
+        void finish(const std::optional<SiteDocuments::Manifest> &accepted,
+                    const std::optional<SiteRecord::Accepted> &unrecorded)
         {
             SyncMetadata metadata;
             metadata.loaderId = document.loaderId;
@@ -265,6 +278,7 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
                 accepted ? getModsToDownload(serverMods, *accepted) : getModsToDownload(serverMods);
             metadata.modsToRemove = getModsToRemove(serverMods);
             metadata.manifest = accepted;
+            metadata.unrecorded = unrecorded;
             promise.addResult(std::move(metadata));
             promise.finish();
         }
@@ -287,13 +301,22 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
         if (!bytes) {
             if (status != 404)
                 return fetch->refuseNetworkError(reason, QStringLiteral("manifest"));
-            if (fetch->publicKey.isEmpty())
-                return fetch->finish(std::nullopt);
-            const QString message = QStringLiteral(
-                "The sync site has no manifest, but this program only accepts a profile signed by the "
-                "server owner. Ask the server owner to publish the site signed.");
-            qInfo().noquote() << "The sync site was refused:" << message;
-            return fetch->refuse(message);
+            if (!fetch->publicKey.isEmpty())
+                return fetch->refuseAndLog(QStringLiteral(
+                    "The sync site has no manifest, but this program only accepts a profile signed by "
+                    "the server owner. Ask the server owner to publish the site signed."));
+            // Taking the manifest away would otherwise switch every check off.
+            const SiteRecord::Lookup recorded = SiteRecord::lookUp(PROFILEDIR, QString(), ROOTURL);
+            if (!recorded.error.isEmpty())
+                return fetch->refuseAndLog(recorded.error);
+            if (recorded.sequence)
+                return fetch->refuseAndLog(
+                    QStringLiteral(
+                        "The sync site served this install a manifest before (number %1) but now has "
+                        "none, so nothing it sends could be checked; this program refuses it. Someone "
+                        "between you and the server may have removed the manifest. Ask the server owner.")
+                        .arg(*recorded.sequence));
+            return fetch->finish(std::nullopt, std::nullopt);
         }
         fetch->manifest = std::move(*bytes);
         // Without a key there is nothing to check a signature against; sizes and hashes still count.
@@ -419,32 +442,6 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDoc
     return result;
 }
 
-quint64 storedSiteSequence()
-{
-    QFile file(PROFILEDIR.filePath(siteSequenceFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    bool ok = false;
-    const quint64 sequence = file.read(64).trimmed().toULongLong(&ok);
-    if (!ok) {
-        // Only a hand-edited file gets here: QSaveFile never leaves half a number.
-        qInfo().noquote() << QStringLiteral("Ignoring the unreadable %1.").arg(file.fileName());
-        return 0;
-    }
-    return sequence;
-}
-
-QString storeSiteSequence(quint64 sequence)
-{
-    QSaveFile file(PROFILEDIR.filePath(siteSequenceFile));
-    const QByteArray line = QByteArray::number(sequence) + '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush() ||
-        !file.commit())
-        return QStringLiteral("Could not record the sync site's profile number in %1: %2.")
-            .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-    return {};
-}
-
 QFuture<SyncAction *> createSyncAction()
 {
     return createSyncAction(BuildConfig::signingPublicKey());
@@ -480,8 +477,8 @@ QFuture<SyncAction *> createSyncAction(const QString &publicKey)
                     action = new UpdateModsAction(installer, syncer);
                 else
                     action = new CreateInstanceAction(installer, syncer);
-                if (metadata.manifest)
-                    action->setAcceptedSiteSequence(metadata.manifest->sequence);
+                if (metadata.unrecorded)
+                    action->recordSiteAtStart(*metadata.unrecorded);
                 promise->addResult(action);
             } catch (const MetadataFetchError &error) {
                 promise->setException(std::make_exception_ptr(MetadataFetchError(error)));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "Manifest.h"
+#include "SiteRecord.h"
 
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,9 @@ struct SyncMetadata
     QList<QString> modsToRemove;
     // The site's manifest once its checks passed; empty for a site without one (and no key).
     std::optional<SiteDocuments::Manifest> manifest;
+    // The accepted manifest when there was no profile folder to record it in yet: the action
+    // records it before its first transfer.
+    std::optional<SiteRecord::Accepted> unrecorded;
 };
 
 class MetadataFetchError : public std::runtime_error
@@ -39,7 +43,9 @@ bool removeInstallDir();
 
 // With the key fixed at build time.
 QFuture<SyncMetadata> fetchSyncMetadata();
-// publicKey empty: a manifest is still checked when the site has one, its signature is not.
+// publicKey empty: a manifest is still checked when the site has one, its signature is not. An
+// accepted manifest is recorded for that key and the build's site before anything is downloaded
+// (SiteRecord); a site that served one before and now has none is refused.
 QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey);
 bool isValidMetadata(QString lidLine, QString cmdLine);
 
@@ -52,11 +58,6 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods,
 // Also a present mod whose size or SHA-256 differs from the manifest's, so that it is fetched again.
 QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
                                  Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
-
-// The sequence number of the last manifest a successful run accepted; 0 when none is stored.
-quint64 storedSiteSequence();
-// Empty on success, else a message for the player.
-QString storeSiteSequence(quint64 sequence);
 
 QFuture<SyncAction *> createSyncAction();
 QFuture<SyncAction *> createSyncAction(const QString &publicKey);

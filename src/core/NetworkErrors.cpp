@@ -4,11 +4,75 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct StandardPhrase
+{
+    int status;
+    const char *text;
+};
+
+// The phrases of RFC 9110 and the few later codes a web server sends (429, 431, 451).
+constexpr StandardPhrase standardPhrases[] = {
+    {300, "Multiple Choices"},
+    {301, "Moved Permanently"},
+    {302, "Found"},
+    {303, "See Other"},
+    {304, "Not Modified"},
+    {305, "Use Proxy"},
+    {307, "Temporary Redirect"},
+    {308, "Permanent Redirect"},
+    {400, "Bad Request"},
+    {401, "Unauthorized"},
+    {402, "Payment Required"},
+    {403, "Forbidden"},
+    {404, "Not Found"},
+    {405, "Method Not Allowed"},
+    {406, "Not Acceptable"},
+    {407, "Proxy Authentication Required"},
+    {408, "Request Timeout"},
+    {409, "Conflict"},
+    {410, "Gone"},
+    {411, "Length Required"},
+    {412, "Precondition Failed"},
+    {413, "Content Too Large"},
+    {414, "URI Too Long"},
+    {415, "Unsupported Media Type"},
+    {416, "Range Not Satisfiable"},
+    {417, "Expectation Failed"},
+    {421, "Misdirected Request"},
+    {422, "Unprocessable Content"},
+    {426, "Upgrade Required"},
+    {429, "Too Many Requests"},
+    {431, "Request Header Fields Too Large"},
+    {451, "Unavailable For Legal Reasons"},
+    {500, "Internal Server Error"},
+    {501, "Not Implemented"},
+    {502, "Bad Gateway"},
+    {503, "Service Unavailable"},
+    {504, "Gateway Timeout"},
+    {505, "HTTP Version Not Supported"},
+};
+
+} // namespace
+
 namespace NetworkErrors {
 
 bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
+}
+
+QString standardReasonPhrase(int status)
+{
+    const auto found = std::find_if(std::begin(standardPhrases), std::end(standardPhrases),
+                                    [status](const StandardPhrase &phrase) {
+                                        return phrase.status == status;
+                                    });
+    return found == std::end(standardPhrases) ? QString() : QString::fromLatin1(found->text);
 }
 
 QString describe(const QNetworkReply *reply)
@@ -17,8 +81,12 @@ QString describe(const QNetworkReply *reply)
     // A good status with an error means the body went wrong after the headers: the status says
     // nothing then.
     if (status.isValid() && !isSuccessStatus(status.toInt())) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return QStringLiteral("the sync server answered %1 %2").arg(status.toInt()).arg(reason).trimmed();
+        // Never the server's own phrase: the status line is not signed, and whatever it says would
+        // reach the player's error box.
+        const QString phrase = standardReasonPhrase(status.toInt());
+        return phrase.isEmpty()
+                   ? QStringLiteral("the sync server answered %1").arg(status.toInt())
+                   : QStringLiteral("the sync server answered %1 %2").arg(status.toInt()).arg(phrase);
     }
     switch (reply->error()) {
     case QNetworkReply::NoError:

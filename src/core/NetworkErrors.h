@@ -19,6 +19,10 @@ bool isTransient(const QNetworkReply *reply);
 
 bool isSuccessStatus(int status);
 
+// The phrase that the HTTP standards give the status ("Not Found" for 404); empty for a status
+// without one.
+QString standardReasonPhrase(int status);
+
 // Redirects stay on the sync server: the same host and port, or from http to https on the same host.
 bool isAllowedRedirect(const QUrl &from, const QUrl &to);
 

@@ -53,6 +53,11 @@ void ProfileSyncAction::startAction()
             throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
                                          .arg(QDir::toNativeSeparators(MODSDIR.path()))
                                          .toStdString());
+        if (unrecordedSite) {
+            if (const QString problem = SiteRecord::store(PROFILEDIR, *unrecordedSite); !problem.isEmpty())
+                throw std::runtime_error(problem.toStdString());
+            unrecordedSite.reset();
+        }
         if (loaderNeeded)
             TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
         syncer->downloadMods();
@@ -136,11 +141,6 @@ void ProfileSyncAction::finishIfDone()
         } catch (const std::runtime_error &error) {
             return fail(QString::fromUtf8(error.what()));
         }
-    }
-    // Last: a run that fails before here is tried again with the same manifest.
-    if (acceptedSiteSequence) {
-        if (const QString problem = Initialise::storeSiteSequence(*acceptedSiteSequence); !problem.isEmpty())
-            return fail(problem);
     }
     qInfo("Sync finished.");
     endWithSuccess();

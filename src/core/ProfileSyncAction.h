@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SiteRecord.h"
 #include "SyncAction.h"
 
 #include <optional>
@@ -27,9 +28,9 @@ public:
     void abort() override;
 
     bool installsLoader() const { return loaderNeeded; }
-    // The manifest's sequence number, recorded once the run succeeds; a run without a manifest
-    // records none.
-    void setAcceptedSiteSequence(quint64 sequence) { acceptedSiteSequence = sequence; }
+    // A manifest accepted while there was no profile folder to record it in: startAction records it
+    // once it has made the folder, before the first transfer.
+    void recordSiteAtStart(const SiteRecord::Accepted &accepted) { unrecordedSite = accepted; }
 
 private:
     void onModDownloaded();
@@ -46,6 +47,6 @@ private:
     bool entryNeedsWriting = false;
     bool loaderDone = false;
     bool started = false;
-    std::optional<quint64> acceptedSiteSequence;
+    std::optional<SiteRecord::Accepted> unrecordedSite;
     QTimer *progressTimer = nullptr;
 };

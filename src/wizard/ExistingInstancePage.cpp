@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "Initialise.h"
 #include "LoaderInstaller.h"
+#include "MessageBoxes.h"
 #include "PageFlow.h"
 #include "RunLog.h"
 #include "SyncAction.h"
@@ -70,6 +71,7 @@ void ExistingInstancePage::confirmRemoval()
 {
     auto *box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
     box->setText(tr("Are you sure you want to remove the current profile?"));
     box->setInformativeText(
         tr("This will remove all client data including binds, map data and video settings!"));
@@ -112,12 +114,10 @@ void ExistingInstancePage::removeProfile()
     }
 
     if (failures.isEmpty()) {
-        QMessageBox::information(this, tr("Removed Profile"), tr("Finished removing profile."),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+        MessageBoxes::information(this, tr("Removed Profile"), tr("Finished removing profile."));
         QCoreApplication::exit(0);
     } else {
-        QMessageBox::critical(this, tr("Profile Not Fully Removed"), failures.join(QLatin1Char('\n')),
-                              QMessageBox::Ok, QMessageBox::NoButton);
+        MessageBoxes::critical(this, tr("Profile Not Fully Removed"), failures.join(QLatin1Char('\n')));
         QCoreApplication::exit(1);
     }
 }

@@ -1,13 +1,13 @@
 #include "PageFlow.h"
 
 #include "MainWizard.h"
+#include "MessageBoxes.h"
 #include "RunLog.h"
 #include "SyncAction.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QMessageBox>
 
 #include <stdexcept>
 
@@ -61,8 +61,8 @@ QString withRunLog(const QString &message)
 
 void reportSyncError(QWidget *parent, const QString &message)
 {
-    QMessageBox::critical(parent, QCoreApplication::translate("PageFlow", "Sync Error"), withRunLog(message),
-                          QMessageBox::Ok, QMessageBox::NoButton);
+    MessageBoxes::critical(parent, QCoreApplication::translate("PageFlow", "Sync Error"),
+                           withRunLog(message));
     QCoreApplication::exit(1);
 }
 

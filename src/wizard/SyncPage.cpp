@@ -24,6 +24,8 @@ SyncPage::SyncPage(SyncAction *action, QWidget *parent)
     progressBar = new QProgressBar(this);
     layout->addWidget(progressBar);
     progressLabel = new QLabel(this);
+    // It names the mods in flight, which are the server's names.
+    progressLabel->setTextFormat(Qt::PlainText);
     progressLabel->setWordWrap(true);
     layout->addWidget(progressLabel);
 }

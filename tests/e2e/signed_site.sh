@@ -64,7 +64,12 @@ done
 e2e_mods_are $(cd "$owner_mods" && ls)
 [[ -f "$installer_trace" ]] || e2e_fail "the loader installer did not run"
 e2e_check_profiles 1
-[[ "$(cat "$E2E_PROFILE/site-sequence")" =~ ^[0-9]+$ ]] || e2e_fail "no sequence number was recorded"
+# One line: the key id as the .pub file's comment shows it, the manifest's number and the site.
+key_id=$(head -n 1 "${secret_key%.sec}.pub" | awk '{print $NF}')
+sequence=$(sed -n 's/^sequence //p' "$E2E_SITE/manifest")
+record=$(cat "$E2E_PROFILE/site-sequence")
+[[ "$record" == "$key_id $sequence http://localhost:5000/" ]] ||
+    e2e_fail "the manifest's number was not recorded for its key and site: $record"
 
 e2e_log "a mod changed on the server"
 fresh_home

@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray reasonPhrase(int status)
+QByteArray usualPhrase(int status)
 {
     switch (status) {
     case 302:
@@ -137,8 +137,9 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
         break;
     }
 
-    QByteArray head =
-        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    const QByteArray phrase =
+        response.reasonPhrase.isEmpty() ? usualPhrase(response.status) : response.reasonPhrase;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + phrase + "\r\n";
     head += "Content-Type: application/octet-stream\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const QByteArray &header : response.headers)

@@ -34,6 +34,8 @@ public:
         int intervalMs = 0;
         // Further header lines ("Retry-After: 1", "Location: ..."); Content-Length is always sent.
         QList<QByteArray> headers = {};
+        // The status line's phrase in place of the usual one, as a hostile server may send it.
+        QByteArray reasonPhrase = {};
     };
 
     HttpFixture();

@@ -34,7 +34,7 @@ void ModalBoxCloser::poll()
     if (!box)
         return;
 
-    Box record{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}};
+    Box record{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}, box->textFormat()};
     const QList<QAbstractButton *> buttons = box->buttons();
     for (QAbstractButton *button : buttons)
         if (button->isVisible())

@@ -21,6 +21,7 @@ public:
         QString informativeText;
         QMessageBox::Icon icon;
         QList<QMessageBox::StandardButton> visibleButtons;
+        Qt::TextFormat textFormat;
     };
 
     // Clicks `answer` on each box it finds.
