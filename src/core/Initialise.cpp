@@ -126,7 +126,8 @@ QString foldedName(const QString &name, Qt::CaseSensitivity sensitivity)
 const QString siteSequenceFile = QStringLiteral("site-sequence");
 
 // Every entry of the mods folder by its folded name, with its name on disk. Anything of that name
-// counts as there, a directory too: a transfer could not replace it.
+// counts as there, a directory too: a transfer could not replace it. A link does not: whatever it
+// points to is not read, and the transfer replaces the link itself.
 QHash<QString, QString> presentEntries(Qt::CaseSensitivity sensitivity)
 {
     // One listing instead of a question to the file system for every name. Anything of that name
@@ -135,6 +136,8 @@ QHash<QString, QString> presentEntries(Qt::CaseSensitivity sensitivity)
     for (QDirIterator it(MODSDIR.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
          it.hasNext();) {
         it.next();
+        if (FileSystem::isLink(it.fileInfo()))
+            continue;
         present.insert(foldedName(it.fileName(), sensitivity), it.fileName());
     }
     return present;
@@ -341,8 +344,14 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensiti
     QList<QString> result;
     QStringList custom;
     // Names only and unsorted: sorting every entry of a large folder cost more than the rest.
-    for (QDirIterator it(MODSDIR.path(), QDir::Files | QDir::NoDotAndDotDot); it.hasNext();) {
+    // Directories and System are listed for the links among them: a link to a folder, or a broken
+    // one, is an extra entry as much as a link to a file.
+    for (QDirIterator it(MODSDIR.path(), QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+         it.hasNext();) {
         it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!FileSystem::isLink(info) && !info.isFile())
+            continue;
         const QString file = it.fileName();
         if (file.startsWith(QLatin1Char('!')))
             custom.append(file);
