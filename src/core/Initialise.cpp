@@ -5,6 +5,7 @@
 #include "CreateInstanceAction.h"
 #include "FileSyncer.h"
 #include "FileSystem.h"
+#include "JavaRuntime.h"
 #include "LoaderInstaller.h"
 #include "NetworkErrors.h"
 #include "Sha256.h"
@@ -23,7 +24,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSharedPointer>
-#include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -198,7 +198,7 @@ bool isInstallDirExist()
 
 bool isJavaInstalled()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty();
+    return !JavaRuntime::find().isEmpty();
 }
 
 bool createProfileDir()

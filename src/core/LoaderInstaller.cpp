@@ -2,11 +2,11 @@
 
 #include "Constants.h"
 #include "Downloader.h"
+#include "JavaRuntime.h"
 #include "LauncherProfiles.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <stdexcept>
@@ -43,8 +43,7 @@ LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand, QStrin
     : QObject(parent)
     , loaderId(std::move(loaderId))
     , loaderCommand(std::move(loaderCommand))
-    , javaPath(javaPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("java"))
-                                  : std::move(javaPath))
+    , javaPath(javaPath.isEmpty() ? JavaRuntime::find() : std::move(javaPath))
     , inactivityLimit(inactivityLimit)
 {
 }

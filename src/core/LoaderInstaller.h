@@ -25,7 +25,7 @@ public:
     // How many of the installer's last output lines a failure message shows.
     static constexpr int keptOutputLines = 12;
 
-    // javaPath: the java found at start-up; empty means looking it up on PATH now.
+    // javaPath: the java found at start-up; empty means looking it up now (JavaRuntime::find()).
     LoaderInstaller(QString loaderId, QString loaderCommand, QString javaPath = {},
                     std::chrono::milliseconds inactivityLimit = defaultInactivityLimit,
                     QObject *parent = nullptr);
