@@ -25,6 +25,12 @@ QString loaderPath()
     return PROFILEDIR.filePath(loaderFileName);
 }
 
+// As the launcher writes paths: with backslashes on Windows.
+QString profileGameDir()
+{
+    return QDir::toNativeSeparators(PROFILEDIR.path());
+}
+
 // Only a listed entry counts: an id such as ".." or "a/b" never names one, so whatever acts on
 // the answer stays inside "versions".
 bool versionFolderExists(const QString &loaderId)
@@ -231,9 +237,14 @@ void LoaderInstaller::discardPartialVersion()
         qInfo("Some of its files could not be removed.");
 }
 
+LauncherProfiles::EntryState LoaderInstaller::profileState() const
+{
+    return LauncherProfiles::entryState(MINECRAFTDIR, loaderId, profileGameDir());
+}
+
 void LoaderInstaller::addProfile() const
 {
-    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, QDir::toNativeSeparators(PROFILEDIR.path()));
+    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, profileGameDir());
 }
 
 bool LoaderInstaller::removeProfile()
