@@ -2,6 +2,7 @@
 #include "Constants.h"
 #include "FileSyncer.h"
 #include "HttpFixture.h"
+#include "PrivateMounts.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
 
@@ -91,6 +92,8 @@ private slots:
     void linkInPlaceOfAModIsReplaced();
     void extraLinkIsRemovedAlone_data() { linkKinds_data(); }
     void extraLinkIsRemovedAlone();
+    void linkThatCannotBeRemoved_data() { linkKinds_data(); }
+    void linkThatCannotBeRemoved();
 
 private:
     // A name that cannot be requested twice by accident: refused calls must send nothing, and a
@@ -548,6 +551,36 @@ void TestFileSyncer::extraLinkIsRemovedAlone()
     // broken link does not "exist", yet it must be gone too.
     QCOMPARE(modsDirEntries(), QStringList{u"keep.jar"_s});
     QCOMPARE(describeTree(snapshotTree(outside.root)), describeTree(outsideBefore));
+}
+
+void TestFileSyncer::linkThatCannotBeRemoved()
+{
+    QFETCH(LinkTo, kind);
+    const Outside outside;
+    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"mod.jar"_s)));
+    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"old.jar"_s)));
+    PrivateMounts mounts;
+    if (!PrivateMounts::available() || !mounts.readOnly(MODSDIR.path()))
+        QSKIP("Needs root to mount the mods folder read-only in a private mount namespace");
+    const auto homeBefore = snapshotTree(QDir::homePath());
+    server.serve(u"/mods/mod.jar"_s, "the server's bytes");
+
+    FileSyncer syncer({u"old.jar"_s}, {u"mod.jar"_s});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    syncer.downloadMods();
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             uR"(Could not download "mod.jar": a link of that name is in its place and could not be removed )"
+             uR"((Read-only file system).)"_s);
+    // Nothing was asked of the server for a file that could not be stored.
+    QCOMPARE(server.requests(), QStringList{});
+    // A broken link does not "exist", yet it is still there: that is no success.
+    QCOMPARE(syncer.removeExtras(),
+             QStringList{uR"(Could not delete the old mod "old.jar": Read-only file system.)"_s});
+    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
+    QCOMPARE(modsDirEntries(), (QStringList{u"mod.jar"_s, u"old.jar"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestFileSyncer)
