@@ -519,9 +519,11 @@ void TestFileSyncer::linkInPlaceOfAModIsReplaced()
     FileSyncer syncer({}, {u"mod.jar"_s});
     QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
     QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    InfoLog log;
     syncer.downloadMods();
     QVERIFY(downloaded.wait(waitMs));
     QCOMPARE(failed.count(), 0);
+    QVERIFY(log.lines.contains(uR"(Removed the link "mod.jar"; the downloaded file takes its place.)"_s));
 
     // The link itself became the mod; what it pointed to kept its bytes, and a missing target
     // was not created.

@@ -8,7 +8,7 @@
 #include <functional>
 
 // The java that runs the loader installer. Only java's own executable counts: on Windows PATHEXT
-// would also turn up a "java.bat" or "java.cmd", a script that anyone can drop in a PATH folder.
+// would also turn up a "java.bat" or "java.cmd", a script that is no java at all.
 namespace JavaRuntime {
 
 // The file names java's executable has on the platform, in the order they are looked for in each

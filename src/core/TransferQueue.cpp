@@ -163,11 +163,17 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     // link goes first and the new file takes the link's own name; what it pointed to stays as it is.
     const QString target = transfer->directory.filePath(transfer->fileName);
     QString problem;
-    if (QString linkError;
-        FileSystem::isLink(QFileInfo(target)) && !FileSystem::removeLink(target, &linkError)) {
-        problem = QStringLiteral("a link of that name is in its place and could not be removed (%1)")
-                      .arg(linkError);
-    } else {
+    if (FileSystem::isLink(QFileInfo(target))) {
+        QString linkError;
+        if (FileSystem::removeLink(target, &linkError))
+            qInfo().noquote() << QStringLiteral(
+                                     "Removed the link \"%1\"; the downloaded file takes its place.")
+                                     .arg(transfer->fileName);
+        else
+            problem = QStringLiteral("a link of that name is in its place and could not be removed (%1)")
+                          .arg(linkError);
+    }
+    if (problem.isEmpty()) {
         // The temporary file exists only while the transfer runs: thousands of waiting mods must not
         // hold thousands of open files.
         transfer->file = std::make_shared<QSaveFile>(target);
