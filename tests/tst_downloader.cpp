@@ -48,6 +48,7 @@ private slots:
     void failedDownloadLeavesTargetAsItWas();
     void replacesAnOlderFileOnlyOnceComplete();
     void directoryRemovedMidTransfer();
+    void linkInPlaceOfTheTargetIsReplaced();
     void refusedTargetsWriteAndRequestNothing_data();
     void refusedTargetsWriteAndRequestNothing();
     void vectorFormRefusesTheWholeListFirst();
@@ -214,6 +215,31 @@ void TestDownloader::directoryRemovedMidTransfer()
     QVERIFY2(message.startsWith(uR"(Could not download "loader.jar": the file could not be saved ()"_s),
              qPrintable(message));
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+}
+
+void TestDownloader::linkInPlaceOfTheTargetIsReplaced()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link() makes a shortcut here, not a link");
+#endif
+    // loader.jar takes the same way into the profile folder as every mod.
+    const QString outside = scratch->filePath(u"outside.txt"_s);
+    TestHome::writeFile(outside, "the player's own bytes");
+    const QString target = dir().filePath(u"loader.jar"_s);
+    QVERIFY(QFile::link(outside, target));
+    const QByteArray body = bodyOf(u"loader"_s, 5000);
+    server.serve(u"/loader.jar"_s, body);
+
+    Downloader downloader;
+    QSignalSpy finished(&downloader, &Downloader::downloadFinished);
+    QSignalSpy failed(&downloader, &Downloader::downloadFailed);
+    downloader.download(urlOf(u"/loader.jar"_s), dir());
+    QVERIFY(finished.wait(waitMs));
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(TestHome::readFile(target), body);
+    QCOMPARE(TestHome::readFile(outside), "the player's own bytes"_ba);
+    QCOMPARE(TestHome::listDirectory(scratch->path()), (QStringList{u"downloads"_s, u"outside.txt"_s}));
 }
 
 void TestDownloader::refusedTargetsWriteAndRequestNothing_data()

@@ -2,6 +2,7 @@
 #include "Constants.h"
 #include "FileSyncer.h"
 #include "HttpFixture.h"
+#include "PrivateMounts.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
 
@@ -24,6 +25,36 @@ constexpr auto shortTimeout = 500ms;
 QStringList modsDirEntries()
 {
     return TestHome::listDirectory(MODSDIR.path());
+}
+
+// Where the links of a case point: a file and a folder outside the mods folder, and a name that
+// is not there.
+enum class LinkTo { File, MissingFile, Folder };
+
+struct Outside
+{
+    QString root = QDir::homePath() + u"/outside"_s;
+    QString file = root + u"/secret.txt"_s;
+    QString folder = root + u"/folder"_s;
+    QString missing = root + u"/missing.txt"_s;
+
+    Outside()
+    {
+        TestHome::writeFile(file, "the player's own bytes");
+        TestHome::writeFile(folder + u"/inside.txt"_s, "inside a linked folder");
+    }
+    QString target(LinkTo kind) const
+    {
+        return kind == LinkTo::File ? file : kind == LinkTo::Folder ? folder : missing;
+    }
+};
+
+void linkKinds_data()
+{
+    QTest::addColumn<LinkTo>("kind");
+    QTest::newRow("link to a file outside") << LinkTo::File;
+    QTest::newRow("broken link") << LinkTo::MissingFile;
+    QTest::newRow("link to a folder outside") << LinkTo::Folder;
 }
 
 } // namespace
@@ -57,6 +88,12 @@ private slots:
     void neverWritesOutsideTheModsDirectory();
     void refusesTheWholeListBeforeSendingAnything();
     void removeExtras();
+    void linkInPlaceOfAModIsReplaced_data() { linkKinds_data(); }
+    void linkInPlaceOfAModIsReplaced();
+    void extraLinkIsRemovedAlone_data() { linkKinds_data(); }
+    void extraLinkIsRemovedAlone();
+    void linkThatCannotBeRemoved_data() { linkKinds_data(); }
+    void linkThatCannotBeRemoved();
 
 private:
     // A name that cannot be requested twice by accident: refused calls must send nothing, and a
@@ -464,6 +501,88 @@ void TestFileSyncer::removeExtras()
     QVERIFY2(failures.first().startsWith(u"Could not delete the old mod \"held.jar\""_s),
              qPrintable(failures.first()));
     QCOMPARE(server.requests(), QStringList{});
+}
+
+void TestFileSyncer::linkInPlaceOfAModIsReplaced()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link() makes a shortcut here, not a link");
+#endif
+    QFETCH(LinkTo, kind);
+    const Outside outside;
+    const QString mod = MODSDIR.filePath(u"mod.jar"_s);
+    QVERIFY(QFile::link(outside.target(kind), mod));
+    const auto outsideBefore = snapshotTree(outside.root);
+    const QByteArray body = bodyOf(u"mod.jar"_s, 5000);
+    server.serve(u"/mods/mod.jar"_s, body);
+
+    FileSyncer syncer({}, {u"mod.jar"_s});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    InfoLog log;
+    syncer.downloadMods();
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(log.lines.contains(uR"(Removed the link "mod.jar"; the downloaded file takes its place.)"_s));
+
+    // The link itself became the mod; what it pointed to kept its bytes, and a missing target
+    // was not created.
+    const QFileInfo info(mod);
+    QVERIFY(!info.isSymLink());
+    QVERIFY(info.isFile());
+    QCOMPARE(TestHome::readFile(mod), body);
+    QCOMPARE(modsDirEntries(), QStringList{u"mod.jar"_s});
+    QCOMPARE(describeTree(snapshotTree(outside.root)), describeTree(outsideBefore));
+    QVERIFY(!QFileInfo::exists(outside.missing));
+}
+
+void TestFileSyncer::extraLinkIsRemovedAlone()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link() makes a shortcut here, not a link");
+#endif
+    QFETCH(LinkTo, kind);
+    const Outside outside;
+    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"old.jar"_s)));
+    TestHome::writeFile(MODSDIR.filePath(u"keep.jar"_s), "kept");
+    const auto outsideBefore = snapshotTree(outside.root);
+
+    const FileSyncer syncer({u"old.jar"_s}, {});
+    QCOMPARE(syncer.removeExtras(), QStringList());
+    // Only the link went: the folder it pointed to was not emptied, the file not deleted. A
+    // broken link does not "exist", yet it must be gone too.
+    QCOMPARE(modsDirEntries(), QStringList{u"keep.jar"_s});
+    QCOMPARE(describeTree(snapshotTree(outside.root)), describeTree(outsideBefore));
+}
+
+void TestFileSyncer::linkThatCannotBeRemoved()
+{
+    QFETCH(LinkTo, kind);
+    const Outside outside;
+    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"mod.jar"_s)));
+    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"old.jar"_s)));
+    PrivateMounts mounts;
+    if (!PrivateMounts::available() || !mounts.readOnly(MODSDIR.path()))
+        QSKIP("Needs root to mount the mods folder read-only in a private mount namespace");
+    const auto homeBefore = snapshotTree(QDir::homePath());
+    server.serve(u"/mods/mod.jar"_s, "the server's bytes");
+
+    FileSyncer syncer({u"old.jar"_s}, {u"mod.jar"_s});
+    QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
+    QSignalSpy failed(&syncer, &FileSyncer::modDownloadFailed);
+    syncer.downloadMods();
+    QVERIFY(downloaded.wait(waitMs));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             uR"(Could not download "mod.jar": a link of that name is in its place and could not be removed )"
+             uR"((Read-only file system).)"_s);
+    // Nothing was asked of the server for a file that could not be stored.
+    QCOMPARE(server.requests(), QStringList{});
+    // A broken link does not "exist", yet it is still there: that is no success.
+    QCOMPARE(syncer.removeExtras(),
+             QStringList{uR"(Could not delete the old mod "old.jar": Read-only file system.)"_s});
+    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
+    QCOMPARE(modsDirEntries(), (QStringList{u"mod.jar"_s, u"old.jar"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestFileSyncer)

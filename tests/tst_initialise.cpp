@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,34 @@ namespace {
 QString modPath(const QString &name)
 {
     return MODSDIR.path() + u'/' + name;
+}
+
+// What stands under a mod's name in the mods folder.
+enum class Entry { File, LinkToFile, BrokenLink, LinkToFolder };
+
+const QByteArray modBytes = "the server's mod";
+
+// Puts the entry at path; a link points outside the mods folder, a linked file holds modBytes.
+void place(Entry entry, const QString &path)
+{
+    const QString outside = QDir::homePath() + u"/outside"_s;
+    TestHome::writeFile(outside + u"/mod.jar"_s, modBytes);
+    QVERIFY(QDir().mkpath(outside + u"/folder"_s));
+    QVERIFY(QDir().mkpath(MODSDIR.path()));
+    switch (entry) {
+    case Entry::File:
+        TestHome::writeFile(path, modBytes);
+        break;
+    case Entry::LinkToFile:
+        QVERIFY(QFile::link(outside + u"/mod.jar"_s, path));
+        break;
+    case Entry::BrokenLink:
+        QVERIFY(QFile::link(outside + u"/missing.jar"_s, path));
+        break;
+    case Entry::LinkToFolder:
+        QVERIFY(QFile::link(outside + u"/folder"_s, path));
+        break;
+    }
 }
 
 } // namespace
@@ -39,6 +68,10 @@ private slots:
     void decomposedNameOnDiskIsTheSitesName_data();
     void decomposedNameOnDiskIsTheSitesName();
     void firstInstallHasNoModsFolderYet();
+    void linkedModsAreFetchedAgain_data();
+    void linkedModsAreFetchedAgain();
+    void linksAmongExtras_data();
+    void linksAmongExtras();
 };
 
 void TestInitialise::launcherDirectoryCheck()
@@ -225,6 +258,68 @@ void TestInitialise::firstInstallHasNoModsFolderYet()
     QVERIFY(!MODSDIR.exists());
     QVERIFY(Initialise::getModsToRemove({u"a.jar"_s}).isEmpty());
     QCOMPARE(Initialise::getModsToDownload({u"a.jar"_s, u""_s}), QStringList{u"a.jar"_s});
+}
+
+void TestInitialise::linkedModsAreFetchedAgain_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<bool>("fetched");
+
+    QTest::newRow("file with the manifest's bytes") << Entry::File << false;
+    // The linked file holds exactly the manifest's bytes: only a check that reads through the link
+    // would keep it.
+    QTest::newRow("link to a file with those bytes") << Entry::LinkToFile << true;
+    QTest::newRow("broken link") << Entry::BrokenLink << true;
+    QTest::newRow("link to a folder") << Entry::LinkToFolder << true;
+}
+
+void TestInitialise::linkedModsAreFetchedAgain()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link() makes a shortcut here, not a link");
+#endif
+    QFETCH(Entry, entry);
+    QFETCH(bool, fetched);
+    place(entry, modPath(u"mod.jar"_s));
+    SiteDocuments::Manifest manifest;
+    manifest.mods.append(
+        {u"mod.jar"_s, modBytes.size(), QCryptographicHash::hash(modBytes, QCryptographicHash::Sha256)});
+    const QStringList server{u"mod.jar"_s};
+    const QStringList expected = fetched ? server : QStringList{};
+
+    QCOMPARE(Initialise::getModsToDownload(server, manifest), expected);
+    // Without a manifest nothing can be compared, yet a link is no mod either.
+    QCOMPARE(Initialise::getModsToDownload(server), expected);
+    // The download replaces it; it is not an extra as well.
+    QCOMPARE(Initialise::getModsToRemove(server), QStringList{});
+}
+
+void TestInitialise::linksAmongExtras_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+
+    for (const auto &[entry, kind] :
+         {std::pair{Entry::LinkToFile, "link to a file"}, std::pair{Entry::BrokenLink, "broken link"},
+          std::pair{Entry::LinkToFolder, "link to a folder"}}) {
+        QTest::addRow("%s", kind) << entry << u"extra.jar"_s << true;
+        QTest::addRow("%s marked as the player's own", kind) << entry << u"!mine.jar"_s << false;
+    }
+}
+
+void TestInitialise::linksAmongExtras()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link() makes a shortcut here, not a link");
+#endif
+    QFETCH(Entry, entry);
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    place(entry, modPath(name));
+    TestHome::writeFile(modPath(u"listed.jar"_s), modBytes);
+
+    QCOMPARE(Initialise::getModsToRemove({u"listed.jar"_s}), removed ? QStringList{name} : QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestInitialise)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -179,6 +180,13 @@ QStringList writeProfileFiles(const QByteArray &file, bool withStoreFile)
     return {mainPath(), storePath()};
 }
 
+// A string as the launcher writes it in its JSON.
+QByteArray jsonText(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
 QJsonObject parse(const QByteArray &json)
 {
     QJsonParseError error;
@@ -233,6 +241,12 @@ private slots:
     void newEntryFollowsTheLayout();
     void entryEdits_data();
     void entryEdits();
+    void storeFileAlone_data();
+    void storeFileAlone();
+    void gameDirOfAnotherInstall_data();
+    void gameDirOfAnotherInstall();
+    void sameGameDir_data();
+    void sameGameDir();
     void stateOverBothFiles_data();
     void stateOverBothFiles();
     void loaderIdIsEscaped_data();
@@ -252,9 +266,15 @@ private slots:
 
 void TestLauncherProfile::profileFiles()
 {
+    // Neither: the main file, whose absence the reader then reports.
     QCOMPARE(LauncherProfiles::profileFiles(MINECRAFTDIR), QStringList{mainPath()});
+    // A fresh Microsoft Store launcher writes only its own.
     TestHome::writeFile(storePath(), "{}");
+    QCOMPARE(LauncherProfiles::profileFiles(MINECRAFTDIR), QStringList{storePath()});
+    TestHome::writeFile(mainPath(), "{}");
     QCOMPARE(LauncherProfiles::profileFiles(MINECRAFTDIR), (QStringList{mainPath(), storePath()}));
+    QVERIFY(QFile::remove(storePath()));
+    QCOMPARE(LauncherProfiles::profileFiles(MINECRAFTDIR), QStringList{mainPath()});
 }
 
 void TestLauncherProfile::samples_data()
@@ -262,6 +282,7 @@ void TestLauncherProfile::samples_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("withoutEntry"); // the same file had it never held our entry
     QTest::addColumn<QByteArray>("oldId");        // the entry's lastVersionId; empty: no entry
+    QTest::addColumn<QByteArray>("oldGameDir");   // the entry's gameDir as JSON, when it is another folder
     QTest::addColumn<bool>("withStoreFile");
 
     const QByteArray launcherId = "fabric-loader-0.14.21-1.20.1";
@@ -274,6 +295,7 @@ void TestLauncherProfile::samples_data()
         QByteArray file;
         QByteArray withoutEntry;
         QByteArray oldId;
+        QByteArray oldGameDir = {};
     } samples[] = {
         {"entry first", launcherFile({ourEntry, latestRelease, customProfile}),
          launcherFile({latestRelease, customProfile}), launcherId},
@@ -304,7 +326,8 @@ void TestLauncherProfile::samples_data()
          legacyLauncherFile({customProfile}),
          legacyLauncherFile({customProfile}),
          {}},
-        {"as an earlier version wrote it", compactFile, compactFileWithoutEntry, "fabric-loader-0.15.0"},
+        {"as an earlier version wrote it", compactFile, compactFileWithoutEntry, "fabric-loader-0.15.0",
+         R"("/home/ana/AppData/Roaming/.minecraft/corvaneprofile")"},
         {"CR LF and tabs", crlfAndTabs(launcherFile({customProfile, ourEntry})),
          crlfAndTabs(launcherFile({customProfile})), launcherId},
         {"byte order mark", "\xEF\xBB\xBF" + launcherFile({latestRelease, ourEntry}),
@@ -312,9 +335,9 @@ void TestLauncherProfile::samples_data()
     };
     for (const auto &sample : samples) {
         QTest::addRow("%s, one file", sample.name)
-            << sample.file << sample.withoutEntry << sample.oldId << false;
+            << sample.file << sample.withoutEntry << sample.oldId << sample.oldGameDir << false;
         QTest::addRow("%s, Store file too", sample.name)
-            << sample.file << sample.withoutEntry << sample.oldId << true;
+            << sample.file << sample.withoutEntry << sample.oldId << sample.oldGameDir << true;
     }
 }
 
@@ -323,14 +346,15 @@ void TestLauncherProfile::addOrUpdateEntry()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, withoutEntry);
     QFETCH(QByteArray, oldId);
+    QFETCH(QByteArray, oldGameDir);
     QFETCH(bool, withStoreFile);
     const QStringList paths = writeProfileFiles(file, withStoreFile);
 
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId),
-             oldId.isEmpty() ? EntryState::Missing : EntryState::OtherVersion);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir),
+             oldId.isEmpty() ? EntryState::Missing : EntryState::Outdated);
     InfoLog log;
     LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId), EntryState::Current);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir), EntryState::Current);
     // The file can hold account tokens and the player's names: none of it reaches the log.
     QVERIFY(log.lines.filter(u"not-a-real-token"_s).isEmpty());
     QVERIFY(log.lines.filter(u"Überleben"_s).isEmpty());
@@ -338,9 +362,12 @@ void TestLauncherProfile::addOrUpdateEntry()
     for (const QString &path : paths) {
         const QByteArray written = TestHome::readFile(path);
         if (!oldId.isEmpty()) {
-            // Only the version changes: the entry's other fields, the launcher's layout and the
-            // same key nested elsewhere stay byte for byte.
-            QCOMPARE(written, QByteArray(file).replace('"' + oldId + '"', '"' + loaderId.toUtf8() + '"'));
+            // Only the version and a game folder elsewhere change: the entry's other fields, the
+            // launcher's layout and the same key nested elsewhere stay byte for byte.
+            QByteArray expected = QByteArray(file).replace('"' + oldId + '"', '"' + loaderId.toUtf8() + '"');
+            if (!oldGameDir.isEmpty())
+                expected.replace(oldGameDir, jsonText(gameDir));
+            QCOMPARE(written, expected);
             continue;
         }
         QCOMPARE(entryIn(written), expectedEntry(loaderId));
@@ -376,7 +403,7 @@ void TestLauncherProfile::removeEntry()
     QCOMPARE(LauncherProfiles::removeEntry(MINECRAFTDIR), !oldId.isEmpty());
     for (const QString &path : paths)
         QCOMPARE(TestHome::readFile(path), withoutEntry);
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId), EntryState::Missing);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir), EntryState::Missing);
 
     QVERIFY(!LauncherProfiles::removeEntry(MINECRAFTDIR));
     for (const QString &path : paths)
@@ -445,49 +472,80 @@ void TestLauncherProfile::entryEdits_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<EntryState>("state");
-    QTest::addColumn<QByteArray>("written"); // by writeEntry with "new-id"
+    QTest::addColumn<QByteArray>("written"); // by writeEntry with "new-id" and the game folder "G"
     QTest::addColumn<QByteArray>("removed"); // by removeEntry
 
     const QByteArray fresh = compactNewEntry("new-id");
     QTest::newRow("other version")
-        << R"({"profiles":{"corvane":{"lastVersionId":"old","name":"Mine"}}})"_ba << EntryState::OtherVersion
-        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","name":"Mine"}}})"_ba
+        << R"({"profiles":{"corvane":{"lastVersionId":"old","gameDir":"G","name":"Mine"}}})"_ba
+        << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","gameDir":"G","name":"Mine"}}})"_ba
         << R"({"profiles":{}})"_ba;
-    QTest::newRow("current version")
-        << R"({"profiles":{"corvane":{"name":"Mine","lastVersionId":"new-id"}}})"_ba << EntryState::Current
-        << R"({"profiles":{"corvane":{"name":"Mine","lastVersionId":"new-id"}}})"_ba
+    QTest::newRow("current version and folder")
+        << R"({"profiles":{"corvane":{"name":"Mine","gameDir":"G","lastVersionId":"new-id"}}})"_ba
+        << EntryState::Current
+        << R"({"profiles":{"corvane":{"name":"Mine","gameDir":"G","lastVersionId":"new-id"}}})"_ba
         << R"({"profiles":{}})"_ba;
-    QTest::newRow("current version, escaped")
-        << R"({"profiles":{"corvane":{"lastVersionId":"new\u002did"}}})"_ba << EntryState::Current
-        << R"({"profiles":{"corvane":{"lastVersionId":"new\u002did"}}})"_ba
+    QTest::newRow("current version and folder, escaped")
+        << R"({"profiles":{"corvane":{"lastVersionId":"new\u002did","gameDir":"\u0047"}}})"_ba
+        << EntryState::Current
+        << R"({"profiles":{"corvane":{"lastVersionId":"new\u002did","gameDir":"\u0047"}}})"_ba
         << R"({"profiles":{}})"_ba;
-    QTest::newRow("no version")
-        << R"({"profiles" : {"corvane" : {"name" : "Mine"}, "a" : {}}})"_ba << EntryState::OtherVersion
-        << R"({"profiles" : {"corvane" : {"lastVersionId" : "new-id","name" : "Mine"}, "a" : {}}})"_ba
+    // Without a game folder the launcher starts the game in its own folder, without the mods.
+    QTest::newRow("current version, no folder")
+        << R"({"profiles":{"corvane":{"name":"Mine","lastVersionId":"new-id"}}})"_ba << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"gameDir":"G","name":"Mine","lastVersionId":"new-id"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("current version, other folder")
+        << R"({"profiles":{"corvane":{"gameDir":"D:\\Games\\elsewhere","icon":"Dirt","lastVersionId":"new-id"}}})"_ba
+        << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"gameDir":"G","icon":"Dirt","lastVersionId":"new-id"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("other version and folder")
+        << R"({"profiles":{"corvane":{"lastVersionId":"old","javaArgs":"-Xmx4G","gameDir":"H"}}})"_ba
+        << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","javaArgs":"-Xmx4G","gameDir":"G"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("same folder, trailing slash")
+        << R"({"profiles":{"corvane":{"gameDir":"G/","lastVersionId":"new-id"}}})"_ba << EntryState::Current
+        << R"({"profiles":{"corvane":{"gameDir":"G/","lastVersionId":"new-id"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("folder is null")
+        << R"({"profiles":{"corvane":{"gameDir":null,"lastVersionId":"new-id"}}})"_ba << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"gameDir":"G","lastVersionId":"new-id"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("folder twice, once elsewhere")
+        << R"({"profiles":{"corvane":{"gameDir":"G","lastVersionId":"new-id","gameDir":"H"}}})"_ba
+        << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"gameDir":"G","lastVersionId":"new-id","gameDir":"G"}}})"_ba
+        << R"({"profiles":{}})"_ba;
+    QTest::newRow("no version nor folder")
+        << R"({"profiles" : {"corvane" : {"name" : "Mine"}, "a" : {}}})"_ba << EntryState::Outdated
+        << R"({"profiles" : {"corvane" : {"lastVersionId" : "new-id","gameDir" : "G","name" : "Mine"}, "a" : {}}})"_ba
         << R"({"profiles" : {"a" : {}}})"_ba;
-    QTest::newRow("no version, pretty")
+    QTest::newRow("no version nor folder, pretty")
         << "{\n  \"profiles\" : {\n    \"corvane\" : {\n      \"name\" : \"Mine\"\n    }\n  }\n}"_ba
-        << EntryState::OtherVersion
+        << EntryState::Outdated
         << "{\n  \"profiles\" : {\n    \"corvane\" : {\n      \"lastVersionId\" : \"new-id\",\n      "
-           "\"name\" : "
-           "\"Mine\"\n    }\n  }\n}"_ba
+           "\"gameDir\" : \"G\",\n      \"name\" : \"Mine\"\n    }\n  }\n}"_ba
         << "{\n  \"profiles\" : {\n  }\n}"_ba;
-    QTest::newRow("empty entry") << R"({"profiles":{"corvane":{}}})"_ba << EntryState::OtherVersion
-                                 << R"({"profiles":{"corvane":{"lastVersionId":"new-id"}}})"_ba
+    QTest::newRow("empty entry") << R"({"profiles":{"corvane":{}}})"_ba << EntryState::Outdated
+                                 << R"({"profiles":{"corvane":{"lastVersionId":"new-id","gameDir":"G"}}})"_ba
                                  << R"({"profiles":{}})"_ba;
     QTest::newRow("version is a number")
-        << R"({"profiles":{"corvane":{"lastVersionId":7,"x":1}}})"_ba << EntryState::OtherVersion
-        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","x":1}}})"_ba
+        << R"({"profiles":{"corvane":{"lastVersionId":7,"gameDir":"G","x":1}}})"_ba << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","gameDir":"G","x":1}}})"_ba
         << R"({"profiles":{}})"_ba;
     QTest::newRow("version twice")
-        << R"({"profiles":{"corvane":{"lastVersionId":"a","x":1,"lastVersionId":"new-id"}}})"_ba
-        << EntryState::OtherVersion
-        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","x":1,"lastVersionId":"new-id"}}})"_ba
+        << R"({"profiles":{"corvane":{"lastVersionId":"a","x":1,"lastVersionId":"new-id","gameDir":"G"}}})"_ba
+        << EntryState::Outdated
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","x":1,"lastVersionId":"new-id","gameDir":"G"}}})"_ba
         << R"({"profiles":{}})"_ba;
-    QTest::newRow("escaped key") << R"({"profiles":{"a":{},"corv\u0061ne":{"lastVersionId":"old"}}})"_ba
-                                 << EntryState::OtherVersion
-                                 << R"({"profiles":{"a":{},"corv\u0061ne":{"lastVersionId":"new-id"}}})"_ba
-                                 << R"({"profiles":{"a":{}}})"_ba;
+    QTest::newRow("escaped key")
+        << R"({"profiles":{"a":{},"corv\u0061ne":{"lastVersionId":"old","gameDir":"G"}}})"_ba
+        << EntryState::Outdated
+        << R"({"profiles":{"a":{},"corv\u0061ne":{"lastVersionId":"new-id","gameDir":"G"}}})"_ba
+        << R"({"profiles":{"a":{}}})"_ba;
     // Not an object: not ours to keep beside a second "corvane" key.
     QTest::newRow("entry is a number") << R"({"profiles":{"a":{},"corvane":5}})"_ba << EntryState::Missing
                                        << R"({"profiles":{)" + fresh + R"(,"a":{}}})"
@@ -503,12 +561,13 @@ void TestLauncherProfile::entryEdits_data()
         << R"({"profiles":{)" + fresh + R"(,"a":{},"b":{}}})"
         << R"({"profiles":{"a":{},"b":{}}})"_ba;
     QTest::newRow("stray value after our entry")
-        << R"({"profiles":{"corvane":{"lastVersionId":"new-id"},"b":{},"corvane":5}})"_ba
-        << EntryState::Missing << R"({"profiles":{"corvane":{"lastVersionId":"new-id"},"b":{}}})"_ba
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","gameDir":"G"},"b":{},"corvane":5}})"_ba
+        << EntryState::Missing
+        << R"({"profiles":{"corvane":{"lastVersionId":"new-id","gameDir":"G"},"b":{}}})"_ba
         << R"({"profiles":{"b":{}}})"_ba;
     QTest::newRow("two entries") << R"({"profiles":{"corvane":{"lastVersionId":"old"},"corvane":{"x":1}}})"_ba
                                  << EntryState::Missing
-                                 << R"({"profiles":{"corvane":{"lastVersionId":"new-id"}}})"_ba
+                                 << R"({"profiles":{"corvane":{"gameDir":"G","lastVersionId":"new-id"}}})"_ba
                                  << R"({"profiles":{}})"_ba;
 }
 
@@ -520,15 +579,133 @@ void TestLauncherProfile::entryEdits()
     QFETCH(QByteArray, removed);
 
     TestHome::writeFile(mainPath(), file);
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, u"new-id"_s), state);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, u"new-id"_s, u"G"_s), state);
     QCOMPARE(TestHome::readFile(mainPath()), file);
     LauncherProfiles::writeEntry(MINECRAFTDIR, u"new-id"_s, u"G"_s);
     QCOMPARE(TestHome::readFile(mainPath()), written);
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, u"new-id"_s), EntryState::Current);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, u"new-id"_s, u"G"_s), EntryState::Current);
 
     TestHome::writeFile(mainPath(), file);
     QVERIFY(LauncherProfiles::removeEntry(MINECRAFTDIR));
     QCOMPARE(TestHome::readFile(mainPath()), removed);
+}
+
+void TestLauncherProfile::storeFileAlone_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("withoutEntry");
+    QTest::addColumn<EntryState>("state");
+    QTest::newRow("entry absent") << launcherFile({latestRelease, customProfile})
+                                  << launcherFile({latestRelease, customProfile}) << EntryState::Missing;
+    QTest::newRow("entry of another version")
+        << launcherFile({customProfile, ourEntry}) << launcherFile({customProfile}) << EntryState::Outdated;
+}
+
+void TestLauncherProfile::storeFileAlone()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, withoutEntry);
+    QFETCH(EntryState, state);
+    // What a fresh Microsoft Store launcher leaves: its own file, and no launcher_profiles.json.
+    TestHome::writeFile(storePath(), file);
+
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir), state);
+    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir), EntryState::Current);
+    QCOMPARE(entryIn(TestHome::readFile(storePath())).value(u"lastVersionId"_s).toString(), loaderId);
+    QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), QStringList{storeName});
+
+    QVERIFY(LauncherProfiles::removeEntry(MINECRAFTDIR));
+    QCOMPARE(TestHome::readFile(storePath()), withoutEntry);
+    QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), QStringList{storeName});
+}
+
+void TestLauncherProfile::gameDirOfAnotherInstall_data()
+{
+    QTest::addColumn<QString>("held"); // the entry's gameDir in the launcher's file
+    QTest::addColumn<bool>("current");
+
+    const QString profile = QDir::toNativeSeparators(PROFILEDIR.path());
+    QTest::newRow("this install's") << profile << true;
+    QTest::newRow("trailing separator") << profile + QDir::separator() << true;
+    QTest::newRow("doubled separator and dot segment")
+        << QDir::toNativeSeparators(MINECRAFTDIR.path() + u"//./corvaneprofile"_s) << true;
+    // A file copied from another machine.
+    QTest::newRow("another machine's") << gameDir << false;
+    // The launcher's default: the game would start without the mods.
+    QTest::newRow("the launcher's own folder") << QDir::toNativeSeparators(MINECRAFTDIR.path()) << false;
+    QTest::newRow("a folder beside it")
+        << QDir::toNativeSeparators(MINECRAFTDIR.path() + u"/corvaneprofile-old"_s) << false;
+}
+
+void TestLauncherProfile::gameDirOfAnotherInstall()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, current);
+    // The launcher's sample entry, with this loader and the folder of the case.
+    const QByteArray entry = QByteArray(ourEntry)
+                                 .replace("fabric-loader-0.14.21-1.20.1", loaderId.toUtf8())
+                                 .replace(jsonText(gameDir), jsonText(held));
+    const QByteArray file = legacyLauncherFile({latestRelease, entry, customProfile});
+    TestHome::writeFile(mainPath(), file);
+    const LoaderInstaller installer(loaderId, {});
+
+    QCOMPARE(installer.profileState(), current ? EntryState::Current : EntryState::Outdated);
+    installer.addProfile();
+    QCOMPARE(installer.profileState(), EntryState::Current);
+    // A folder that is this one written otherwise stays as the launcher wrote it; another one is
+    // replaced, and only it: the entry's other fields and the rest of the file keep their bytes.
+    const QString profile = QDir::toNativeSeparators(PROFILEDIR.path());
+    QCOMPARE(TestHome::readFile(mainPath()),
+             current ? file : QByteArray(file).replace(jsonText(held), jsonText(profile)));
+}
+
+void TestLauncherProfile::sameGameDir_data()
+{
+    QTest::addColumn<LauncherPaths::Platform>("platform");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("ours");
+    QTest::addColumn<bool>("same");
+
+    const auto windows = LauncherPaths::Platform::Windows;
+    const QString ours = u"C:\\Users\\Ana\\AppData\\Roaming\\.minecraft\\corvaneprofile"_s;
+    QTest::newRow("Windows: as written") << windows << ours << ours << true;
+    QTest::newRow("Windows: forward slashes")
+        << windows << u"C:/Users/Ana/AppData/Roaming/.minecraft/corvaneprofile"_s << ours << true;
+    QTest::newRow("Windows: letter case")
+        << windows << u"c:\\users\\ana\\appdata\\roaming\\.MINECRAFT\\CorvaneProfile"_s << ours << true;
+    QTest::newRow("Windows: trailing and doubled separators")
+        << windows << u"C:\\Users\\\\Ana\\AppData/Roaming\\.minecraft\\corvaneprofile\\"_s << ours << true;
+    QTest::newRow("Windows: dot segments")
+        << windows << u"C:\\Users\\Ana\\AppData\\Roaming\\.minecraft\\.\\mods\\..\\corvaneprofile"_s << ours
+        << true;
+    QTest::newRow("Windows: another drive")
+        << windows << u"D:\\Users\\Ana\\AppData\\Roaming\\.minecraft\\corvaneprofile"_s << ours << false;
+    QTest::newRow("Windows: the launcher's folder")
+        << windows << u"C:\\Users\\Ana\\AppData\\Roaming\\.minecraft"_s << ours << false;
+    QTest::newRow("Windows: empty") << windows << QString() << ours << false;
+
+    const QString unixOurs = u"/home/ana/.minecraft/corvaneprofile"_s;
+    for (const auto platform : {LauncherPaths::Platform::OtherUnix, LauncherPaths::Platform::MacOS}) {
+        const char *name = platform == LauncherPaths::Platform::MacOS ? "macOS" : "Linux";
+        QTest::addRow("%s: as written", name) << platform << unixOurs << unixOurs << true;
+        QTest::addRow("%s: trailing slash and dot segment", name)
+            << platform << u"/home/ana/.minecraft/./corvaneprofile/"_s << unixOurs << true;
+        QTest::addRow("%s: letter case counts", name)
+            << platform << u"/home/ana/.minecraft/CorvaneProfile"_s << unixOurs << false;
+        // A backslash is part of a name here.
+        QTest::addRow("%s: backslash is no separator", name)
+            << platform << u"/home/ana/.minecraft\\corvaneprofile"_s << unixOurs << false;
+    }
+}
+
+void TestLauncherProfile::sameGameDir()
+{
+    QFETCH(LauncherPaths::Platform, platform);
+    QFETCH(QString, held);
+    QFETCH(QString, ours);
+    QFETCH(bool, same);
+    QCOMPARE(LauncherProfiles::isSameGameDir(held, ours, platform), same);
 }
 
 void TestLauncherProfile::stateOverBothFiles_data()
@@ -541,10 +718,10 @@ void TestLauncherProfile::stateOverBothFiles_data()
     const QByteArray other = launcherFile({ourEntry}).replace("fabric-loader-0.14.21-1.20.1", "other-id");
     const QByteArray missing = launcherFile({latestRelease});
     QTest::newRow("current") << current << QByteArray() << EntryState::Current;
-    QTest::newRow("other version") << other << QByteArray() << EntryState::OtherVersion;
+    QTest::newRow("other version") << other << QByteArray() << EntryState::Outdated;
     QTest::newRow("missing") << missing << QByteArray() << EntryState::Missing;
     QTest::newRow("both current") << current << current << EntryState::Current;
-    QTest::newRow("Store file other version") << current << other << EntryState::OtherVersion;
+    QTest::newRow("Store file other version") << current << other << EntryState::Outdated;
     QTest::newRow("Store file missing") << current << missing << EntryState::Missing;
     QTest::newRow("missing beats other version") << other << missing << EntryState::Missing;
     QTest::newRow("main missing, Store current") << missing << current << EntryState::Missing;
@@ -560,14 +737,14 @@ void TestLauncherProfile::stateOverBothFiles()
         TestHome::writeFile(storePath(), storeFile);
     const QString id = u"fabric-loader-0.14.21-1.20.1"_s;
 
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id), state);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id, gameDir), state);
     QCOMPARE(TestHome::readFile(mainPath()), mainFile);
     QCOMPARE(TestHome::readFile(storePath()), storeFile);
 
     // Whatever each file needed, afterwards both are current, and a file that needed nothing kept
     // its bytes.
     LauncherProfiles::writeEntry(MINECRAFTDIR, id, gameDir);
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id), EntryState::Current);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id, gameDir), EntryState::Current);
     if (mainFile == launcherFile({latestRelease, ourEntry}))
         QCOMPARE(TestHome::readFile(mainPath()), mainFile);
 }
@@ -593,7 +770,7 @@ void TestLauncherProfile::loaderIdIsEscaped()
 
     LauncherProfiles::writeEntry(MINECRAFTDIR, id, gameDir);
     QCOMPARE(entryIn(TestHome::readFile(mainPath())), expectedEntry(id));
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id), EntryState::Current);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, id, gameDir), EntryState::Current);
 
     // An update to the id and back leaves the same bytes; whatever the id holds, the entry comes
     // out whole again.
@@ -638,7 +815,7 @@ void TestLauncherProfile::invalidFileIsLeftAlone()
     const QString corrupt = u"Corrupt launcher_profiles.json"_s;
 
     QCOMPARE(thrownBy([] {
-                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId);
+                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir);
              }),
              corrupt);
     QCOMPARE(thrownBy([] {
@@ -680,7 +857,7 @@ void TestLauncherProfile::brokenFileStopsEveryEdit()
              }),
              corrupt);
     QCOMPARE(thrownBy([] {
-                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId);
+                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir);
              }),
              corrupt);
     QCOMPARE(TestHome::readFile(mainPath()), storeFileBroken ? good : broken);
@@ -720,7 +897,7 @@ void TestLauncherProfile::missingOrUnreadableFile()
     const QStringList before = TestHome::listDirectory(MINECRAFTDIR.path());
 
     QCOMPARE(thrownBy([] {
-                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId);
+                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir);
              }),
              checkError);
     QCOMPARE(thrownBy([] {
@@ -824,7 +1001,7 @@ void TestLauncherProfile::fullDiskLeavesFileIntact()
     // With room again the same edit goes through.
     QVERIFY(QFile::remove(MINECRAFTDIR.filePath(u"filler"_s)));
     LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
-    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId), EntryState::Current);
+    QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir), EntryState::Current);
 #else
     Q_UNUSED(room);
     QSKIP("Mounts a small file system, which needs Linux");

@@ -4,6 +4,7 @@
 #include "LoaderInstaller.h"
 #include "MainWizard.h"
 #include "ModalBoxCloser.h"
+#include "PrivateMounts.h"
 #include "SyncAction.h"
 #include "SyncPage.h"
 #include "TestHome.h"
@@ -758,10 +759,10 @@ void TestWizard::syncErrorWhenTheStartFails_data()
         << false << true << unstorable
         << u"Cannot create the profile folder "_s + QDir::toNativeSeparators(MODSDIR.path()) << 1;
     // Its temporary file is made only when the transfer is sent; the rest of the run stops there.
+    // "%1": why the read-only mods folder refuses it.
     QTest::newRow("update, a mod file that cannot be written")
         << true << true << unstorable
-        << uR"(Could not download "blocked.jar": the file could not be written (No such file or directory).)"_s
-        << 1;
+        << uR"(Could not download "blocked.jar": the file could not be written (%1).)"_s << 1;
     // No mods and the loader in place: the first page runs the action itself.
     QTest::newRow("first install without steps, no launcher profile file")
         << false << false << QStringList{} << u"launcher_profiles.json does not exist"_s << 0;
@@ -783,10 +784,21 @@ void TestWizard::syncErrorWhenTheStartFails()
         if (withProfilesFile)
             TestHome::writeFile(profilesPath(), launcherProfiles);
     }
+    PrivateMounts mounts;
+    const auto writable = QFile::permissions(MODSDIR.path());
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(MODSDIR.path(), writable);
+    });
     if (serverMods.contains(u"blocked.jar"_s)) {
         if (installed) {
-            // A link into a folder that does not exist: the file it names cannot be created.
-            QVERIFY(QFile::link(MINECRAFTDIR.filePath(u"missing/blocked.jar"_s), modPath(u"blocked.jar"_s)));
+            // A mods folder that takes no new file. Root writes through permission bits, so there
+            // it becomes a read-only mount.
+            const bool mounted = PrivateMounts::available() && mounts.readOnly(MODSDIR.path());
+            if (!mounted)
+                QVERIFY(QFile::setPermissions(MODSDIR.path(), QFile::ReadOwner | QFile::ExeOwner));
+            if (QFile probe(modPath(u"probe"_s)); probe.open(QIODevice::WriteOnly))
+                QSKIP("Neither a read-only mount nor file permissions bind this user");
+            text = text.arg(mounted ? u"Read-only file system"_s : u"Permission denied"_s);
         } else {
             // A file where the profile folder must go.
             TestHome::writeFile(PROFILEDIR.path(), "not a folder");

@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 FileSyncer::FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownload, TransferQueue *queue,
                        QObject *parent)
@@ -49,15 +50,19 @@ QStringList FileSyncer::removeExtras() const
 {
     QStringList failures;
     for (const QString &name : modsToRemove) {
-        QFile file(MODSDIR.filePath(name));
-        if (file.remove()) {
+        const QString path = MODSDIR.filePath(name);
+        // A link goes alone: its target, and a linked folder's contents, stay where they are.
+        const bool isLink = FileSystem::isLink(QFileInfo(path));
+        QFile file(path);
+        QString error;
+        if (isLink ? FileSystem::removeLink(path, &error) : file.remove()) {
             qInfo().noquote() << QStringLiteral("Deleted the old mod \"%1\".").arg(name);
             continue;
         }
-        // Already gone is as good as deleted.
-        if (file.exists())
-            failures.append(
-                QStringLiteral("Could not delete the old mod \"%1\": %2.").arg(name, file.errorString()));
+        // Already gone is as good as deleted; a broken link does not "exist", yet is still there.
+        if (isLink || file.exists())
+            failures.append(QStringLiteral("Could not delete the old mod \"%1\": %2.")
+                                .arg(name, isLink ? error : file.errorString()));
     }
     return failures;
 }

@@ -22,7 +22,8 @@ public:
     // std::runtime_error("Can't open file") and nothing is queued.
     void downloadMods();
     void downloadMod(const QString &name);
-    // Deletes the extra mods; returns a message for each one that could not be deleted.
+    // Deletes the extra mods, a link as the link alone; returns a message for each one that could
+    // not be deleted.
     QStringList removeExtras() const;
     int modsToDownloadCount() const;
     int modsDownloadedCount() const { return downloaded; }

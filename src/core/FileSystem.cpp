@@ -1,6 +1,8 @@
 #include "FileSystem.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -31,6 +33,29 @@ Qt::CaseSensitivity fileNameCaseSensitivity()
 #else
     return Qt::CaseSensitive;
 #endif
+}
+
+bool isLink(const QFileInfo &info)
+{
+    // Not isSymLink(): on Windows that is also true for a ".lnk" shortcut, which is a plain file.
+    return info.isSymbolicLink() || info.isJunction();
+}
+
+bool removeLink(const QString &path, QString *errorString)
+{
+    QFile link(path);
+    // unlink() and DeleteFile() take the link, not its target.
+    if (link.remove())
+        return true;
+#if defined(Q_OS_WIN)
+    // DeleteFile() refuses a junction or a directory symbolic link; RemoveDirectory() takes the link
+    // alone, whatever the directory it points to holds.
+    if (QDir().rmdir(path))
+        return true;
+#endif
+    if (errorString)
+        *errorString = link.errorString();
+    return false;
 }
 
 } // namespace FileSystem

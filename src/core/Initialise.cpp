@@ -5,6 +5,7 @@
 #include "CreateInstanceAction.h"
 #include "FileSyncer.h"
 #include "FileSystem.h"
+#include "JavaRuntime.h"
 #include "LoaderInstaller.h"
 #include "NetworkErrors.h"
 #include "Sha256.h"
@@ -22,7 +23,6 @@
 #include <QPromise>
 #include <QSet>
 #include <QSharedPointer>
-#include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -125,7 +125,8 @@ QString foldedName(const QString &name, Qt::CaseSensitivity sensitivity)
 }
 
 // Every entry of the mods folder by its folded name, with its name on disk. Anything of that name
-// counts as there, a directory too: a transfer could not replace it.
+// counts as there, a directory too: a transfer could not replace it. A link does not: whatever it
+// points to is not read, and the transfer replaces the link itself.
 QHash<QString, QString> presentEntries(Qt::CaseSensitivity sensitivity)
 {
     // One listing instead of a question to the file system for every name. Anything of that name
@@ -134,6 +135,8 @@ QHash<QString, QString> presentEntries(Qt::CaseSensitivity sensitivity)
     for (QDirIterator it(MODSDIR.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
          it.hasNext();) {
         it.next();
+        if (FileSystem::isLink(it.fileInfo()))
+            continue;
         present.insert(foldedName(it.fileName(), sensitivity), it.fileName());
     }
     return present;
@@ -194,7 +197,7 @@ bool isInstallDirExist()
 
 bool isJavaInstalled()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty();
+    return !JavaRuntime::find().isEmpty();
 }
 
 bool createProfileDir()
@@ -367,8 +370,14 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods, Qt::CaseSensiti
     QList<QString> result;
     QStringList custom;
     // Names only and unsorted: sorting every entry of a large folder cost more than the rest.
-    for (QDirIterator it(MODSDIR.path(), QDir::Files | QDir::NoDotAndDotDot); it.hasNext();) {
+    // Directories and System are listed for the links among them: a link to a folder, or a broken
+    // one, is an extra entry as much as a link to a file.
+    for (QDirIterator it(MODSDIR.path(), QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+         it.hasNext();) {
         it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!FileSystem::isLink(info) && !info.isFile())
+            continue;
         const QString file = it.fileName();
         if (file.startsWith(QLatin1Char('!')))
             custom.append(file);

@@ -22,6 +22,7 @@ const QString mainFileName = u"launcher_profiles.json"_s;
 const QString storeFileName = u"launcher_profiles_microsoft_store.json"_s;
 const QString entryKey = u"corvane"_s;
 const QString versionKey = u"lastVersionId"_s;
+const QString gameDirKey = u"gameDir"_s;
 
 // The launcher reads these as dates; fixed so that the entry is the same on every install.
 const QString fixedDate = u"1970-01-02T00:00:00.000Z"_s;
@@ -205,9 +206,8 @@ QByteArray entryObject(const Layout &profiles, const QString &loaderId, const QS
     if (inner.contains('\n'))
         inner += inner.endsWith('\t') ? "\t" : "  ";
     const QList<std::pair<QString, QString>> fields{
-        {u"lastUsed"_s, fixedDate}, {versionKey, loaderId},    {u"created"_s, fixedDate},
-        {u"gameDir"_s, gameDir},    {u"name"_s, u"Corvane"_s}, {u"icon"_s, u"Dirt"_s},
-        {u"type"_s, u"custom"_s},
+        {u"lastUsed"_s, fixedDate}, {versionKey, loaderId}, {u"created"_s, fixedDate}, {gameDirKey, gameDir},
+        {u"name"_s, u"Corvane"_s},  {u"icon"_s, u"Dirt"_s}, {u"type"_s, u"custom"_s},
     };
     QByteArrayList members;
     for (const auto &[key, value] : fields)
@@ -233,17 +233,56 @@ void cutMember(QByteArray &json, qsizetype objectStart, const Member &member)
         json.remove(objectStart + 1, member.valueEnd - objectStart - 1);
 }
 
-EntryState stateOf(const QByteArray &json, const QString &loaderId)
+// How a value the launcher holds is compared with ours.
+using Sameness = bool (*)(const QString &held, const QString &ours);
+
+bool sameText(const QString &held, const QString &ours)
+{
+    return held == ours;
+}
+
+bool samePath(const QString &held, const QString &ours)
+{
+    return isSameGameDir(held, ours);
+}
+
+// Whether the object has a member key and every member of that name is a string that is value.
+bool holdsOnly(const QByteArray &json, qsizetype objectStart, const QString &key, const QString &value,
+               Sameness same)
+{
+    const QList<Member> members = membersNamed(json, objectStart, key);
+    return !members.isEmpty() && std::all_of(members.begin(), members.end(), [&](const Member &member) {
+        return json[member.valueStart] == '"' && same(decodeString(json, member.valueStart), value);
+    });
+}
+
+// Gives every member key of the object the value where it does not hold it already, or puts one in
+// front when there is none.
+void setMember(QByteArray &json, qsizetype objectStart, const QString &key, const QString &value,
+               Sameness same)
+{
+    const QList<Member> members = membersNamed(json, objectStart, key);
+    if (members.isEmpty()) {
+        insertFirstMember(json, objectStart, key, jsonString(value));
+        return;
+    }
+    // From the back, so that the offsets of the earlier ones stay right.
+    for (auto member = members.rbegin(); member != members.rend(); ++member) {
+        if (json[member->valueStart] == '"' && same(decodeString(json, member->valueStart), value))
+            continue;
+        json.replace(member->valueStart, member->valueEnd - member->valueStart, jsonString(value));
+    }
+}
+
+EntryState stateOf(const QByteArray &json, const QString &loaderId, const QString &gameDir)
 {
     const QList<Member> entries = membersNamed(json, *findProfilesObject(json), entryKey);
     if (entries.size() != 1 || !isObject(json, entries.first()))
         return EntryState::Missing;
-    const QList<Member> versions = membersNamed(json, entries.first().valueStart, versionKey);
-    const bool current =
-        !versions.isEmpty() && std::all_of(versions.begin(), versions.end(), [&](const Member &version) {
-            return json[version.valueStart] == '"' && decodeString(json, version.valueStart) == loaderId;
-        });
-    return current ? EntryState::Current : EntryState::OtherVersion;
+    const qsizetype entryStart = entries.first().valueStart;
+    const bool current = holdsOnly(json, entryStart, versionKey, loaderId, sameText) &&
+                         holdsOnly(json, entryStart, gameDirKey, gameDir, samePath);
+    return current ? EntryState::Current : EntryState::Outdated;
 }
 
 QByteArray withEntry(QByteArray json, const QString &loaderId, const QString &gameDir)
@@ -270,18 +309,11 @@ QByteArray withEntry(QByteArray json, const QString &loaderId, const QString &ga
                           entryObject(layoutOf(json, profilesStart), loaderId, gameDir));
         return json;
     }
+    // Edits inside the entry leave its start where it is. A folder that is the same path written
+    // otherwise stays as the launcher wrote it.
     const qsizetype entryStart = entries.first().valueStart;
-    const QList<Member> versions = membersNamed(json, entryStart, versionKey);
-    if (versions.isEmpty()) {
-        insertFirstMember(json, entryStart, versionKey, jsonString(loaderId));
-        return json;
-    }
-    // From the back, so that the offsets of the earlier ones stay right.
-    for (auto version = versions.rbegin(); version != versions.rend(); ++version) {
-        if (json[version->valueStart] == '"' && decodeString(json, version->valueStart) == loaderId)
-            continue;
-        json.replace(version->valueStart, version->valueEnd - version->valueStart, jsonString(loaderId));
-    }
+    setMember(json, entryStart, gameDirKey, gameDir, samePath);
+    setMember(json, entryStart, versionKey, loaderId, sameText);
     return json;
 }
 
@@ -340,18 +372,33 @@ void writeProfileFile(const ProfileFile &file, const QByteArray &json)
 
 QStringList profileFiles(const QDir &launcherDir)
 {
-    QStringList files{launcherDir.filePath(mainFileName)};
-    const QString store = launcherDir.filePath(storeFileName);
-    if (QFileInfo::exists(store))
-        files.append(store);
+    QStringList files;
+    for (const QString &name : {mainFileName, storeFileName}) {
+        if (const QString path = launcherDir.filePath(name); QFileInfo::exists(path))
+            files.append(path);
+    }
+    if (files.isEmpty())
+        files.append(launcherDir.filePath(mainFileName));
     return files;
 }
 
-EntryState entryState(const QDir &launcherDir, const QString &loaderId)
+bool isSameGameDir(const QString &written, const QString &gameDir, LauncherPaths::Platform platform)
+{
+    if (platform != LauncherPaths::Platform::Windows)
+        return QDir::cleanPath(written) == QDir::cleanPath(gameDir);
+    // QDir::fromNativeSeparators() leaves backslashes alone off Windows, and this rule is checked
+    // there too.
+    const auto cleaned = [](QString path) {
+        return QDir::cleanPath(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    };
+    return cleaned(written).compare(cleaned(gameDir), Qt::CaseInsensitive) == 0;
+}
+
+EntryState entryState(const QDir &launcherDir, const QString &loaderId, const QString &gameDir)
 {
     EntryState state = EntryState::Current;
     for (const ProfileFile &file : readProfileFiles(launcherDir, u"Cannot read %1"_s))
-        state = std::min(state, stateOf(file.json, loaderId));
+        state = std::min(state, stateOf(file.json, loaderId, gameDir));
     return state;
 }
 
@@ -363,7 +410,7 @@ void writeEntry(const QDir &launcherDir, const QString &loaderId, const QString 
     for (const ProfileFile &file : files) {
         const QByteArray edited = withEntry(file.json, loaderId, gameDir);
         // A last guard against a scanner slip: never hand the launcher a file it cannot read.
-        if (!isEditable(edited) || stateOf(edited, loaderId) != EntryState::Current)
+        if (!isEditable(edited) || stateOf(edited, loaderId, gameDir) != EntryState::Current)
             fail(u"Cannot write to %1"_s.arg(file.name));
         if (edited != file.json)
             changes.append({file, edited});

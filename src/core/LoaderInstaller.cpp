@@ -2,11 +2,11 @@
 
 #include "Constants.h"
 #include "Downloader.h"
+#include "JavaRuntime.h"
 #include "LauncherProfiles.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <stdexcept>
@@ -23,6 +23,12 @@ const QString loaderFileName = QStringLiteral("loader.jar");
 QString loaderPath()
 {
     return PROFILEDIR.filePath(loaderFileName);
+}
+
+// As the launcher writes paths: with backslashes on Windows.
+QString profileGameDir()
+{
+    return QDir::toNativeSeparators(PROFILEDIR.path());
 }
 
 // Only a listed entry counts: an id such as ".." or "a/b" never names one, so whatever acts on
@@ -43,8 +49,7 @@ LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand, QStrin
     : QObject(parent)
     , loaderId(std::move(loaderId))
     , loaderCommand(std::move(loaderCommand))
-    , javaPath(javaPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("java"))
-                                  : std::move(javaPath))
+    , javaPath(javaPath.isEmpty() ? JavaRuntime::find() : std::move(javaPath))
     , inactivityLimit(inactivityLimit)
 {
 }
@@ -232,9 +237,14 @@ void LoaderInstaller::discardPartialVersion()
         qInfo("Some of its files could not be removed.");
 }
 
+LauncherProfiles::EntryState LoaderInstaller::profileState() const
+{
+    return LauncherProfiles::entryState(MINECRAFTDIR, loaderId, profileGameDir());
+}
+
 void LoaderInstaller::addProfile() const
 {
-    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, QDir::toNativeSeparators(PROFILEDIR.path()));
+    LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, profileGameDir());
 }
 
 bool LoaderInstaller::removeProfile()

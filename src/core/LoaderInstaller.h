@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LauncherProfiles.h"
 #include "TransferQueue.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ public:
     // How many of the installer's last output lines a failure message shows.
     static constexpr int keptOutputLines = 12;
 
-    // javaPath: the java found at start-up; empty means looking it up on PATH now.
+    // javaPath: the java found at start-up; empty means looking it up now (JavaRuntime::find()).
     LoaderInstaller(QString loaderId, QString loaderCommand, QString javaPath = {},
                     std::chrono::milliseconds inactivityLimit = defaultInactivityLimit,
                     QObject *parent = nullptr);
@@ -50,8 +51,11 @@ public:
         expectedLoader = std::move(expected);
     }
 
-    // Adds the "corvane" entry to the launcher's profile files, or brings its version up to date;
-    // throws on failure (see LauncherProfiles::writeEntry).
+    // Whether the launcher's "corvane" entry names this loader and this install's profile folder;
+    // throws when a profile file cannot be read (see LauncherProfiles::entryState).
+    LauncherProfiles::EntryState profileState() const;
+    // Adds the "corvane" entry to the launcher's profile files, or brings its version and game
+    // folder up to date; throws on failure (see LauncherProfiles::writeEntry).
     void addProfile() const;
     // Takes the "corvane" entry out of the launcher's profile files; false when there was none (the
     // files are then left untouched).

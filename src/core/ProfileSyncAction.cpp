@@ -47,8 +47,7 @@ void ProfileSyncAction::startAction()
     // Everything that can be known before the first request is checked here, so that a run that
     // cannot finish never starts.
     try {
-        entryNeedsWriting = LauncherProfiles::entryState(MINECRAFTDIR, installer->id()) !=
-                            LauncherProfiles::EntryState::Current;
+        entryNeedsWriting = installer->profileState() != LauncherProfiles::EntryState::Current;
         if (!Initialise::createProfileDir())
             throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
                                          .arg(QDir::toNativeSeparators(MODSDIR.path()))

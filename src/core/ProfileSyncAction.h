@@ -11,7 +11,7 @@ class QTimer;
 
 // Brings the player's install to the server's state, whatever an earlier run left: the missing
 // mods, the loader when its version folder is missing, the launcher entry when it is missing or
-// names another version. Extra mods go only once every download has arrived, and the entry is
+// names another version or game folder. Extra mods go only once every download has arrived, and the entry is
 // written only once the loader it names is installed, so a failed or cancelled run leaves the
 // next one everything to finish.
 class ProfileSyncAction : public SyncAction

@@ -1,5 +1,6 @@
 #include "TransferQueue.h"
 
+#include "FileSystem.h"
 #include "NetworkErrors.h"
 #include "Sha256.h"
 
@@ -104,7 +105,9 @@ TransferQueue::~TransferQueue()
 
 void TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
 {
-    if (!isPlainFileName(fileName) || !directory.exists() || QFileInfo(directory.filePath(fileName)).isDir())
+    const QFileInfo target(directory.filePath(fileName));
+    // A link to a directory is no directory of that name: send() replaces the link itself.
+    if (!isPlainFileName(fileName) || !directory.exists() || (target.isDir() && !FileSystem::isLink(target)))
         throw std::runtime_error("Can't open file");
 }
 
@@ -155,16 +158,34 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     transfer->failureIsTransient = false;
     transfer->hash.reset();
 
-    // The temporary file exists only while the transfer runs: thousands of waiting mods must not
-    // hold thousands of open files.
-    transfer->file = std::make_shared<QSaveFile>(transfer->directory.filePath(transfer->fileName));
-    if (!transfer->file->open(QIODevice::WriteOnly)) {
-        const QString reason = QStringLiteral("the file could not be written (%1)")
-                                   .arg(describeFileError(*transfer->file, transfer->directory));
+    // QSaveFile::open() follows a link under the target's name and then writes wherever it points,
+    // a broken link's missing target included. Every file this program writes passes here, so the
+    // link goes first and the new file takes the link's own name; what it pointed to stays as it is.
+    const QString target = transfer->directory.filePath(transfer->fileName);
+    QString problem;
+    if (FileSystem::isLink(QFileInfo(target))) {
+        QString linkError;
+        if (FileSystem::removeLink(target, &linkError))
+            qInfo().noquote() << QStringLiteral(
+                                     "Removed the link \"%1\"; the downloaded file takes its place.")
+                                     .arg(transfer->fileName);
+        else
+            problem = QStringLiteral("a link of that name is in its place and could not be removed (%1)")
+                          .arg(linkError);
+    }
+    if (problem.isEmpty()) {
+        // The temporary file exists only while the transfer runs: thousands of waiting mods must not
+        // hold thousands of open files.
+        transfer->file = std::make_shared<QSaveFile>(target);
+        if (!transfer->file->open(QIODevice::WriteOnly))
+            problem = QStringLiteral("the file could not be written (%1)")
+                          .arg(describeFileError(*transfer->file, transfer->directory));
+    }
+    if (!problem.isEmpty()) {
         QMetaObject::invokeMethod(
             this,
-            [this, transfer, reason] {
-                fail(transfer, reason, false);
+            [this, transfer, problem] {
+                fail(transfer, problem, false);
             },
             Qt::QueuedConnection);
         return;

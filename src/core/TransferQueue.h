@@ -19,7 +19,8 @@ class QThreadPool;
 
 // The one way this program fetches files. Every transfer streams into a temporary file beside its
 // target, which takes the real name only once the transfer proved good (status, whole body, the
-// size and hash the site announced) and the bytes are on disk. At most maxInFlight transfers run at
+// size and hash the site announced) and the bytes are on disk. A link under the target's name is
+// replaced, never written through. At most maxInFlight transfers run at
 // once; the rest wait, and their timeouts do not run while they wait. Transient failures are tried
 // again. A busy server (429, 503) holds back the whole queue for a while and narrows it, as one
 // player's six requests at a full server only take turns from the crowd. Commits run on a small
@@ -65,7 +66,7 @@ public:
 
     // Queues a GET of url into directory under fileName and returns its id. Throws
     // std::runtime_error("Can't open file") when that name can be refused before anything is sent:
-    // not a plain file name, a missing directory, or a directory of that name.
+    // not a plain file name, a missing directory, or a directory of that name (not a link to one).
     int enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                 std::optional<Expected> expected = std::nullopt);
 
