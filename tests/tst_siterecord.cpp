@@ -73,8 +73,10 @@ void TestSiteRecord::keyIdAsMinisignShowsIt()
         QVERIFY2(minisign.makeKey(name), qPrintable(minisign.lastError));
         // "untrusted comment: minisign public key 1A2B3C4D5E6F7081": what the owner sees of the key.
         const QByteArray comment = minisign.publicKeyFile(name).split('\n').constFirst();
-        const QString shown = QString::fromLatin1(comment.mid(comment.lastIndexOf(' ') + 1));
-        QCOMPARE(shown.size(), 16);
+        // minisign prints the number without leading zeros; the record always has 16 digits.
+        const QString printed = QString::fromLatin1(comment.mid(comment.lastIndexOf(' ') + 1));
+        QVERIFY2(!printed.isEmpty() && printed.size() <= 16, qPrintable(printed));
+        const QString shown = printed.rightJustified(16, u'0');
         QCOMPARE(SiteRecord::keyIdOf(minisign.publicKeyLine(name)), shown);
         QCOMPARE(SiteRecord::keyIdOf(QString::fromLatin1(minisign.publicKeyFile(name))), shown);
     }
