@@ -66,6 +66,8 @@ e2e_mods_are $(cd "$owner_mods" && ls)
 e2e_check_profiles 1
 # One line: the key id as the .pub file's comment shows it, the manifest's number and the site.
 key_id=$(head -n 1 "${secret_key%.sec}.pub" | awk '{print $NF}')
+# minisign prints it without leading zeros; the record always has 16 digits.
+while [[ ${#key_id} -lt 16 ]]; do key_id="0$key_id"; done
 sequence=$(sed -n 's/^sequence //p' "$E2E_SITE/manifest")
 record=$(cat "$E2E_PROFILE/site-sequence")
 [[ "$record" == "$key_id $sequence http://localhost:5000/" ]] ||
