@@ -1,5 +1,6 @@
 #include "Publisher.h"
 
+#include "AtomicFile.h"
 #include "Manifest.h"
 #include "Minisign.h"
 #include "SiteDocuments.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -32,6 +32,13 @@ namespace {
 
 constexpr qint64 copyChunkSize = 256 * 1024;
 
+QString capitalised(QString clause)
+{
+    if (!clause.isEmpty())
+        clause[0] = clause[0].toUpper();
+    return clause;
+}
+
 bool sameContents(const QString &first, const QString &second)
 {
     QFile a(first);
@@ -46,28 +53,17 @@ bool sameContents(const QString &first, const QString &second)
     return b.atEnd();
 }
 
-// Copies through a QSaveFile, so the target either keeps its old bytes or gets all the new ones.
-QString copyFile(const QString &source, const QString &target)
+// The target either keeps its old bytes or gets all the new ones; digest, when given, receives the
+// size and hash of exactly what was written.
+QString copyFile(const QString &source, const QString &target, SiteDocuments::FileDigest *digest = nullptr)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return u"cannot read %1: %2"_s.arg(Publisher::quoted(source), in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return u"cannot write %1: %2"_s.arg(Publisher::quoted(target), out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(copyChunkSize);
-        if (chunk.isEmpty()) {
-            if (in.error() == QFileDevice::NoError)
-                break;
-            out.cancelWriting();
-            return u"cannot read %1: %2"_s.arg(Publisher::quoted(source), in.errorString());
-        }
-        if (out.write(chunk) != chunk.size())
-            break; // the error is reported by commit()
+    const AtomicFile::Copy copy = AtomicFile::copy(source, target);
+    if (!copy.error.isEmpty())
+        return copy.error;
+    if (digest) {
+        digest->size = copy.size;
+        digest->sha256 = copy.sha256;
     }
-    if (!out.commit())
-        return u"cannot write %1: %2"_s.arg(Publisher::quoted(target), out.errorString());
     return {};
 }
 
@@ -146,20 +142,13 @@ QString existingKeyFile(const QString &secretKeyFile)
     return {};
 }
 
-// NewOnly never replaces a file that appeared since the check, and a secret key gets its
-// permissions as it is created: QSaveFile's temporary file would be readable by others at first.
+// Never replaces a file that appeared since the check, and a secret key gets its permissions as it
+// is created.
 QString writeNewFile(const QString &path, const QByteArray &bytes,
                      std::optional<QFileDevice::Permissions> permissions)
 {
-    QFile file(path);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
-    if (!(permissions ? file.open(mode, *permissions) : file.open(mode)))
-        return u"Cannot create %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = u"Cannot write %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
-        file.remove();
-        return error;
-    }
+    if (const QString error = AtomicFile::createNew(path, bytes, permissions); !error.isEmpty())
+        return capitalised(error) + u'.';
     return {};
 }
 
@@ -237,9 +226,8 @@ std::optional<SiteDocuments::FileDigest> digestOf(const QString &path, const QSt
 
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return u"Cannot write %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
+    if (const QString error = AtomicFile::write(path, bytes); !error.isEmpty())
+        return capitalised(error) + u'.';
     return {};
 }
 
@@ -454,6 +442,8 @@ Result publish(const Site &site)
     const QDir siteMods(siteModsPath);
     const PreviousPublish previous = readPreviousPublish(output, result);
 
+    // What a copy wrote is what players download; a copy left alone is read back further down.
+    QHash<QString, SiteDocuments::FileDigest> copied;
     for (const QString &mod : std::as_const(result.mods)) {
         const QString source = modsDirectory.filePath(mod);
         const QString target = siteMods.filePath(mod);
@@ -469,33 +459,40 @@ Result publish(const Site &site)
         } else {
             ++result.newMods;
         }
-        if (const QString error = copyFile(source, target); !error.isEmpty()) {
+        SiteDocuments::FileDigest digest{mod, 0, {}};
+        if (const QString error = copyFile(source, target, &digest); !error.isEmpty()) {
             result.errors << u"Cannot publish the mod file %1: %2."_s.arg(quoted(mod), error);
             return result;
         }
-    }
-
-    const QString loaderTarget = output.filePath(u"loader.jar"_s);
-    if (!sameContents(site.loaderJar, loaderTarget)) {
-        if (const QString error = copyFile(site.loaderJar, loaderTarget); !error.isEmpty()) {
-            result.errors << u"Cannot publish the loader installer: %1."_s.arg(error);
-            return result;
-        }
+        copied.insert(mod, digest);
     }
 
     // The digests come from the published copies: they are what players download.
     SiteDocuments::Manifest manifest;
+    const QString loaderTarget = output.filePath(u"loader.jar"_s);
+    if (!sameContents(site.loaderJar, loaderTarget)) {
+        SiteDocuments::FileDigest digest{u"loader.jar"_s, 0, {}};
+        if (const QString error = copyFile(site.loaderJar, loaderTarget, &digest); !error.isEmpty()) {
+            result.errors << u"Cannot publish the loader installer: %1."_s.arg(error);
+            return result;
+        }
+        manifest.loader = digest;
+    }
+
     const QByteArray meta = SiteDocuments::writeMeta({site.loaderId, site.installerArguments, result.mods});
     manifest.metaSha256 = QCryptographicHash::hash(meta, QCryptographicHash::Sha256);
     manifest.metaSize = meta.size();
     manifest.sequence = nextSequence(previous.sequence);
     QString error;
-    manifest.loader = digestOf(loaderTarget, u"loader.jar"_s, &error);
+    if (!manifest.loader)
+        manifest.loader = digestOf(loaderTarget, u"loader.jar"_s, &error);
     for (const QString &mod : std::as_const(result.mods)) {
         if (!error.isEmpty())
             break;
-        if (const auto digest = digestOf(siteMods.filePath(mod), mod, &error))
+        if (const auto digest = copied.constFind(mod); digest != copied.cend())
             manifest.mods << *digest;
+        else if (const auto readBack = digestOf(siteMods.filePath(mod), mod, &error))
+            manifest.mods << *readBack;
     }
     if (!error.isEmpty()) {
         result.errors << error;
