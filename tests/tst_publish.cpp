@@ -3,6 +3,7 @@
 #include "Manifest.h"
 #include "Minisign.h"
 #include "MinisignTool.h"
+#include "PrivateMounts.h"
 #include "Publisher.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
@@ -225,6 +226,7 @@ private slots:
     void removesOnlyWhatItPublished_data();
     void removesOnlyWhatItPublished();
     void failedManifestRemovesNothing();
+    void fullDiskPublishesNothing();
     void minisignAcceptsTheSignature();
     void unsignedRepublishDropsTheOldSignature();
     void signsWithAPasswordProtectedKey();
@@ -806,6 +808,35 @@ void TestPublish::failedManifestRemovesNothing()
     QVERIFY2(joined(result.errors).contains(u"manifest\""_s), qPrintable(joined(result.errors)));
     QVERIFY(result.removedMods.isEmpty());
     QVERIFY(owner.siteHas(u"mods/a.jar"_s));
+}
+
+// The real program on a small file system: a cut copy must never be published with its own hash.
+void TestPublish::fullDiskPublishesNothing()
+{
+    OwnerFolder owner;
+    QVERIFY(QDir().mkpath(owner.site()));
+    PrivateMounts mounts;
+    if (!PrivateMounts::available() || !mounts.smallFileSystem(owner.site(), 256))
+        QSKIP("Needs root to mount a small file system in a private mount namespace");
+    owner.addMod(u"small.jar"_s, "small");
+    const QStringList publishArguments{
+        u"--mods"_s,   owner.mods(),          u"--loader"_s,     owner.loader(), u"--loader-id"_s,
+        u"fabric-1"_s, u"--installer-args"_s, u"-jar %loader"_s, u"--output"_s,  owner.site()};
+    const PublishRun first = runPublish(publishArguments);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const QMap<QString, QByteArray> before = snapshotTree(owner.site());
+
+    QByteArray big(400 * 1024, 'x');
+    for (qsizetype i = 0; i < big.size(); i += 997)
+        big[i] = char(i % 251);
+    owner.addMod(u"big.jar"_s, big);
+    const PublishRun second = runPublish(publishArguments);
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY2(second.err.contains(u"\"big.jar\""_s), qPrintable(second.err));
+    QVERIFY2(second.err.contains(u"No space left"_s), qPrintable(second.err));
+    QVERIFY(second.err.contains(u"Nothing was published."_s));
+    // The earlier publish is whole, and nothing half-written sits under any name.
+    QCOMPARE(describeTree(snapshotTree(owner.site())), describeTree(before));
 }
 
 void TestPublish::minisignAcceptsTheSignature()

@@ -48,19 +48,38 @@ bool syncToDisk(QFileDevice &file)
 #endif
 }
 
-QString reasonOf(const QFileDevice &file)
+// The system's reason for a failed write, flush or sync: Qt's own error string for them is
+// often "Unknown error", while errno still says "No space left on device".
+QString reasonOf(const QFileDevice &file, int systemCode)
 {
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return qt_error_string(errno);
+    if (systemCode != 0)
+        return qt_error_string(systemCode);
+    return file.errorString();
+}
+
+// Empty when all bytes went out, else the reason.
+QString writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    errno = 0;
+    if (file.write(bytes) != bytes.size())
+        return reasonOf(file, errno);
+    return {};
+}
+
+// Flushes Qt's buffer and syncs; empty when both went through, else the reason.
+QString flushAndSync(QFileDevice &file)
+{
+    errno = 0;
+    if (!file.flush() || !syncToDisk(file))
+        return reasonOf(file, errno);
+    return {};
 }
 
 // Qt 6.4's QSaveFile::commit() ignores a failed final flush: on a full disk it would rename a cut
 // copy into place. So the buffer is flushed, and the data synced, before commit.
 QString commit(QSaveFile &file, const QString &path, QString *systemError)
 {
-    if (!file.flush() || !syncToDisk(file)) {
-        const QString reason = reasonOf(file);
+    if (const QString reason = flushAndSync(file); !reason.isEmpty()) {
         file.cancelWriting();
         return failure(u"write"_s, path, reason, systemError);
     }
@@ -78,8 +97,7 @@ QString write(const QString &path, const QByteArray &bytes, QString *systemError
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(u"write"_s, path, file.errorString(), systemError);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    if (const QString reason = writeAll(file, bytes); !reason.isEmpty()) {
         file.cancelWriting();
         return failure(u"write"_s, path, reason, systemError);
     }
@@ -110,8 +128,7 @@ Copy copy(const QString &source, const QString &target)
             result.error = failure(u"read"_s, source, in.errorString(), nullptr);
             return result;
         }
-        if (out.write(chunk) != chunk.size()) {
-            const QString reason = out.errorString();
+        if (const QString reason = writeAll(out, chunk); !reason.isEmpty()) {
             out.cancelWriting();
             result.error = failure(u"write"_s, target, reason, nullptr);
             return result;
@@ -143,18 +160,19 @@ QString createNew(const QString &path, const QByteArray &bytes,
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
     if (!(permissions ? file.open(mode, *permissions) : file.open(mode)))
         return failure(u"create"_s, path, file.errorString(), systemError);
-    if (file.write(bytes) != bytes.size() || !file.flush() || !syncToDisk(file)) {
-        const QString reason = reasonOf(file);
-        file.remove();
-        return failure(u"write"_s, path, reason, systemError);
+    QString reason = writeAll(file, bytes);
+    if (reason.isEmpty())
+        reason = flushAndSync(file);
+    if (reason.isEmpty()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return {};
+        reason = file.errorString();
     }
+    // QFile::remove() keeps a file whose closing flush fails, as it does on a full disk.
     file.close();
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.remove();
-        return failure(u"write"_s, path, reason, systemError);
-    }
-    return {};
+    QFile::remove(path);
+    return failure(u"write"_s, path, reason, systemError);
 }
 
 } // namespace AtomicFile
