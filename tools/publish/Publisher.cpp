@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Manifest.h"
 #include "Minisign.h"
+#include "SiteCheck.h"
 #include "SiteDocuments.h"
 
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
+#include <QUrl>
 
 #include <iostream>
 #include <string>
@@ -595,6 +597,50 @@ int newKeyCommand(const QString &secretKeyFile, bool withoutPassword, QTextStrea
     return 0;
 }
 
+int checkCommand(const QString &urlText, const std::optional<QString> &keyArgument, QTextStream &out,
+                 QTextStream &err)
+{
+    const QUrl url(urlText, QUrl::StrictMode);
+    if (const QString problem = SiteCheck::baseUrlProblem(url); !problem.isEmpty()) {
+        err << u"--check needs the site's base URL, such as https://example.org/pack/; %1 cannot be one: "
+               u"%2.\nTry --help.\n"_s.arg(quoted(urlText), problem);
+        return 2;
+    }
+    QString publicKey;
+    if (keyArgument) {
+        // A .pub file, or the key line itself as a build takes it.
+        publicKey = *keyArgument;
+        if (QFile keyFile(*keyArgument); QFileInfo(*keyArgument).isFile()) {
+            if (!keyFile.open(QIODevice::ReadOnly)) {
+                err << u"Cannot read the public key %1: %2.\n"_s.arg(quoted(*keyArgument),
+                                                                     keyFile.errorString());
+                return 2;
+            }
+            publicKey = QString::fromUtf8(keyFile.read(64 * 1024));
+        }
+        if (!Minisign::parsePublicKey(publicKey)) {
+            err << u"--key needs a minisign public key file (.pub) or its key line; %1 is neither.\nTry "
+                   u"--help.\n"_s.arg(quoted(*keyArgument));
+            return 2;
+        }
+    }
+    const SiteCheck::Report report = SiteCheck::check(url, publicKey);
+    for (const QString &problem : report.problems)
+        err << u"error: "_s << problem << u'\n';
+    out << u"Checked %1 %2 (%3 bytes in all) at %4%5.\n"_s.arg(
+        QString::number(report.filesChecked), report.filesChecked == 1 ? u"file"_s : u"files"_s,
+        QString::number(report.bytes), quoted(url.toString()),
+        keyArgument ? u", the signature with the given key"_s
+                    : u", without a key: the signature unchecked"_s);
+    if (report.problems.isEmpty()) {
+        out << u"No problems found.\n"_s;
+        return 0;
+    }
+    const qsizetype count = report.problems.size();
+    err << u"Found %1 %2.\n"_s.arg(count).arg(count == 1 ? u"problem"_s : u"problems"_s);
+    return 1;
+}
+
 } // namespace
 
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -603,7 +649,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     parser.setApplicationDescription(
         u"Turns a folder of mod files and a loader installer into the directory that the sync server "
         u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\". With --new-key, makes the key pair "
-        u"that signs it."_s);
+        u"that signs it; with --check, checks a published site over the network."_s);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption modsOption(u"mods"_s, u"Folder whose files are the profile's mods."_s, u"dir"_s);
@@ -632,12 +678,23 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"beside it (a trailing .key becomes .pub, else .pub is added). Asks twice for a password that "
         u"protects the secret key, or reads it once from standard input when that is not a terminal."_s,
         u"file"_s);
+    const QCommandLineOption checkOption(
+        u"check"_s,
+        u"Check a published site instead of publishing: fetches meta, manifest, loader.jar and every mod "
+        u"from this base URL as a player's program does, compares them with the manifest, and reports "
+        u"each file that is missing or different and each document that caches may serve stale."_s,
+        u"url"_s);
+    const QCommandLineOption keyOption(
+        u"key"_s,
+        u"With --check: also check manifest.minisig against this minisign public key (a .pub file, "
+        u"or its key line)."_s,
+        u"public key"_s);
     const QCommandLineOption noPasswordOption(
         u"no-password"_s,
         u"With --new-key: leave the secret key without a password, for an unattended publish; then the "
         u"file alone can sign."_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-                       newKeyOption, noPasswordOption});
+                       newKeyOption, noPasswordOption, checkOption, keyOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -653,6 +710,26 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (!parser.positionalArguments().isEmpty()) {
         err << u"Unexpected argument %1.\nTry --help.\n"_s.arg(quoted(parser.positionalArguments().first()));
+        return 2;
+    }
+    if (parser.isSet(checkOption)) {
+        QStringList otherOptions;
+        for (const QCommandLineOption &option : {modsOption, loaderOption, loaderIdOption, argumentsOption,
+                                                 outputOption, signOption, newKeyOption, noPasswordOption}) {
+            if (parser.isSet(option))
+                otherOptions << u"--"_s + option.names().first();
+        }
+        if (!otherOptions.isEmpty()) {
+            err << u"--check checks a published site and publishes nothing; give it without %1.\nTry --help.\n"_s
+                       .arg(otherOptions.join(u", "_s));
+            return 2;
+        }
+        return checkCommand(parser.value(checkOption),
+                            parser.isSet(keyOption) ? std::optional(parser.value(keyOption)) : std::nullopt,
+                            out, err);
+    }
+    if (parser.isSet(keyOption)) {
+        err << u"--key goes with --check only; to sign, give --sign and the secret key.\nTry --help.\n"_s;
         return 2;
     }
     if (parser.isSet(newKeyOption)) {
