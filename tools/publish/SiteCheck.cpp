@@ -207,8 +207,8 @@ std::optional<QByteArray> Checker::fetchDocument(const QString &relativePath, qi
 
 void Checker::checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected)
 {
-    // One byte more than listed is enough to know it differs.
-    const Fetched fetched = fetch(relativePath, Keep::HashOnly, expected ? expected->size + 1 : -1, 0);
+    // A byte beyond the listed size is enough to know it differs; the rest need not come.
+    const Fetched fetched = fetch(relativePath, Keep::HashOnly, expected ? expected->size : -1, 0);
     if (!fetched.arrived) {
         if (expected && fetched.size > expected->size)
             problem(relativePath, u"larger than the %1 bytes the manifest lists."_s.arg(expected->size));
@@ -273,12 +273,13 @@ SiteCheck::Report Checker::run()
     checkFurtherDocuments();
 
     checkFile(u"loader.jar"_s, manifest && manifest->loader ? &*manifest->loader : nullptr);
+    // What the manifest lists is what was published; a meta that disagrees is reported above.
     QStringList mods;
-    if (document) {
-        mods = document->mods;
-    } else if (manifest) {
+    if (manifest) {
         for (const SiteDocuments::FileDigest &mod : std::as_const(manifest->mods))
             mods << mod.name;
+    } else if (document) {
+        mods = document->mods;
     }
     for (const QString &mod : std::as_const(mods))
         checkFile(u"mods/"_s + mod, manifest ? manifest->mod(mod) : nullptr);
