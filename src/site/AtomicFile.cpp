@@ -40,7 +40,6 @@ bool syncToDisk(QFileDevice &file)
     const int handle = file.handle();
     if (handle < 0)
         return true; // no descriptor to sync; commit() does what it can
-
 #if defined(Q_OS_WIN)
     return _commit(handle) == 0;
 #else
