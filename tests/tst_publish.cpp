@@ -3,6 +3,7 @@
 #include "Manifest.h"
 #include "Minisign.h"
 #include "MinisignTool.h"
+#include "PrivateMounts.h"
 #include "Publisher.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
@@ -13,10 +14,12 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QUrl>
 
 #if defined(Q_OS_LINUX)
 #include <poll.h>
@@ -225,6 +228,7 @@ private slots:
     void removesOnlyWhatItPublished_data();
     void removesOnlyWhatItPublished();
     void failedManifestRemovesNothing();
+    void fullDiskPublishesNothing();
     void minisignAcceptsTheSignature();
     void unsignedRepublishDropsTheOldSignature();
     void signsWithAPasswordProtectedKey();
@@ -234,6 +238,8 @@ private slots:
     void newKeyRefuses();
     void newKeyAsksTwiceOnATerminal_data();
     void newKeyAsksTwiceOnATerminal();
+    void checkFindsEveryProblem_data();
+    void checkFindsEveryProblem();
 
 private:
     HttpFixture server;
@@ -539,6 +545,21 @@ void TestPublish::commandLine_data()
                            << QString() << true;
     QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"--installer-args <args>"_s << QString()
                           << false;
+    QTest::newRow("help lists the check")
+        << QStringList{u"--help"_s} << 0 << u"--check <url>"_s << QString() << false;
+    QTest::newRow("check a URL that is not http")
+        << QStringList{u"--check"_s, u"ftp://example.org/pack/"_s} << 2 << QString()
+        << u"\"ftp://example.org/pack/\" cannot be one: it is not an http or https URL"_s << false;
+    QTest::newRow("check with a query") << QStringList{u"--check"_s, u"https://example.org/?a=b"_s} << 2
+                                        << QString() << u"no query"_s << false;
+    QTest::newRow("check while publishing")
+        << (QStringList{u"--check"_s, u"http://127.0.0.1:5000/"_s} + good.mid(0, 2)) << 2 << QString()
+        << u"give it without --mods"_s << false;
+    QTest::newRow("check with a key that is none")
+        << QStringList{u"--check"_s, u"http://127.0.0.1:5000/"_s, u"--key"_s, u"@mods/a.jar"_s} << 2
+        << QString() << u"a.jar\" is neither"_s << false;
+    QTest::newRow("key without check") << (good + QStringList{u"--key"_s, u"@publickey"_s}) << 2 << QString()
+                                       << u"--key goes with --check only"_s << false;
     QStringList missing = good.mid(0, 4);
     QTest::newRow("missing options") << missing << 2 << QString()
                                      << u"Missing --loader-id, --installer-args, --output"_s << false;
@@ -808,6 +829,35 @@ void TestPublish::failedManifestRemovesNothing()
     QVERIFY(owner.siteHas(u"mods/a.jar"_s));
 }
 
+// The real program on a small file system: a cut copy must never be published with its own hash.
+void TestPublish::fullDiskPublishesNothing()
+{
+    OwnerFolder owner;
+    QVERIFY(QDir().mkpath(owner.site()));
+    PrivateMounts mounts;
+    if (!PrivateMounts::available() || !mounts.smallFileSystem(owner.site(), 256))
+        QSKIP("Needs root to mount a small file system in a private mount namespace");
+    owner.addMod(u"small.jar"_s, "small");
+    const QStringList publishArguments{
+        u"--mods"_s,   owner.mods(),          u"--loader"_s,     owner.loader(), u"--loader-id"_s,
+        u"fabric-1"_s, u"--installer-args"_s, u"-jar %loader"_s, u"--output"_s,  owner.site()};
+    const PublishRun first = runPublish(publishArguments);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const QMap<QString, QByteArray> before = snapshotTree(owner.site());
+
+    QByteArray big(400 * 1024, 'x');
+    for (qsizetype i = 0; i < big.size(); i += 997)
+        big[i] = char(i % 251);
+    owner.addMod(u"big.jar"_s, big);
+    const PublishRun second = runPublish(publishArguments);
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY2(second.err.contains(u"\"big.jar\""_s), qPrintable(second.err));
+    QVERIFY2(second.err.contains(u"No space left"_s), qPrintable(second.err));
+    QVERIFY(second.err.contains(u"Nothing was published."_s));
+    // The earlier publish is whole, and nothing half-written sits under any name.
+    QCOMPARE(describeTree(snapshotTree(owner.site())), describeTree(before));
+}
+
 void TestPublish::minisignAcceptsTheSignature()
 {
     if (!MinisignTool::isInstalled())
@@ -1034,6 +1084,141 @@ void TestPublish::newKeyAsksTwiceOnATerminal()
     QCOMPARE(Minisign::publicKeyLine(*key).toUtf8(),
              TestHome::readFile(Publisher::publicKeyFileFor(secretKey)).split('\n').value(1));
 #endif
+}
+
+void TestPublish::checkFindsEveryProblem_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("problems"); // what each error line says, in order
+
+    QTest::newRow("all well, key file") << u"none"_s << QStringList{};
+    QTest::newRow("all well, key line") << u"key line"_s << QStringList{};
+    QTest::newRow("a mod missing") << u"a.jar missing"_s
+                                   << QStringList{u"\"mods/a.jar\": missing: the server answered HTTP 404"_s};
+    QTest::newRow("a mod with other bytes")
+        << u"my mod.jar other bytes"_s << QStringList{u"\"mods/my mod.jar\": other bytes"_s};
+    QTest::newRow("loader.jar differs")
+        << u"loader longer"_s << QStringList{u"\"loader.jar\": larger than the"_s};
+    QTest::newRow("loader.jar cut short")
+        << u"loader shorter"_s << QStringList{u"\"loader.jar\": %1 bytes, but the manifest lists"_s};
+    QTest::newRow("signature wrong for the key")
+        << u"other key"_s << QStringList{u"\"manifest.minisig\": does not sign this manifest"_s};
+    QTest::newRow("signature missing")
+        << u"signature missing"_s
+        << QStringList{u"\"manifest.minisig\": missing: the server answered HTTP 404"_s};
+    QTest::newRow("meta without Cache-Control")
+        << u"meta uncached"_s << QStringList{u"\"meta\": served without a Cache-Control header"_s};
+    QTest::newRow("manifest with max-age=3600")
+        << u"manifest max-age"_s
+        << QStringList{u"\"manifest\": served with \"Cache-Control: public, max-age=3600\""_s};
+    QTest::newRow("a stale meta") << u"stale meta"_s
+                                  << QStringList{
+                                         u"\"manifest\": The sync site's manifest is for another meta"_s};
+    QTest::newRow("several at once") << u"meta uncached, manifest max-age, a.jar missing, loader longer"_s
+                                     << QStringList{
+                                            u"\"meta\": served without"_s, u"\"manifest\": served with"_s,
+                                            u"\"loader.jar\": larger"_s, u"\"mods/a.jar\": missing"_s};
+}
+
+// A published site served as a web server would, below a path prefix, then changed the way a failed
+// upload or a web server's settings change it.
+void TestPublish::checkFindsEveryProblem()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, problems);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s, "the first mod");
+    owner.addMod(u"my mod.jar"_s, "a mod with a blank in its name");
+    QString keyError;
+    const auto key = Publisher::makeKeyPair(owner.root.filePath(u"owner.key"_s), {}, &keyError);
+    QVERIFY2(key, qPrintable(keyError));
+    const auto otherKey = Publisher::makeKeyPair(owner.root.filePath(u"other.key"_s), {}, &keyError);
+    QVERIFY2(otherKey, qPrintable(keyError));
+    Publisher::Site site = owner.siteFor();
+    site.secretKeyFile = key->secretKeyFile;
+    const Publisher::Result published = Publisher::publish(site);
+    QVERIFY2(published.published, qPrintable(joined(published.errors)));
+
+    const QMap<QString, QByteArray> files = snapshotTree(owner.site());
+    const QList<QByteArray> noCache{"Cache-Control: no-cache"};
+    auto pathOf = [](const QString &file) {
+        QUrl url;
+        url.setPath(u"/pack/"_s + file, QUrl::DecodedMode);
+        return url.path(QUrl::FullyEncoded);
+    };
+    qint64 bytes = 0;
+    int count = 0;
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (file.value() == "<dir>")
+            continue;
+        server.serve(pathOf(file.key()), HttpFixture::Response{200, file.value(), {}, 0, 0, noCache});
+        bytes += file.value().size();
+        ++count;
+    }
+    const QByteArray loader = files.value(u"loader.jar"_s);
+    for (const QString &part : change.split(u", "_s)) {
+        if (part == u"a.jar missing"_s)
+            server.serve(pathOf(u"mods/a.jar"_s), HttpFixture::Response{404, "Not Found"});
+        else if (part == u"my mod.jar other bytes"_s)
+            server.serve(pathOf(u"mods/my mod.jar"_s),
+                         HttpFixture::Response{200, "A MOD WITH A BLANK IN ITS NAME", {}, 0, 0, noCache});
+        else if (part == u"loader longer"_s)
+            server.serve(pathOf(u"loader.jar"_s),
+                         HttpFixture::Response{200, loader + "x", {}, 0, 0, noCache});
+        else if (part == u"loader shorter"_s)
+            server.serve(pathOf(u"loader.jar"_s),
+                         HttpFixture::Response{200, loader.chopped(1), {}, 0, 0, noCache});
+        else if (part == u"signature missing"_s)
+            server.serve(pathOf(u"manifest.minisig"_s), HttpFixture::Response{404, "Not Found"});
+        else if (part == u"meta uncached"_s)
+            server.serve(pathOf(u"meta"_s), owner.meta());
+        else if (part == u"manifest max-age"_s)
+            server.serve(pathOf(u"manifest"_s),
+                         HttpFixture::Response{
+                             200, owner.manifest(), {}, 0, 0, {"Cache-Control: public, max-age=3600"}});
+        else if (part == u"stale meta"_s)
+            server.serve(pathOf(u"meta"_s),
+                         HttpFixture::Response{200, owner.meta() + "b.jar\n", {}, 0, 0, noCache});
+    }
+    for (QString &problem : problems)
+        problem.replace(u"%1"_s, QString::number(loader.size() - 1));
+
+    QString keyArgument = key->publicKeyFile;
+    if (change == u"key line"_s)
+        keyArgument = key->publicKeyLine;
+    else if (change == u"other key"_s)
+        keyArgument = otherKey->publicKeyFile;
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int exitCode = Publisher::runCommandLine(
+        {u"corvane-publish"_s, u"--check"_s, u"http://127.0.0.1:5000/pack/"_s, u"--key"_s, keyArgument}, out,
+        err);
+    out.flush();
+    err.flush();
+
+    QStringList errorLines =
+        errText.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression(u"^error: "_s));
+    QCOMPARE(errorLines.size(), problems.size());
+    for (qsizetype i = 0; i < problems.size(); ++i)
+        QVERIFY2(errorLines.at(i).startsWith(u"error: "_s + problems.at(i)), qPrintable(errorLines.at(i)));
+    QCOMPARE(exitCode, problems.isEmpty() ? 0 : 1);
+    if (problems.isEmpty()) {
+        QCOMPARE(errText, QString());
+        QVERIFY2(
+            outText.startsWith(
+                u"Checked %1 files (%2 bytes in all) at \"http://127.0.0.1:5000/pack/\""_s.arg(count).arg(
+                    bytes)),
+            qPrintable(outText));
+        QVERIFY(outText.endsWith(u"No problems found.\n"_s));
+    } else {
+        QVERIFY2(errText.endsWith(u"Found %1 %2.\n"_s.arg(problems.size())
+                                      .arg(problems.size() == 1 ? u"problem"_s : u"problems"_s)),
+                 qPrintable(errText));
+    }
+    // Every mod was asked for by its percent-encoded name, below the prefix.
+    QVERIFY(server.requests().contains(u"/pack/mods/my%20mod.jar"_s));
 }
 
 QTEST_MAIN(TestPublish)

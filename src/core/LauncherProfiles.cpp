@@ -1,11 +1,12 @@
 #include "LauncherProfiles.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -354,17 +355,10 @@ QList<ProfileFile> readProfileFiles(const QDir &launcherDir, const QString &read
     return files;
 }
 
-// Through a temporary file, so a failed write never leaves the launcher's file half written. Every
-// step is checked before commit(): Qt 6.4's commit() does not look at its own final flush, and on
-// a full disk it would put an empty file in place of the launcher's.
+// Through a temporary file, so a failed write never leaves the launcher's file half written.
 void writeProfileFile(const ProfileFile &file, const QByteArray &json)
 {
-    QSaveFile output(file.path);
-    if (!output.open(QIODevice::WriteOnly) || output.write(json) != json.size() || !output.flush()) {
-        output.cancelWriting();
-        fail(u"Cannot write to %1"_s.arg(file.name));
-    }
-    if (!output.commit())
+    if (!AtomicFile::write(file.path, json).isEmpty())
         fail(u"Cannot write to %1"_s.arg(file.name));
 }
 

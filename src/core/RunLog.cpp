@@ -1,11 +1,11 @@
 #include "RunLog.h"
 
+#include "AtomicFile.h"
 #include "Constants.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,11 +56,9 @@ bool openLog()
         const QByteArray history = old.readAll();
         old.close();
         const QByteArray kept = RunLog::keptHistory(history);
-        if (kept.size() != history.size()) {
-            QSaveFile rewrite(path);
-            if (rewrite.open(QIODevice::WriteOnly) && rewrite.write(kept) == kept.size() && rewrite.flush())
-                rewrite.commit();
-        }
+        // A failed rewrite keeps the whole old log, which the appends below still extend.
+        if (kept.size() != history.size())
+            AtomicFile::write(path, kept);
     }
     auto *log = new QFile(path);
     if (!log->open(QIODevice::WriteOnly | QIODevice::Append)) {

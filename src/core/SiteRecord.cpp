@@ -1,5 +1,6 @@
 #include "SiteRecord.h"
 
+#include "AtomicFile.h"
 #include "FileSystem.h"
 #include "Minisign.h"
 #include "SiteDocuments.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -167,15 +167,9 @@ QString store(const QDir &profileDir, const Accepted &accepted)
     if (!written)
         bytes += lineOf(entry);
 
-    QSaveFile file(path);
-    // Qt 6.4's commit() does not check its own final flush: a full disk would leave an empty record.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!AtomicFile::write(path, bytes, &reason).isEmpty())
         return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
     if (!FileSystem::syncDirectory(profileDir.path()))
         return failed(QStringLiteral("the profile folder could not be synced to disk"));
     qInfo().noquote() << QStringLiteral("Recorded the sync site's manifest number %1 for key %2.")

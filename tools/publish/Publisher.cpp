@@ -1,7 +1,9 @@
 #include "Publisher.h"
 
+#include "AtomicFile.h"
 #include "Manifest.h"
 #include "Minisign.h"
+#include "SiteCheck.h"
 #include "SiteDocuments.h"
 
 #include <QCommandLineParser>
@@ -12,9 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <QUrl>
 
 #include <iostream>
 #include <string>
@@ -32,6 +34,13 @@ namespace {
 
 constexpr qint64 copyChunkSize = 256 * 1024;
 
+QString capitalised(QString clause)
+{
+    if (!clause.isEmpty())
+        clause[0] = clause[0].toUpper();
+    return clause;
+}
+
 bool sameContents(const QString &first, const QString &second)
 {
     QFile a(first);
@@ -46,28 +55,17 @@ bool sameContents(const QString &first, const QString &second)
     return b.atEnd();
 }
 
-// Copies through a QSaveFile, so the target either keeps its old bytes or gets all the new ones.
-QString copyFile(const QString &source, const QString &target)
+// The target either keeps its old bytes or gets all the new ones; digest, when given, receives the
+// size and hash of exactly what was written.
+QString copyFile(const QString &source, const QString &target, SiteDocuments::FileDigest *digest = nullptr)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return u"cannot read %1: %2"_s.arg(Publisher::quoted(source), in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return u"cannot write %1: %2"_s.arg(Publisher::quoted(target), out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(copyChunkSize);
-        if (chunk.isEmpty()) {
-            if (in.error() == QFileDevice::NoError)
-                break;
-            out.cancelWriting();
-            return u"cannot read %1: %2"_s.arg(Publisher::quoted(source), in.errorString());
-        }
-        if (out.write(chunk) != chunk.size())
-            break; // the error is reported by commit()
+    const AtomicFile::Copy copy = AtomicFile::copy(source, target);
+    if (!copy.error.isEmpty())
+        return copy.error;
+    if (digest) {
+        digest->size = copy.size;
+        digest->sha256 = copy.sha256;
     }
-    if (!out.commit())
-        return u"cannot write %1: %2"_s.arg(Publisher::quoted(target), out.errorString());
     return {};
 }
 
@@ -146,20 +144,13 @@ QString existingKeyFile(const QString &secretKeyFile)
     return {};
 }
 
-// NewOnly never replaces a file that appeared since the check, and a secret key gets its
-// permissions as it is created: QSaveFile's temporary file would be readable by others at first.
+// Never replaces a file that appeared since the check, and a secret key gets its permissions as it
+// is created.
 QString writeNewFile(const QString &path, const QByteArray &bytes,
                      std::optional<QFileDevice::Permissions> permissions)
 {
-    QFile file(path);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
-    if (!(permissions ? file.open(mode, *permissions) : file.open(mode)))
-        return u"Cannot create %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = u"Cannot write %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
-        file.remove();
-        return error;
-    }
+    if (const QString error = AtomicFile::createNew(path, bytes, permissions); !error.isEmpty())
+        return capitalised(error) + u'.';
     return {};
 }
 
@@ -237,9 +228,8 @@ std::optional<SiteDocuments::FileDigest> digestOf(const QString &path, const QSt
 
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return u"Cannot write %1: %2."_s.arg(Publisher::quoted(path), file.errorString());
+    if (const QString error = AtomicFile::write(path, bytes); !error.isEmpty())
+        return capitalised(error) + u'.';
     return {};
 }
 
@@ -454,6 +444,8 @@ Result publish(const Site &site)
     const QDir siteMods(siteModsPath);
     const PreviousPublish previous = readPreviousPublish(output, result);
 
+    // What a copy wrote is what players download; a copy left alone is read back further down.
+    QHash<QString, SiteDocuments::FileDigest> copied;
     for (const QString &mod : std::as_const(result.mods)) {
         const QString source = modsDirectory.filePath(mod);
         const QString target = siteMods.filePath(mod);
@@ -469,33 +461,40 @@ Result publish(const Site &site)
         } else {
             ++result.newMods;
         }
-        if (const QString error = copyFile(source, target); !error.isEmpty()) {
+        SiteDocuments::FileDigest digest{mod, 0, {}};
+        if (const QString error = copyFile(source, target, &digest); !error.isEmpty()) {
             result.errors << u"Cannot publish the mod file %1: %2."_s.arg(quoted(mod), error);
             return result;
         }
-    }
-
-    const QString loaderTarget = output.filePath(u"loader.jar"_s);
-    if (!sameContents(site.loaderJar, loaderTarget)) {
-        if (const QString error = copyFile(site.loaderJar, loaderTarget); !error.isEmpty()) {
-            result.errors << u"Cannot publish the loader installer: %1."_s.arg(error);
-            return result;
-        }
+        copied.insert(mod, digest);
     }
 
     // The digests come from the published copies: they are what players download.
     SiteDocuments::Manifest manifest;
+    const QString loaderTarget = output.filePath(u"loader.jar"_s);
+    if (!sameContents(site.loaderJar, loaderTarget)) {
+        SiteDocuments::FileDigest digest{u"loader.jar"_s, 0, {}};
+        if (const QString error = copyFile(site.loaderJar, loaderTarget, &digest); !error.isEmpty()) {
+            result.errors << u"Cannot publish the loader installer: %1."_s.arg(error);
+            return result;
+        }
+        manifest.loader = digest;
+    }
+
     const QByteArray meta = SiteDocuments::writeMeta({site.loaderId, site.installerArguments, result.mods});
     manifest.metaSha256 = QCryptographicHash::hash(meta, QCryptographicHash::Sha256);
     manifest.metaSize = meta.size();
     manifest.sequence = nextSequence(previous.sequence);
     QString error;
-    manifest.loader = digestOf(loaderTarget, u"loader.jar"_s, &error);
+    if (!manifest.loader)
+        manifest.loader = digestOf(loaderTarget, u"loader.jar"_s, &error);
     for (const QString &mod : std::as_const(result.mods)) {
         if (!error.isEmpty())
             break;
-        if (const auto digest = digestOf(siteMods.filePath(mod), mod, &error))
+        if (const auto digest = copied.constFind(mod); digest != copied.cend())
             manifest.mods << *digest;
+        else if (const auto readBack = digestOf(siteMods.filePath(mod), mod, &error))
+            manifest.mods << *readBack;
     }
     if (!error.isEmpty()) {
         result.errors << error;
@@ -598,6 +597,50 @@ int newKeyCommand(const QString &secretKeyFile, bool withoutPassword, QTextStrea
     return 0;
 }
 
+int checkCommand(const QString &urlText, const std::optional<QString> &keyArgument, QTextStream &out,
+                 QTextStream &err)
+{
+    const QUrl url(urlText, QUrl::StrictMode);
+    if (const QString problem = SiteCheck::baseUrlProblem(url); !problem.isEmpty()) {
+        err << u"--check needs the site's base URL, such as https://example.org/pack/; %1 cannot be one: "
+               u"%2.\nTry --help.\n"_s.arg(quoted(urlText), problem);
+        return 2;
+    }
+    QString publicKey;
+    if (keyArgument) {
+        // A .pub file, or the key line itself as a build takes it.
+        publicKey = *keyArgument;
+        if (QFile keyFile(*keyArgument); QFileInfo(*keyArgument).isFile()) {
+            if (!keyFile.open(QIODevice::ReadOnly)) {
+                err << u"Cannot read the public key %1: %2.\n"_s.arg(quoted(*keyArgument),
+                                                                     keyFile.errorString());
+                return 2;
+            }
+            publicKey = QString::fromUtf8(keyFile.read(64 * 1024));
+        }
+        if (!Minisign::parsePublicKey(publicKey)) {
+            err << u"--key needs a minisign public key file (.pub) or its key line; %1 is neither.\nTry "
+                   u"--help.\n"_s.arg(quoted(*keyArgument));
+            return 2;
+        }
+    }
+    const SiteCheck::Report report = SiteCheck::check(url, publicKey);
+    for (const QString &problem : report.problems)
+        err << u"error: "_s << problem << u'\n';
+    out << u"Checked %1 %2 (%3 bytes in all) at %4%5.\n"_s.arg(
+        QString::number(report.filesChecked), report.filesChecked == 1 ? u"file"_s : u"files"_s,
+        QString::number(report.bytes), quoted(url.toString()),
+        keyArgument ? u", the signature with the given key"_s
+                    : u", without a key: the signature unchecked"_s);
+    if (report.problems.isEmpty()) {
+        out << u"No problems found.\n"_s;
+        return 0;
+    }
+    const qsizetype count = report.problems.size();
+    err << u"Found %1 %2.\n"_s.arg(count).arg(count == 1 ? u"problem"_s : u"problems"_s);
+    return 1;
+}
+
 } // namespace
 
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -606,7 +649,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     parser.setApplicationDescription(
         u"Turns a folder of mod files and a loader installer into the directory that the sync server "
         u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\". With --new-key, makes the key pair "
-        u"that signs it."_s);
+        u"that signs it; with --check, checks a published site over the network."_s);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption modsOption(u"mods"_s, u"Folder whose files are the profile's mods."_s, u"dir"_s);
@@ -635,12 +678,23 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"beside it (a trailing .key becomes .pub, else .pub is added). Asks twice for a password that "
         u"protects the secret key, or reads it once from standard input when that is not a terminal."_s,
         u"file"_s);
+    const QCommandLineOption checkOption(
+        u"check"_s,
+        u"Check a published site instead of publishing: fetches meta, manifest, loader.jar and every mod "
+        u"from this base URL as a player's program does, compares them with the manifest, and reports "
+        u"each file that is missing or different and each document that caches may serve stale."_s,
+        u"url"_s);
+    const QCommandLineOption keyOption(
+        u"key"_s,
+        u"With --check: also check manifest.minisig against this minisign public key (a .pub file, "
+        u"or its key line)."_s,
+        u"public key"_s);
     const QCommandLineOption noPasswordOption(
         u"no-password"_s,
         u"With --new-key: leave the secret key without a password, for an unattended publish; then the "
         u"file alone can sign."_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-                       newKeyOption, noPasswordOption});
+                       newKeyOption, noPasswordOption, checkOption, keyOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -656,6 +710,26 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (!parser.positionalArguments().isEmpty()) {
         err << u"Unexpected argument %1.\nTry --help.\n"_s.arg(quoted(parser.positionalArguments().first()));
+        return 2;
+    }
+    if (parser.isSet(checkOption)) {
+        QStringList otherOptions;
+        for (const QCommandLineOption &option : {modsOption, loaderOption, loaderIdOption, argumentsOption,
+                                                 outputOption, signOption, newKeyOption, noPasswordOption}) {
+            if (parser.isSet(option))
+                otherOptions << u"--"_s + option.names().first();
+        }
+        if (!otherOptions.isEmpty()) {
+            err << u"--check checks a published site and publishes nothing; give it without %1.\nTry --help.\n"_s
+                       .arg(otherOptions.join(u", "_s));
+            return 2;
+        }
+        return checkCommand(parser.value(checkOption),
+                            parser.isSet(keyOption) ? std::optional(parser.value(keyOption)) : std::nullopt,
+                            out, err);
+    }
+    if (parser.isSet(keyOption)) {
+        err << u"--key goes with --check only; to sign, give --sign and the secret key.\nTry --help.\n"_s;
         return 2;
     }
     if (parser.isSet(newKeyOption)) {

@@ -67,8 +67,8 @@ QByteArray metadataDocument(const QString &loaderId, const QString &installerArg
 // previous publish listed and this one does not, and nothing else.
 Result publish(const Site &site);
 
-// The program's command line; returns the exit code: 0 published (or the key pair made), 1 refused
-// or failed, 2 misuse.
+// The program's command line; returns the exit code: 0 published (or the key pair made, or the
+// site checked and found good), 1 refused, failed or a problem found, 2 misuse.
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 } // namespace Publisher

@@ -1,0 +1,312 @@
+#include "SiteCheck.h"
+
+#include "Manifest.h"
+#include "SiteDocuments.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Without a byte for this long, a request counts as failed.
+constexpr int inactivityLimitMs = 30000;
+// A document is small: however it trickles, it must be there by then.
+constexpr int documentLimitMs = 60000;
+// A signature file is a few hundred bytes; anything near this is not one.
+constexpr qint64 maxSignatureSize = 64 * 1024;
+
+struct Fetched
+{
+    bool arrived = false; // a 2xx answer, whole
+    bool missing = false; // the server answered 404 or 410
+    QString failure;      // why it did not arrive
+    QByteArray body;      // documents only
+    qint64 size = 0;
+    QByteArray sha256;
+    std::optional<QByteArray> cacheControl;
+};
+
+enum class Keep { Body, HashOnly };
+
+// Redirects stay on the site's server, as a player's program allows them: the same host and port,
+// or from http to https on the same host.
+bool isAllowedRedirect(const QUrl &from, const QUrl &to)
+{
+    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (from.scheme() == to.scheme())
+        return from.port(from.scheme() == u"https"_s ? 443 : 80) ==
+               to.port(to.scheme() == u"https"_s ? 443 : 80);
+    return from.scheme() == u"http"_s && to.scheme() == u"https"_s;
+}
+
+QString failureText(const Fetched &fetched)
+{
+    return (fetched.missing ? u"missing: %1."_s : u"cannot be fetched: %1."_s).arg(fetched.failure);
+}
+
+class Checker
+{
+public:
+    Checker(const QUrl &baseUrl, const QString &publicKey)
+        : baseUrl(baseUrl)
+        , publicKey(publicKey)
+    {
+    }
+
+    SiteCheck::Report run();
+
+private:
+    QUrl urlOf(const QString &relativePath) const;
+    Fetched fetch(const QString &relativePath, Keep keep, qint64 limit, int overallLimitMs);
+    std::optional<QByteArray> fetchDocument(const QString &relativePath, qint64 limit, bool optional = false);
+    void checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected);
+    void checkCacheControl(const QString &relativePath, const Fetched &fetched);
+    void checkFurtherDocuments();
+    void problem(const QString &relativePath, const QString &what);
+
+    QNetworkAccessManager manager;
+    const QUrl baseUrl;
+    const QString publicKey;
+    SiteCheck::Report report;
+};
+
+QUrl Checker::urlOf(const QString &relativePath) const
+{
+    // The path is taken literally, "%" and "#" included, as a player's program builds it.
+    QUrl url = baseUrl;
+    QString path = url.path(QUrl::FullyDecoded);
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    url.setPath(path + relativePath, QUrl::DecodedMode);
+    return url;
+}
+
+void Checker::problem(const QString &relativePath, const QString &what)
+{
+    report.problems << SiteDocuments::quoted(relativePath, 300) + u": "_s + what;
+}
+
+Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit, int overallLimitMs)
+{
+    Fetched fetched;
+    QNetworkRequest request(urlOf(relativePath));
+    request.setTransferTimeout(inactivityLimitMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    // The bytes as stored: sizes and hashes are those of the files, never of a compressed form.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply *reply = manager.get(request);
+
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QEventLoop loop;
+    QTimer overall;
+    overall.setSingleShot(true);
+    QObject::connect(&overall, &QTimer::timeout, reply, [&] {
+        fetched.failure = u"it did not arrive within %1 seconds"_s.arg(overallLimitMs / 1000);
+        reply->abort();
+    });
+    if (overallLimitMs > 0)
+        overall.start(overallLimitMs);
+    QObject::connect(
+        reply, &QNetworkReply::redirected, reply, [&, asked = request.url()](const QUrl &target) {
+            if (isAllowedRedirect(asked, target)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            fetched.failure = u"the server redirects it to another server (%1), which players' programs "
+                              u"refuse"_s.arg(SiteDocuments::quoted(target.toString(), 200));
+            reply->abort();
+        });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray chunk = reply->readAll();
+        if (status < 200 || status > 299)
+            return; // an error page is not the file
+        fetched.size += chunk.size();
+        if (limit >= 0 && fetched.size > limit) {
+            fetched.failure = u"it is larger than %1 bytes"_s.arg(limit);
+            reply->abort();
+            return;
+        }
+        hash.addData(chunk);
+        if (keep == Keep::Body)
+            fetched.body += chunk;
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    overall.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (fetched.failure.isEmpty()) {
+        const bool success = status >= 200 && status <= 299;
+        if (reply->error() == QNetworkReply::NoError && success) {
+            fetched.arrived = true;
+            fetched.sha256 = hash.result();
+            if (reply->hasRawHeader("Cache-Control"))
+                fetched.cacheControl = reply->rawHeader("Cache-Control");
+        } else if (status != 0 && !success) {
+            fetched.missing = status == 404 || status == 410;
+            fetched.failure = u"the server answered HTTP %1"_s.arg(status);
+        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+            fetched.failure = u"no data came for %1 seconds"_s.arg(inactivityLimitMs / 1000);
+        } else if (success) {
+            fetched.failure =
+                u"the transfer broke off after %1 bytes (%2)"_s.arg(fetched.size).arg(reply->errorString());
+        } else {
+            fetched.failure = u"no answer (%1)"_s.arg(reply->errorString());
+        }
+    }
+    reply->deleteLater();
+    if (fetched.arrived) {
+        ++report.filesChecked;
+        report.bytes += fetched.size;
+    }
+    return fetched;
+}
+
+// A cache in front of the site (a CDN, a proxy, the player's own) that may hand out an old "meta"
+// or "manifest" after a publish gives players a mix of two publishes, which their program refuses.
+void Checker::checkCacheControl(const QString &relativePath, const Fetched &fetched)
+{
+    if (!fetched.cacheControl) {
+        problem(relativePath, u"served without a Cache-Control header, so caches may keep handing out an "
+                              u"old copy after a publish; send it with \"Cache-Control: no-cache\"."_s);
+        return;
+    }
+    for (const QByteArray &part : fetched.cacheControl->split(',')) {
+        const QByteArray directive = part.trimmed().toLower();
+        if (directive == "no-cache" || directive == "no-store" || directive == "max-age=0")
+            return;
+    }
+    const QString seen =
+        SiteDocuments::quoted(u"Cache-Control: "_s + QString::fromLatin1(*fetched.cacheControl));
+    problem(relativePath, u"served with %1, which lets caches hand out an old copy after a publish; send "
+                          u"it with \"Cache-Control: no-cache\"."_s.arg(seen));
+}
+
+std::optional<QByteArray> Checker::fetchDocument(const QString &relativePath, qint64 limit, bool optional)
+{
+    Fetched fetched = fetch(relativePath, Keep::Body, limit, documentLimitMs);
+    if (!fetched.arrived) {
+        if (!(optional && fetched.missing))
+            problem(relativePath, failureText(fetched));
+        return std::nullopt;
+    }
+    checkCacheControl(relativePath, fetched);
+    return std::move(fetched.body);
+}
+
+void Checker::checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected)
+{
+    // A byte beyond the listed size is enough to know it differs; the rest need not come.
+    const Fetched fetched = fetch(relativePath, Keep::HashOnly, expected ? expected->size : -1, 0);
+    if (!fetched.arrived) {
+        if (expected && fetched.size > expected->size)
+            problem(relativePath, u"larger than the %1 bytes the manifest lists."_s.arg(expected->size));
+        else
+            problem(relativePath, failureText(fetched));
+        return;
+    }
+    if (!expected)
+        return; // the manifest's own problem says that it lacks this file
+    if (fetched.size != expected->size)
+        problem(relativePath,
+                u"%1 bytes, but the manifest lists %2."_s.arg(fetched.size).arg(expected->size));
+    else if (fetched.sha256 != expected->sha256)
+        problem(relativePath, u"other bytes than the manifest lists (its SHA-256 differs)."_s);
+}
+
+// Documents beside "meta" and "manifest" that the program reads when a site has them: so far their
+// caching is checked; what they list is checked here too once this tool reads them.
+void Checker::checkFurtherDocuments()
+{
+    for (const QString &name : {u"files"_s, u"files.minisig"_s})
+        fetchDocument(name, SiteDocuments::maxManifestSize, true);
+}
+
+SiteCheck::Report Checker::run()
+{
+    const std::optional<QByteArray> meta = fetchDocument(u"meta"_s, SiteDocuments::maxMetaSize);
+    std::optional<SiteDocuments::MetaDocument> document;
+    if (meta) {
+        SiteDocuments::ParseError error;
+        document = SiteDocuments::parseMeta(*meta, &error);
+        if (!document)
+            problem(u"meta"_s, u"malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+    }
+
+    const std::optional<QByteArray> manifestBytes =
+        fetchDocument(u"manifest"_s, SiteDocuments::maxManifestSize);
+    std::optional<SiteDocuments::Manifest> manifest;
+    if (manifestBytes) {
+        if (!publicKey.isEmpty()) {
+            const QString signatureName = u"manifest.minisig"_s;
+            if (const auto signature = fetchDocument(signatureName, maxSignatureSize)) {
+                if (const QString why = SiteDocuments::verifySignature(*manifestBytes, *signature, publicKey);
+                    !why.isEmpty())
+                    problem(signatureName, u"does not sign this manifest with the given key: %1."_s.arg(why));
+            }
+        }
+        // The signature is looked at above, each finding on its own line; the rest is as a player's
+        // program checks it.
+        if (meta && document) {
+            const SiteDocuments::ManifestCheck checked =
+                SiteDocuments::checkManifest(*meta, *manifestBytes, nullptr, QString(), 0);
+            if (!checked.error.isEmpty())
+                problem(u"manifest"_s, checked.error);
+        }
+        SiteDocuments::ParseError error;
+        manifest = SiteDocuments::parseManifest(*manifestBytes, &error);
+        if (!manifest && !(meta && document))
+            problem(u"manifest"_s, u"malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+    }
+
+    checkFurtherDocuments();
+
+    checkFile(u"loader.jar"_s, manifest && manifest->loader ? &*manifest->loader : nullptr);
+    // What the manifest lists is what was published; a meta that disagrees is reported above.
+    QStringList mods;
+    if (manifest) {
+        for (const SiteDocuments::FileDigest &mod : std::as_const(manifest->mods))
+            mods << mod.name;
+    } else if (document) {
+        mods = document->mods;
+    }
+    for (const QString &mod : std::as_const(mods))
+        checkFile(u"mods/"_s + mod, manifest ? manifest->mod(mod) : nullptr);
+    return report;
+}
+
+} // namespace
+
+namespace SiteCheck {
+
+QString baseUrlProblem(const QUrl &url)
+{
+    if (!url.isValid())
+        return u"it is not a valid URL (%1)"_s.arg(url.errorString());
+    if (url.scheme() != u"http"_s && url.scheme() != u"https"_s)
+        return u"it is not an http or https URL"_s;
+    if (url.host().isEmpty())
+        return u"it names no host"_s;
+    if (url.hasQuery() || url.hasFragment())
+        return u"a site's base URL has no query (?) or fragment (#)"_s;
+    return {};
+}
+
+Report check(const QUrl &baseUrl, const QString &publicKey)
+{
+    Checker checker(baseUrl, publicKey);
+    return checker.run();
+}
+
+} // namespace SiteCheck
