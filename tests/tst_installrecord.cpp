@@ -9,8 +9,7 @@
 #include <QTest>
 
 #if defined(Q_OS_UNIX)
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cstdio>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -40,16 +39,10 @@ void compareEntries(const QList<InstallRecord::Entry> &actual, const QList<Insta
     }
 }
 
-#if defined(Q_OS_UNIX)
-// Sets the file's modification time back to the stamp's, to the nanosecond (Qt's own setter keeps
-// milliseconds only).
 void restoreModificationTime(const QString &path, const FileSystem::FileStamp &stamp)
 {
-    const struct timespec times[2] = {
-        {0, UTIME_OMIT}, {time_t(stamp.modifiedNs / 1000000000), long(stamp.modifiedNs % 1000000000)}};
-    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+    QVERIFY(TestHome::setModifiedNs(path, stamp.modifiedNs));
 }
-#endif
 
 } // namespace
 
