@@ -69,4 +69,7 @@ e2e_run_sync
 check_mods "!mine.jar"
 check_other_files_ignored
 e2e_check_profiles 1
+# The three mods that stayed were vouched for by the record the first run wrote, not read again.
+grep -qF "Checked 3 present mods: 3 unchanged since recorded, 0 read." "$E2E_PROFILE/corvane.log" ||
+    e2e_fail "the update read mods that the record vouches for"
 e2e_log "PASS"
