@@ -1186,7 +1186,8 @@ void TestPublish::checkFindsEveryProblem_data()
     QTest::newRow("loader.jar cut short")
         << u"loader shorter"_s << QStringList{u"\"loader.jar\": %1 bytes, but the manifest lists"_s};
     QTest::newRow("signature wrong for the key")
-        << u"other key"_s << QStringList{u"\"manifest.minisig\": does not sign this manifest"_s};
+        << u"other key"_s
+        << QStringList{u"\"manifest.minisig\": does not sign this manifest"_s, u"\"files\": "_s};
     QTest::newRow("signature missing")
         << u"signature missing"_s
         << QStringList{u"\"manifest.minisig\": missing: the server answered HTTP 404"_s};
@@ -1198,6 +1199,17 @@ void TestPublish::checkFindsEveryProblem_data()
     QTest::newRow("a stale meta") << u"stale meta"_s
                                   << QStringList{
                                          u"\"manifest\": The sync site's manifest is for another meta"_s};
+    QTest::newRow("a listed file with other bytes")
+        << u"config file other bytes"_s
+        << QStringList{
+               u"\"profile-files/config/sodium options.json\": other bytes than the file list lists"_s};
+    QTest::newRow("a listed file missing")
+        << u"options missing"_s
+        << QStringList{u"\"profile-files/options.txt\": missing: the server answered HTTP 404"_s};
+    QTest::newRow("file list signature missing")
+        << u"files signature missing"_s
+        << QStringList{u"\"files.minisig\": missing: the server answered HTTP 404"_s};
+    QTest::newRow("file list of another publish") << u"stale files"_s << QStringList{u"\"files\": "_s};
     QTest::newRow("several at once") << u"meta uncached, manifest max-age, a.jar missing, loader longer"_s
                                      << QStringList{
                                             u"\"meta\": served without"_s, u"\"manifest\": served with"_s,
@@ -1213,13 +1225,20 @@ void TestPublish::checkFindsEveryProblem()
     OwnerFolder owner;
     owner.addMod(u"a.jar"_s, "the first mod");
     owner.addMod(u"my mod.jar"_s, "a mod with a blank in its name");
+    QVERIFY(owner.addFile(u"config/sodium options.json"_s, "{ \"quality\": 2 }"));
+    QVERIFY(owner.addFile(u"options.txt"_s, "fov:0.5\n"));
     QString keyError;
     const auto key = Publisher::makeKeyPair(owner.root.filePath(u"owner.key"_s), {}, &keyError);
     QVERIFY2(key, qPrintable(keyError));
     const auto otherKey = Publisher::makeKeyPair(owner.root.filePath(u"other.key"_s), {}, &keyError);
     QVERIFY2(otherKey, qPrintable(keyError));
-    Publisher::Site site = owner.siteFor();
+    Publisher::Site site = owner.siteWithFiles({u"options.txt"_s});
     site.secretKeyFile = key->secretKeyFile;
+    // The file list of an earlier publish, signed as well, to serve beside a newer manifest.
+    QVERIFY2(Publisher::publish(site).published, "the earlier publish");
+    const QByteArray earlierFileList = TestHome::readFile(QDir(owner.site()).filePath(u"files"_s));
+    const QByteArray earlierFileListSignature =
+        TestHome::readFile(QDir(owner.site()).filePath(u"files.minisig"_s));
     const Publisher::Result published = Publisher::publish(site);
     QVERIFY2(published.published, qPrintable(joined(published.errors)));
 
@@ -1260,7 +1279,18 @@ void TestPublish::checkFindsEveryProblem()
             server.serve(pathOf(u"manifest"_s),
                          HttpFixture::Response{
                              200, owner.manifest(), {}, 0, 0, {"Cache-Control: public, max-age=3600"}});
-        else if (part == u"stale meta"_s)
+        else if (part == u"config file other bytes"_s)
+            server.serve(pathOf(u"profile-files/config/sodium options.json"_s),
+                         HttpFixture::Response{200, "{ \"quality\": 3 }", {}, 0, 0, noCache});
+        else if (part == u"options missing"_s)
+            server.serve(pathOf(u"profile-files/options.txt"_s), HttpFixture::Response{404, "Not Found"});
+        else if (part == u"files signature missing"_s)
+            server.serve(pathOf(u"files.minisig"_s), HttpFixture::Response{404, "Not Found"});
+        else if (part == u"stale files"_s) {
+            server.serve(pathOf(u"files"_s), HttpFixture::Response{200, earlierFileList, {}, 0, 0, noCache});
+            server.serve(pathOf(u"files.minisig"_s),
+                         HttpFixture::Response{200, earlierFileListSignature, {}, 0, 0, noCache});
+        } else if (part == u"stale meta"_s)
             server.serve(pathOf(u"meta"_s),
                          HttpFixture::Response{200, owner.meta() + "b.jar\n", {}, 0, 0, noCache});
     }
