@@ -15,13 +15,28 @@ for mod in "Cave Sounds 2.0.jar" "100% Sheep.jar" "maps+more.jar" "Drachenhöhle
     head -c 50000 /dev/urandom >>"$owner_mods/$mod"
 done
 
+# The profile's other files, published beside the mods.
+owner_files="$E2E_WORK/owner-files"
+mkdir -p "$owner_files/config"
+printf 'fov:0.5\n' >"$owner_files/options.txt"
+printf 'enabled = true\n' >"$owner_files/config/a mod.toml"
+
 publish_site()
 {
     rm -rf "$E2E_SITE"
     "$publish" --mods "$owner_mods" --loader "$E2E_LOADER_JAR" --loader-id "$E2E_LOADER_ID" \
         --installer-args "-jar %loader --install-dir %minecraft --version $E2E_LOADER_ID" \
+        --files "$owner_files" --once options.txt \
         --output "$E2E_SITE" >&2 || e2e_fail "corvane-publish refused the owner's folder"
+    [[ -f "$E2E_SITE/files" ]] || e2e_fail "corvane-publish wrote no file list"
     chmod -R a+rX "$E2E_SITE"
+}
+
+# This program reads meta and manifest alone: a site with a file list must work for it as before.
+check_other_files_ignored()
+{
+    [[ ! -e "$E2E_PROFILE/options.txt" && ! -e "$E2E_PROFILE/config" ]] ||
+        e2e_fail "the program installed files it does not read"
 }
 
 # The mods directory holds exactly the owner's mods, byte for byte, plus the given extras.
@@ -42,6 +57,7 @@ e2e_start_nginx
 
 e2e_run_sync
 check_mods
+check_other_files_ignored
 [[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "the loader was not installed"
 e2e_check_profiles 1
 
@@ -51,5 +67,6 @@ printf 'a new mod\n' >"$owner_mods/New Mod 1.0.jar"
 publish_site
 e2e_run_sync
 check_mods "!mine.jar"
+check_other_files_ignored
 e2e_check_profiles 1
 e2e_log "PASS"
