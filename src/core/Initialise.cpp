@@ -277,8 +277,18 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
             qInfo().noquote() << QStringLiteral("The sync server lists loader %1 and %2 mods.")
                                      .arg(metadata.loaderId)
                                      .arg(serverMods.size());
-            metadata.modsToDownload =
-                accepted ? getModsToDownload(serverMods, *accepted) : getModsToDownload(serverMods);
+            if (accepted) {
+                InstallRecord record = InstallRecord::load(PROFILEDIR);
+                ModCheck check = checkMods(serverMods, *accepted, record);
+                metadata.modsToDownload = std::move(check.toDownload);
+                // What the check did not find as the manifest has it is no longer vouched for.
+                record.removeUnder(QStringLiteral("mods"));
+                for (const InstallRecord::Entry &entry : std::as_const(check.verified))
+                    record.insert(entry);
+                metadata.installRecord = std::move(record);
+            } else {
+                metadata.modsToDownload = getModsToDownload(serverMods);
+            }
             metadata.modsToRemove = getModsToRemove(serverMods);
             metadata.manifest = accepted;
             metadata.unrecorded = unrecorded;
@@ -406,6 +416,13 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, Qt::CaseSensi
 QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
                                  Qt::CaseSensitivity sensitivity)
 {
+    return checkMods(serverMods, manifest, InstallRecord::load(PROFILEDIR, sensitivity), sensitivity)
+        .toDownload;
+}
+
+ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
+                   const InstallRecord &record, Qt::CaseSensitivity sensitivity)
+{
     const QHash<QString, QString> present = presentEntries(sensitivity);
     QHash<QString, const SiteDocuments::FileDigest *> digests;
     digests.reserve(manifest.mods.size());
@@ -418,6 +435,8 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDoc
         QString onDisk; // empty when missing
         const SiteDocuments::FileDigest *digest = nullptr;
         bool matches = true;
+        bool read = false;
+        std::optional<FileSystem::FileStamp> verifiedStamp;
     };
     std::vector<Candidate> candidates;
     candidates.reserve(serverMods.size());
@@ -428,27 +447,54 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDoc
         candidates.push_back({mod, onDisk == present.constEnd() ? QString() : *onDisk, digests.value(mod)});
     }
 
-    // Hashing a large profile is most of the update's start-up: one file per core at a time.
+    // Hashing a large profile is most of the update's start-up: one file per core at a time, and
+    // none that the record vouches for.
     QThreadPool pool;
     for (Candidate &candidate : candidates) {
         if (candidate.onDisk.isEmpty() || !candidate.digest)
             continue;
-        pool.start([&candidate] {
-            candidate.matches = matchesDigest(MODSDIR.filePath(candidate.onDisk), *candidate.digest);
+        pool.start([&candidate, &record] {
+            const QString path = MODSDIR.filePath(candidate.onDisk);
+            const SiteDocuments::FileDigest &digest = *candidate.digest;
+            // Null for a link or a folder: neither is ever taken from the record.
+            const std::optional<FileSystem::FileStamp> before = FileSystem::fileStamp(path);
+            const InstallRecord::Entry *recorded = record.find(QStringLiteral("mods/") + candidate.mod);
+            if (before && recorded && recorded->stamp == *before && recorded->sha256 == digest.sha256 &&
+                before->size == digest.size) {
+                candidate.verifiedStamp = before;
+                return;
+            }
+            candidate.read = true;
+            candidate.matches = matchesDigest(path, digest);
+            // The hash belongs to the stamp only when nothing moved while the file was read.
+            if (candidate.matches && before && FileSystem::fileStamp(path) == before)
+                candidate.verifiedStamp = before;
         });
     }
     pool.waitForDone();
 
-    QList<QString> result;
+    ModCheck check;
+    qsizetype read = 0;
+    qsizetype trusted = 0;
     for (const Candidate &candidate : candidates) {
         if (!candidate.onDisk.isEmpty() && !candidate.matches)
             qInfo().noquote() << QStringLiteral(
                                      "The mod \"%1\" differs from the sync site's; it is fetched again.")
                                      .arg(candidate.onDisk);
         if (candidate.onDisk.isEmpty() || !candidate.matches)
-            result.append(candidate.mod);
+            check.toDownload.append(candidate.mod);
+        if (candidate.verifiedStamp)
+            check.verified.append({QStringLiteral("mods/") + candidate.mod, candidate.digest->sha256,
+                                   *candidate.verifiedStamp});
+        read += candidate.read ? 1 : 0;
+        trusted += !candidate.read && candidate.verifiedStamp ? 1 : 0;
     }
-    return result;
+    if (read + trusted > 0)
+        qInfo().noquote() << QStringLiteral("Checked %1 present mods: %2 unchanged since recorded, %3 read.")
+                                 .arg(read + trusted)
+                                 .arg(trusted)
+                                 .arg(read);
+    return check;
 }
 
 QFuture<SyncAction *> createSyncAction()
@@ -488,6 +534,14 @@ QFuture<SyncAction *> createSyncAction(const QString &publicKey)
                     action = new CreateInstanceAction(installer, syncer);
                 if (metadata.unrecorded)
                     action->recordSiteAtStart(*metadata.unrecorded);
+                if (metadata.installRecord) {
+                    QList<SiteDocuments::FileDigest> downloads;
+                    for (const QString &mod : metadata.modsToDownload) {
+                        if (const SiteDocuments::FileDigest *digest = metadata.manifest->mod(mod))
+                            downloads.append(*digest);
+                    }
+                    action->recordInstalledFilesAtEnd(*metadata.installRecord, std::move(downloads));
+                }
                 promise->addResult(action);
             } catch (const MetadataFetchError &error) {
                 promise->setException(std::make_exception_ptr(MetadataFetchError(error)));

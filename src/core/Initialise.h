@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "InstallRecord.h"
 
 #include <QFuture>
 #include <QList>
@@ -25,6 +26,18 @@ struct SyncMetadata
     // The accepted manifest when there was no profile folder to record it in yet: the action
     // records it before its first transfer.
     std::optional<SiteRecord::Accepted> unrecorded;
+    // With a manifest: the record of installed files as the check of present mods leaves it, its
+    // mods the present ones found to be the manifest's. The action adds what it downloads.
+    std::optional<InstallRecord> installRecord;
+};
+
+// What the check of present mods against the manifest found.
+struct ModCheck
+{
+    QList<QString> toDownload;
+    // The present mods found to be the manifest's, as "mods/<name>" with the stamp each had when
+    // it was checked.
+    QList<InstallRecord::Entry> verified;
 };
 
 class MetadataFetchError : public std::runtime_error
@@ -56,8 +69,14 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods,
 QList<QString> getModsToDownload(const QList<QString> &serverMods,
                                  Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
 // Also a present mod whose size or SHA-256 differs from the manifest's, so that it is fetched again.
+// With the profile folder's record of installed files.
 QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
                                  Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
+// A present mod whose stamp is the one recorded, recorded with the manifest's SHA-256 and size, is
+// taken as the manifest's without being read; every other one is read. A link is never trusted.
+ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
+                   const InstallRecord &record,
+                   Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
 
 QFuture<SyncAction *> createSyncAction();
 QFuture<SyncAction *> createSyncAction(const QString &publicKey);

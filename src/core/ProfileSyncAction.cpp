@@ -2,6 +2,7 @@
 
 #include "Constants.h"
 #include "FileSyncer.h"
+#include "FileSystem.h"
 #include "Initialise.h"
 #include "LauncherProfiles.h"
 #include "LoaderInstaller.h"
@@ -141,8 +142,27 @@ void ProfileSyncAction::finishIfDone()
             return fail(QString::fromUtf8(error.what()));
         }
     }
+    writeInstallRecord();
     qInfo("Sync finished.");
     endWithSuccess();
+}
+
+void ProfileSyncAction::writeInstallRecord()
+{
+    if (!installRecord)
+        return;
+    for (const SiteDocuments::FileDigest &mod : std::as_const(downloadsToRecord)) {
+        // The transfer queue checked these bytes against the digest before they took the name.
+        const std::optional<FileSystem::FileStamp> stamp = FileSystem::fileStamp(MODSDIR.filePath(mod.name));
+        if (stamp && stamp->size == mod.size)
+            installRecord->insert({QStringLiteral("mods/") + mod.name, mod.sha256, *stamp});
+    }
+    // Every file is in place and checked: a record that cannot be written costs the next run a
+    // read of the mods it lacks, nothing more. The write is atomic, so the old record stays whole.
+    if (const QString problem = installRecord->save(PROFILEDIR); !problem.isEmpty())
+        qInfo().noquote() << problem << "The next run reads the mods it does not vouch for.";
+    else
+        qInfo().noquote() << QStringLiteral("Recorded %1 installed files.").arg(installRecord->size());
 }
 
 void ProfileSyncAction::fail(const QString &message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstallRecord.h"
+#include "Manifest.h"
 #include "SiteRecord.h"
 #include "SyncAction.h"
 
@@ -31,6 +33,14 @@ public:
     // A manifest accepted while there was no profile folder to record it in: startAction records it
     // once it has made the folder, before the first transfer.
     void recordSiteAtStart(const SiteRecord::Accepted &accepted) { unrecordedSite = accepted; }
+    // With a manifest: a successful end writes the record of installed files, this one with the
+    // mods downloaded added, each with the manifest's digest. A failed or aborted run leaves the
+    // record on disk as it was.
+    void recordInstalledFilesAtEnd(InstallRecord record, QList<SiteDocuments::FileDigest> downloads)
+    {
+        installRecord = std::move(record);
+        downloadsToRecord = std::move(downloads);
+    }
 
 private:
     void onModDownloaded();
@@ -38,6 +48,7 @@ private:
     void onLoaderInstalled();
     void finishIfDone();
     void fail(const QString &message);
+    void writeInstallRecord();
     void stopWork();
     void reportProgress();
 
@@ -48,5 +59,7 @@ private:
     bool loaderDone = false;
     bool started = false;
     std::optional<SiteRecord::Accepted> unrecordedSite;
+    std::optional<InstallRecord> installRecord;
+    QList<SiteDocuments::FileDigest> downloadsToRecord;
     QTimer *progressTimer = nullptr;
 };
