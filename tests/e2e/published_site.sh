@@ -32,11 +32,12 @@ publish_site()
     chmod -R a+rX "$E2E_SITE"
 }
 
-# This program reads meta and manifest alone: a site with a file list must work for it as before.
-check_other_files_ignored()
+# The listed files are in the profile folder, byte for byte.
+check_other_files_installed()
 {
-    [[ ! -e "$E2E_PROFILE/options.txt" && ! -e "$E2E_PROFILE/config" ]] ||
-        e2e_fail "the program installed files it does not read"
+    cmp -s "$owner_files/options.txt" "$E2E_PROFILE/options.txt" &&
+        cmp -s "$owner_files/config/a mod.toml" "$E2E_PROFILE/config/a mod.toml" ||
+        e2e_fail "the listed files were not installed"
 }
 
 # The mods directory holds exactly the owner's mods, byte for byte, plus the given extras.
@@ -57,7 +58,7 @@ e2e_start_nginx
 
 e2e_run_sync
 check_mods
-check_other_files_ignored
+check_other_files_installed
 [[ -f "$E2E_MINECRAFT/versions/$E2E_LOADER_ID/$E2E_LOADER_ID.json" ]] || e2e_fail "the loader was not installed"
 e2e_check_profiles 1
 
@@ -67,7 +68,7 @@ printf 'a new mod\n' >"$owner_mods/New Mod 1.0.jar"
 publish_site
 e2e_run_sync
 check_mods "!mine.jar"
-check_other_files_ignored
+check_other_files_installed
 e2e_check_profiles 1
 # The three mods that stayed were vouched for by the record the first run wrote, not read again.
 grep -qF "Checked 3 present mods: 3 unchanged since recorded, 0 read." "$E2E_PROFILE/corvane.log" ||
