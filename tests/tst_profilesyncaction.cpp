@@ -252,10 +252,11 @@ void TestProfileSyncAction::run()
         for (const QString &mod : std::as_const(mods))
             QVERIFY(QFile::exists(MODSDIR.filePath(mod)));
         QCOMPARE(QFile::exists(installerTrace()), !loaderInstalled);
-        // The line under the bar: mods done of all, and the megabytes so far.
+        // The line under the bar: files done of all (the loader is one), and the data so far.
         QVERIFY(!run.progress.isEmpty());
         const QString last = run.progress.last().first().toString();
-        QVERIFY2(last.startsWith(u"%1 of %1 mods - "_s.arg(mods.size())), qPrintable(last));
+        const qsizetype files = mods.size() + (loaderInstalled ? 0 : 1);
+        QVERIFY2(last.startsWith(u"%1 of %1 files - "_s.arg(files)), qPrintable(last));
     } else {
         QCOMPARE(run.succeeded.count(), 0);
         QCOMPARE(run.failed.count(), 1);

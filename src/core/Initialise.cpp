@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "Constants.h"
 #include "CreateInstanceAction.h"
+#include "FileList.h"
 #include "FileSyncer.h"
 #include "FileSystem.h"
 #include "JavaRuntime.h"
@@ -225,6 +226,10 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
         QByteArray meta;
         SiteDocuments::MetaDocument document;
         QByteArray manifest;
+        QByteArray fileList;
+        // The manifest check's outcome, kept while "files" is fetched.
+        std::optional<SiteDocuments::Manifest> acceptedManifest;
+        std::optional<SiteRecord::Accepted> unrecordedSite;
 
         void refuse(const QString &message)
         {
@@ -237,16 +242,20 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
                        "Network error occurred and failed to fetch metadata\n\n%1 (the site's \"%2\").")
                        .arg(capitalised(reason), document));
         }
-        void check(const QByteArray *signature)
+        // True when the manifest was accepted; the fetch goes on with "files".
+        bool check(const QByteArray *signature)
         {
             const SiteRecord::Lookup recorded = SiteRecord::lookUp(PROFILEDIR, publicKey, ROOTURL);
-            if (!recorded.error.isEmpty())
-                return refuseAndLog(recorded.error);
+            if (!recorded.error.isEmpty()) {
+                refuseAndLog(recorded.error);
+                return false;
+            }
             const SiteDocuments::ManifestCheck result = SiteDocuments::checkManifest(
                 meta, manifest, signature, publicKey, recorded.sequence.value_or(0));
             if (!result.manifest) {
                 qInfo().noquote() << "The sync site's manifest was refused:" << result.error;
-                return refuse(result.error);
+                refuse(result.error);
+                return false;
             }
             if (publicKey.isEmpty())
                 qInfo("The manifest's signature was not checked: this program has no key.");
@@ -256,11 +265,28 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
             // Recorded before any download: a newer publish that a failed transfer cuts short must
             // not be rolled back on the next run. Without the profile folder, which only the
             // player's commit on the first page creates, the action records it at its start.
-            if (!PROFILEDIR.exists())
-                return finish(result.manifest, accepted);
-            if (const QString problem = SiteRecord::store(PROFILEDIR, accepted); !problem.isEmpty())
-                return refuseAndLog(problem);
-            finish(result.manifest, std::nullopt);
+            acceptedManifest = result.manifest;
+            if (!PROFILEDIR.exists()) {
+                unrecordedSite = accepted;
+                return true;
+            }
+            if (const QString problem = SiteRecord::store(PROFILEDIR, accepted); !problem.isEmpty()) {
+                refuseAndLog(problem);
+                return false;
+            }
+            return true;
+        }
+        void checkFileList(const QByteArray *signature)
+        {
+            SiteDocuments::FileListCheck result =
+                SiteDocuments::checkFileList(fileList, signature, publicKey, manifest);
+            if (!result.fileList) {
+                qInfo().noquote() << "The sync site's file list was refused:" << result.error;
+                return refuse(result.error);
+            }
+            qInfo().noquote() << QStringLiteral("Accepted the sync site's file list of %1 files.")
+                                     .arg(result.fileList->files.size());
+            finish(acceptedManifest, unrecordedSite, result.fileList);
         }
         void refuseAndLog(const QString &message)
         {
@@ -268,7 +294,8 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
             refuse(message);
         }
         void finish(const std::optional<SiteDocuments::Manifest> &accepted,
-                    const std::optional<SiteRecord::Accepted> &unrecorded)
+                    const std::optional<SiteRecord::Accepted> &unrecorded,
+                    const std::optional<SiteDocuments::FileList> &files)
         {
             SyncMetadata metadata;
             metadata.loaderId = document.loaderId;
@@ -285,6 +312,8 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
                 record.removeUnder(QStringLiteral("mods"));
                 for (const InstallRecord::Entry &entry : std::as_const(check.verified))
                     record.insert(entry);
+                if (files)
+                    metadata.profileFiles = ProfileFiles::reconcile(PROFILEDIR, *files, record);
                 metadata.installRecord = std::move(record);
             } else {
                 metadata.modsToDownload = getModsToDownload(serverMods);
@@ -301,16 +330,47 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
     QFuture<SyncMetadata> future = fetch->promise.future();
     fetch->promise.start();
 
-    auto onSignature = [fetch](std::optional<QByteArray> bytes, const QString &reason, int status) {
+    auto onFileListSignature = [fetch](std::optional<QByteArray> bytes, const QString &reason, int status) {
         if (bytes)
-            return fetch->check(&*bytes);
+            return fetch->checkFileList(&*bytes);
         if (status == 404)
-            return fetch->check(nullptr); // checkManifest says why an unsigned manifest is refused
+            return fetch->checkFileList(nullptr); // checkFileList says why an unsigned list is refused
+        fetch->refuseNetworkError(reason, QStringLiteral("files.minisig"));
+    };
+
+    auto onFileList = [fetch, onFileListSignature](std::optional<QByteArray> bytes, const QString &reason,
+                                                   int status) {
+        if (!bytes) {
+            if (status != 404)
+                return fetch->refuseNetworkError(reason, QStringLiteral("files"));
+            // Whoever hides the list must not make the program delete the player's configs.
+            qInfo("The sync site lists no files besides the mods; no file outside the mods folder is "
+                  "deleted.");
+            return fetch->finish(fetch->acceptedManifest, fetch->unrecordedSite, std::nullopt);
+        }
+        fetch->fileList = std::move(*bytes);
+        if (fetch->publicKey.isEmpty())
+            return fetch->checkFileList(nullptr);
+        fetchDocument(QString(SiteDocuments::fileListSignatureName), maxSignatureSize, onFileListSignature);
+    };
+
+    // "files" is asked for only once the manifest it must name was accepted.
+    auto checkManifest = [fetch, onFileList](const QByteArray *signature) {
+        if (fetch->check(signature))
+            fetchDocument(QString(SiteDocuments::fileListName), SiteDocuments::maxFileListSize, onFileList);
+    };
+
+    auto onSignature = [fetch, checkManifest](std::optional<QByteArray> bytes, const QString &reason,
+                                              int status) {
+        if (bytes)
+            return checkManifest(&*bytes);
+        if (status == 404)
+            return checkManifest(nullptr); // checkManifest says why an unsigned manifest is refused
         fetch->refuseNetworkError(reason, QStringLiteral("manifest.minisig"));
     };
 
-    auto onManifest = [fetch, onSignature](std::optional<QByteArray> bytes, const QString &reason,
-                                           int status) {
+    auto onManifest = [fetch, onSignature, checkManifest](std::optional<QByteArray> bytes,
+                                                          const QString &reason, int status) {
         if (!bytes) {
             if (status != 404)
                 return fetch->refuseNetworkError(reason, QStringLiteral("manifest"));
@@ -329,12 +389,12 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
                         "none, so nothing it sends could be checked; this program refuses it. Someone "
                         "between you and the server may have removed the manifest. Ask the server owner.")
                         .arg(*recorded.sequence));
-            return fetch->finish(std::nullopt, std::nullopt);
+            return fetch->finish(std::nullopt, std::nullopt, std::nullopt);
         }
         fetch->manifest = std::move(*bytes);
         // Without a key there is nothing to check a signature against; sizes and hashes still count.
         if (fetch->publicKey.isEmpty())
-            return fetch->check(nullptr);
+            return checkManifest(nullptr);
         fetchDocument(QStringLiteral("manifest.minisig"), maxSignatureSize, onSignature);
     };
 
@@ -542,6 +602,8 @@ QFuture<SyncAction *> createSyncAction(const QString &publicKey)
                     }
                     action->recordInstalledFilesAtEnd(*metadata.installRecord, std::move(downloads));
                 }
+                if (metadata.profileFiles)
+                    action->syncProfileFiles(*metadata.profileFiles);
                 promise->addResult(action);
             } catch (const MetadataFetchError &error) {
                 promise->setException(std::make_exception_ptr(MetadataFetchError(error)));

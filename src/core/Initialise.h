@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "Manifest.h"
+#include "ProfileFiles.h"
 #include "SiteRecord.h"
 
 #include <optional>
@@ -29,6 +30,9 @@ struct SyncMetadata
     // With a manifest: the record of installed files as the check of present mods leaves it, its
     // mods the present ones found to be the manifest's. The action adds what it downloads.
     std::optional<InstallRecord> installRecord;
+    // With an accepted "files" list: what to fetch and delete besides the mods. None when the site
+    // lists no files; then nothing outside the mods folder is deleted.
+    std::optional<ProfileFiles::Plan> profileFiles;
 };
 
 // What the check of present mods against the manifest found.
@@ -58,7 +62,8 @@ bool removeInstallDir();
 QFuture<SyncMetadata> fetchSyncMetadata();
 // publicKey empty: a manifest is still checked when the site has one, its signature is not. An
 // accepted manifest is recorded for that key and the build's site before anything is downloaded
-// (SiteRecord); a site that served one before and now has none is refused.
+// (SiteRecord); a site that served one before and now has none is refused. Then the site's "files"
+// list (and its signature, with a key) is fetched and checked against that manifest.
 QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey);
 bool isValidMetadata(QString lidLine, QString cmdLine);
 

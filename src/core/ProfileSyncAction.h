@@ -2,6 +2,7 @@
 
 #include "InstallRecord.h"
 #include "Manifest.h"
+#include "ProfileFiles.h"
 #include "SiteRecord.h"
 #include "SyncAction.h"
 
@@ -9,13 +10,14 @@
 
 class FileSyncer;
 class LoaderInstaller;
+class ProfileFileSyncer;
 class QTimer;
 
 // Brings the player's install to the server's state, whatever an earlier run left: the missing
-// mods, the loader when its version folder is missing, the launcher entry when it is missing or
-// names another version or game folder. Extra mods go only once every download has arrived, and the entry is
-// written only once the loader it names is installed, so a failed or cancelled run leaves the
-// next one everything to finish.
+// mods and listed profile files, the loader when its version folder is missing, the launcher entry when it is
+// missing or names another version or game folder. Extra mods and dropped files go only once every download
+// has arrived, and the entry is written only once the loader it names is installed, so a failed or cancelled
+// run leaves the next one everything to finish.
 class ProfileSyncAction : public SyncAction
 {
     Q_OBJECT
@@ -42,8 +44,12 @@ public:
         downloadsToRecord = std::move(downloads);
     }
 
+    // The site's other files: downloads that run beside the mods, and, after they all arrived, the
+    // deletion of the dropped files that are still as installed. Called before the action starts.
+    void syncProfileFiles(const ProfileFiles::Plan &plan);
+
 private:
-    void onModDownloaded();
+    void onFileDownloaded();
     void onLoaderDownloaded();
     void onLoaderInstalled();
     void finishIfDone();
@@ -54,8 +60,11 @@ private:
 
     LoaderInstaller *installer;
     FileSyncer *syncer;
+    ProfileFileSyncer *profileFiles = nullptr;
+    QList<InstallRecord::Entry> profileFilesToDelete;
     bool loaderNeeded = false;
     bool entryNeedsWriting = false;
+    bool loaderDownloaded = false;
     bool loaderDone = false;
     bool started = false;
     std::optional<SiteRecord::Accepted> unrecordedSite;
