@@ -263,6 +263,7 @@ private slots:
     void failedProfileFileFailsTheRun_data();
     void failedProfileFileFailsTheRun();
     void cancelLeavesNoTemporaryFile();
+    void linkedFolderIsNotWrittenThrough();
 
 private:
     // Serves the site, signed with keyName unless it is empty, then applies tamper.
@@ -1031,6 +1032,33 @@ void TestSignedSite::cancelLeavesNoTemporaryFile()
     built.action->abort();
     QCOMPARE(leftovers(), QStringList());
     QCOMPARE(TestHome::listDirectory(PROFILEDIR.filePath(u"config"_s)), QStringList());
+}
+
+void TestSignedSite::linkedFolderIsNotWrittenThrough()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("symbolic links need Unix here");
+#endif
+    // The player keeps their configs elsewhere and links the folder in.
+    const QString outside = MINECRAFTDIR.filePath(u"shared-config"_s);
+    TestHome::writeFile(outside + u"/a.toml"_s, "the player's\n");
+    QVERIFY(QDir().mkpath(PROFILEDIR.path()));
+    QVERIFY(QFile::link(outside, PROFILEDIR.filePath(u"config"_s)));
+    const auto before = snapshotTree(outside);
+    site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"},
+                  {u"config/new/b.toml"_s, SiteDocuments::FileMode::Sync, "b = 1\n"},
+                  {u"options.txt"_s, SiteDocuments::FileMode::Once, "fov:90\n"}};
+    publish(site, u"owner"_s);
+    InfoLog log;
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(run(*built.action), QString());
+    QCOMPARE(describeTree(snapshotTree(outside)), describeTree(before));
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"options.txt"_s)), "fov:90\n"_ba);
+    QVERIFY(!server.requests().contains(bodyPath(u"config/a.toml"_s)));
+    QVERIFY2(log.lines.contains(u"Not installing \"config/new/b.toml\": the folder \"config\" is a link, and "
+                                u"nothing is written or deleted through a link."_s),
+             qPrintable(log.lines.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestSignedSite)

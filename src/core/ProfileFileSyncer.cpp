@@ -50,8 +50,11 @@ void ProfileFileSyncer::downloadFiles()
         const QDir folder = slash < 0 ? profileDir : QDir(profileDir.filePath(file.path.first(slash)));
         foldersWritten.insert(folder.path());
         const QString url = QLatin1String(SiteDocuments::fileBodiesFolder) + QLatin1Char('/') + file.path;
+        // The queue puts its own quotes around the name; the path's length is bounded for the box.
+        const QString shown = SiteDocuments::quoted(file.path);
         ownTransfers.insert(queue->enqueue(syncUrl(url), folder, file.path.sliced(slash + 1),
-                                           TransferQueue::Expected{file.size, file.sha256}, file.path));
+                                           TransferQueue::Expected{file.size, file.sha256},
+                                           shown.sliced(1, shown.size() - 2)));
     }
 }
 
