@@ -130,6 +130,7 @@ void ProfileSyncAction::onLoaderDownloaded()
         return;
     loaderDownloaded = true;
     emit finishStep();
+    reportProgress();
     try {
         installer->installLoader();
     } catch (const std::runtime_error &error) {
@@ -168,6 +169,8 @@ void ProfileSyncAction::finishIfDone()
         }
     }
     writeInstallRecord();
+    // The last line the player sees counts everything that arrived, whichever signal came last.
+    reportProgress();
     qInfo("Sync finished.");
     endWithSuccess();
 }
