@@ -1,6 +1,7 @@
 #include "Capture.h"
 #include "Constants.h"
 #include "Initialise.h"
+#include "InstallRecord.h"
 #include "TestHome.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +75,9 @@ private slots:
     void linkedModsAreFetchedAgain();
     void linksAmongExtras_data();
     void linksAmongExtras();
+    void recordSparesReadingUnchangedMods_data();
+    void recordSparesReadingUnchangedMods();
+    void recordedModsAreFoundUnderTheFileSystemsNames();
 };
 
 void TestInitialise::launcherDirectoryCheck()
@@ -320,6 +326,154 @@ void TestInitialise::linksAmongExtras()
     TestHome::writeFile(modPath(u"listed.jar"_s), modBytes);
 
     QCOMPARE(Initialise::getModsToRemove({u"listed.jar"_s}), removed ? QStringList{name} : QStringList{});
+}
+
+namespace {
+
+enum class ModChange { None, BytesInPlaceStampKept, TimeMoved, BytesAndTimeChanged, ReplacedStampKept, Link };
+enum class RecordState { Intact, Damaged, Missing };
+
+QByteArray sha256Of(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+void TestInitialise::recordSparesReadingUnchangedMods_data()
+{
+    QTest::addColumn<ModChange>("change");
+    QTest::addColumn<RecordState>("recordState");
+    QTest::addColumn<QByteArray>("sitesBytes"); // what the manifest's digest is of
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<bool>("fetched");
+
+    const QByteArray same = modBytes;
+    // As long as the mod, so that only its hash tells it apart.
+    const QByteArray newer = QByteArray(modBytes).replace("server's", "newest's");
+    QCOMPARE(newer.size(), same.size());
+    QTest::newRow("untouched") << ModChange::None << RecordState::Intact << same << false << false;
+    // Bytes changed under a kept stamp go unnoticed with the record: proof that it was not read.
+    QTest::newRow("rewritten, stamp kept")
+        << ModChange::BytesInPlaceStampKept << RecordState::Intact << same << false << false;
+    QTest::newRow("rewritten, stamp kept, record damaged")
+        << ModChange::BytesInPlaceStampKept << RecordState::Damaged << same << true << true;
+    QTest::newRow("rewritten, stamp kept, no record")
+        << ModChange::BytesInPlaceStampKept << RecordState::Missing << same << true << true;
+    QTest::newRow("untouched, no record") << ModChange::None << RecordState::Missing << same << true << false;
+    QTest::newRow("site published other bytes of that size")
+        << ModChange::None << RecordState::Intact << newer << true << true;
+    QTest::newRow("modification time moved, bytes the same")
+        << ModChange::TimeMoved << RecordState::Intact << same << true << false;
+    QTest::newRow("bytes and time changed")
+        << ModChange::BytesAndTimeChanged << RecordState::Intact << same << true << true;
+    QTest::newRow("replaced by another file, stamp's time and size kept")
+        << ModChange::ReplacedStampKept << RecordState::Intact << same << true << true;
+    // The recorded file itself, moved aside: its stamp is the recorded one, yet a link is not it.
+    QTest::newRow("link to the recorded file")
+        << ModChange::Link << RecordState::Intact << same << false << true;
+}
+
+void TestInitialise::recordSparesReadingUnchangedMods()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("sets modification times and makes links with POSIX calls");
+#else
+    QFETCH(ModChange, change);
+    QFETCH(RecordState, recordState);
+    QFETCH(QByteArray, sitesBytes);
+    QFETCH(bool, read);
+    QFETCH(bool, fetched);
+    const QString path = modPath(u"mod.jar"_s);
+    TestHome::writeFile(path, modBytes);
+    const std::optional<FileSystem::FileStamp> stamp = FileSystem::fileStamp(path);
+    QVERIFY(stamp);
+    InstallRecord written;
+    written.insert({u"mods/mod.jar"_s, sha256Of(modBytes), *stamp});
+    QCOMPARE(written.save(PROFILEDIR), QString());
+
+    QByteArray other = modBytes;
+    other[0] = 'T';
+    const QString aside = QDir::homePath() + u"/aside.jar"_s;
+    switch (change) {
+    case ModChange::None:
+        break;
+    case ModChange::BytesInPlaceStampKept:
+    case ModChange::BytesAndTimeChanged: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(other), other.size());
+        file.close();
+        QVERIFY(
+            TestHome::setModifiedNs(path, stamp->modifiedNs + (change == ModChange::BytesAndTimeChanged)));
+        break;
+    }
+    case ModChange::TimeMoved:
+        QVERIFY(TestHome::setModifiedNs(path, stamp->modifiedNs + 1000));
+        break;
+    case ModChange::ReplacedStampKept:
+        TestHome::writeFile(aside, other);
+        QVERIFY(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(TestHome::setModifiedNs(path, stamp->modifiedNs));
+        break;
+    case ModChange::Link:
+        QVERIFY(QFile::rename(path, aside));
+        QVERIFY(QFile::link(aside, path));
+        break;
+    }
+    if (recordState == RecordState::Damaged)
+        TestHome::writeFile(PROFILEDIR.filePath(QLatin1String(InstallRecord::fileName)),
+                            "corvane-installed-files 1\nnot an entry\n");
+    if (recordState == RecordState::Missing)
+        QVERIFY(QFile::remove(PROFILEDIR.filePath(QLatin1String(InstallRecord::fileName))));
+    SiteDocuments::Manifest manifest;
+    manifest.mods.append({u"mod.jar"_s, sitesBytes.size(), sha256Of(sitesBytes)});
+    const QStringList server{u"mod.jar"_s};
+
+    InfoLog log;
+    const ModCheck check = Initialise::checkMods(server, manifest, InstallRecord::load(PROFILEDIR));
+    QCOMPARE(check.toDownload, fetched ? server : QStringList{});
+    // A link is not looked at at all; anything else is either vouched for or read.
+    if (change != ModChange::Link)
+        QVERIFY2(log.lines.contains(
+                     u"Checked 1 present mods: %1 unchanged since recorded, %2 read."_s.arg(read ? 0 : 1)
+                         .arg(read ? 1 : 0)),
+                 qPrintable(log.lines.join(u'\n')));
+    // What it found is what the next record holds: the mod with the manifest's digest and the stamp
+    // it has now, or nothing.
+    QCOMPARE(check.verified.size(), fetched ? 0 : 1);
+    if (!fetched) {
+        QCOMPARE(check.verified.first().path, u"mods/mod.jar"_s);
+        QCOMPARE(check.verified.first().sha256, manifest.mods.first().sha256);
+        QVERIFY(check.verified.first().stamp == *FileSystem::fileStamp(path));
+    }
+    // The check that the update runs reads the same record from the profile folder.
+    QCOMPARE(Initialise::getModsToDownload(server, manifest), check.toDownload);
+#endif
+}
+
+void TestInitialise::recordedModsAreFoundUnderTheFileSystemsNames()
+{
+    // Recorded as the site names it; found on disk decomposed, and in another case where case is
+    // blind. Either way the record vouches for it, and the next record keeps the site's name.
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        TestHome::reset();
+        const QString site = u"Caf\u00e9.jar"_s;
+        const QString onDisk = sensitivity == Qt::CaseSensitive ? u"Cafe\u0301.jar"_s : u"CAFE\u0301.JAR"_s;
+        TestHome::writeFile(modPath(onDisk), modBytes);
+        InstallRecord record(sensitivity);
+        record.insert({u"mods/"_s + site, sha256Of(modBytes), *FileSystem::fileStamp(modPath(onDisk))});
+        SiteDocuments::Manifest manifest;
+        manifest.mods.append({site, modBytes.size(), sha256Of(modBytes)});
+
+        InfoLog log;
+        const ModCheck check = Initialise::checkMods({site}, manifest, record, sensitivity);
+        QCOMPARE(check.toDownload, QStringList{});
+        QVERIFY2(log.lines.contains(u"Checked 1 present mods: 1 unchanged since recorded, 0 read."_s),
+                 qPrintable(log.lines.join(u'\n')));
+        QCOMPARE(check.verified.size(), 1);
+        QCOMPARE(check.verified.first().path, u"mods/"_s + site);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInitialise)

@@ -4,10 +4,12 @@
 #include "FileSyncer.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
+#include "InstallRecord.h"
 #include "LoaderInstaller.h"
 #include "TestHome.h"
 #include "UpdateModsAction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -135,6 +137,8 @@ private slots:
     void checksComeBeforeAnyRequest();
     void failedDeletionIsReported();
     void builtFromTheServersList();
+    void recordAfterARun_data();
+    void recordAfterARun();
 
 private:
     // The action chosen as the program chooses it, on fresh objects owned by the action.
@@ -248,10 +252,11 @@ void TestProfileSyncAction::run()
         for (const QString &mod : std::as_const(mods))
             QVERIFY(QFile::exists(MODSDIR.filePath(mod)));
         QCOMPARE(QFile::exists(installerTrace()), !loaderInstalled);
-        // The line under the bar: mods done of all, and the megabytes so far.
+        // The line under the bar: files done of all (the loader is one), and the data so far.
         QVERIFY(!run.progress.isEmpty());
         const QString last = run.progress.last().first().toString();
-        QVERIFY2(last.startsWith(u"%1 of %1 mods - "_s.arg(mods.size())), qPrintable(last));
+        const qsizetype files = mods.size() + (loaderInstalled ? 0 : 1);
+        QVERIFY2(last.startsWith(u"%1 of %1 files - "_s.arg(files)), qPrintable(last));
     } else {
         QCOMPARE(run.succeeded.count(), 0);
         QCOMPARE(run.failed.count(), 1);
@@ -481,6 +486,86 @@ void TestProfileSyncAction::builtFromTheServersList()
              (QStringList{u"!my tweak.jar"_s, u"fresh.jar"_s, u"kept.jar"_s}));
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"kept.jar"_s)), "local kept.jar"_ba);
     QCOMPARE(corvaneEntry().value(u"lastVersionId"_s).toString(), u"loader-1"_s);
+}
+
+void TestProfileSyncAction::recordAfterARun_data()
+{
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("successful run") << true;
+    QTest::newRow("a download fails") << false;
+}
+
+void TestProfileSyncAction::recordAfterARun()
+{
+    QFETCH(bool, succeeds);
+    const auto sha256 = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
+    const QString recordPath = PROFILEDIR.filePath(QLatin1String(InstallRecord::fileName));
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/loader-1/loader-1.json"_s), "{}");
+    const QByteArray kept = "kept mod";
+    const QByteArray changed = "changed mod";
+    const QByteArray fresh = "fresh mod";
+    TestHome::writeFile(MODSDIR.filePath(u"kept.jar"_s), kept);
+    TestHome::writeFile(MODSDIR.filePath(u"changed.jar"_s), "the player's edit");
+    TestHome::writeFile(MODSDIR.filePath(u"dropped.jar"_s), "dropped");
+    TestHome::writeFile(MODSDIR.filePath(u"!mine.jar"_s), "mine");
+    InstallRecord before;
+    const FileSystem::FileStamp keptStamp = *FileSystem::fileStamp(MODSDIR.filePath(u"kept.jar"_s));
+    before.insert({u"mods/kept.jar"_s, sha256(kept), keptStamp});
+    before.insert({u"mods/dropped.jar"_s, sha256("dropped"),
+                   *FileSystem::fileStamp(MODSDIR.filePath(u"dropped.jar"_s))});
+    // Installed beside the mods by another part of the program: this run leaves it to that part.
+    const InstallRecord::Entry config{u"config/a.toml"_s, sha256("a"), {1, 1, true, 2, 3}};
+    before.insert(config);
+    QCOMPARE(before.save(PROFILEDIR), QString());
+    const QByteArray recordBefore = TestHome::readFile(recordPath);
+
+    const QByteArray meta = "LIDloader-1\nCMD-jar %loader\nkept.jar\nchanged.jar\nfresh.jar\n";
+    SiteDocuments::Manifest manifest;
+    manifest.sequence = 1;
+    manifest.metaSha256 = sha256(meta);
+    manifest.metaSize = meta.size();
+    manifest.loader = SiteDocuments::FileDigest{u"loader.jar"_s, sampleJar.size(), sha256(sampleJar)};
+    manifest.mods = {{u"kept.jar"_s, kept.size(), sha256(kept)},
+                     {u"changed.jar"_s, changed.size(), sha256(changed)},
+                     {u"fresh.jar"_s, fresh.size(), sha256(fresh)}};
+    server.serve(u"/meta"_s, meta);
+    server.serve(u"/manifest"_s, SiteDocuments::writeManifest(manifest));
+    server.serve(u"/mods/changed.jar"_s, changed);
+    server.serve(u"/mods/fresh.jar"_s, succeeds ? Response{200, fresh} : Response{404, "Not Found"});
+
+    QFutureWatcher<SyncAction *> watcher;
+    QSignalSpy created(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(Initialise::createSyncAction(QString()));
+    QVERIFY(created.wait(waitMs));
+    std::unique_ptr<SyncAction> action(watcher.result());
+    Run run(*action);
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.succeeded.count(), succeeds ? 1 : 0);
+
+    if (!succeeds) {
+        QCOMPARE(TestHome::readFile(recordPath), recordBefore);
+        return;
+    }
+    // The mods as the manifest gives them, each with the stamp it has now; the dropped mod and the
+    // player's own are not there, the entry beside the mods is kept as it was.
+    const QList<InstallRecord::Entry> entries = InstallRecord::load(PROFILEDIR).entries();
+    QStringList paths;
+    for (const InstallRecord::Entry &entry : entries)
+        paths << entry.path;
+    QCOMPARE(paths, (QStringList{u"config/a.toml"_s, u"mods/changed.jar"_s, u"mods/fresh.jar"_s,
+                                 u"mods/kept.jar"_s}));
+    QCOMPARE(entries[0].sha256, config.sha256);
+    QVERIFY(entries[0].stamp == config.stamp);
+    for (const InstallRecord::Entry &entry : entries.sliced(1)) {
+        const QString name = entry.path.sliced(5);
+        QCOMPARE(entry.sha256, manifest.mod(name)->sha256);
+        QVERIFY2(entry.stamp == *FileSystem::fileStamp(MODSDIR.filePath(name)), qPrintable(name));
+    }
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"changed.jar"_s)), changed);
+    QVERIFY(entries[3].stamp == keptStamp);
 }
 
 QTEST_GUILESS_MAIN(TestProfileSyncAction)

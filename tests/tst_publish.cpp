@@ -1,3 +1,4 @@
+#include "FileList.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
 #include "Manifest.h"
@@ -20,6 +21,10 @@
 #include <QTest>
 #include <QTextStream>
 #include <QUrl>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 #if defined(Q_OS_LINUX)
 #include <poll.h>
@@ -55,6 +60,35 @@ struct OwnerFolder
     {
         return {mods(), loader(), loaderId, arguments, site()};
     }
+    // The profile's other files, for --files.
+    QString files() const { return root.filePath(u"files"_s); }
+    // "path" a file with content, "path/" a folder, "path->target" a symbolic link.
+    bool addFile(const QString &entry, const QByteArray &content = {})
+    {
+        const QDir folder(files());
+        const QStringList link = entry.split(u"->"_s);
+        if (link.size() == 2) {
+            const QString path = folder.filePath(link.at(0));
+            return QDir().mkpath(QFileInfo(path).absolutePath()) && QFile::link(link.at(1), path);
+        }
+        if (entry.endsWith(u'/'))
+            return QDir().mkpath(folder.filePath(entry));
+        TestHome::writeFile(folder.filePath(entry), content.isNull() ? entry.toUtf8() : content);
+        return true;
+    }
+    Publisher::Site siteWithFiles(const QStringList &onceGlobs = {}) const
+    {
+        Publisher::Site site = siteFor();
+        site.filesDirectory = files();
+        site.onceGlobs = onceGlobs;
+        return site;
+    }
+    // Where the site keeps the body of a file that --files published.
+    QString body(const QString &path = {}) const
+    {
+        const QString folder = QDir(site()).filePath(SiteDocuments::fileBodiesFolder);
+        return path.isEmpty() ? folder : QDir(folder).filePath(path);
+    }
     QByteArray meta() const { return siteFile(u"meta"_s); }
     QByteArray manifest() const { return siteFile(u"manifest"_s); }
     QByteArray siteFile(const QString &path) const { return TestHome::readFile(QDir(site()).filePath(path)); }
@@ -72,6 +106,22 @@ bool waitFor(const QFuture<SyncMetadata> &future)
 QString joined(const QStringList &messages)
 {
     return messages.join(u'\n');
+}
+
+// Identifies the file itself rather than its contents: a rewrite through a temporary file gives a new
+// one. Zero where the platform has no such number.
+quint64 fileIdentity(const QString &path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat status
+    {
+    };
+    if (stat(QFile::encodeName(path).constData(), &status) == 0)
+        return quint64(status.st_ino);
+#else
+    Q_UNUSED(path);
+#endif
+    return 0;
 }
 
 struct PublishRun
@@ -240,6 +290,12 @@ private slots:
     void newKeyAsksTwiceOnATerminal();
     void checkFindsEveryProblem_data();
     void checkFindsEveryProblem();
+
+    void publishesFilesBesideTheMods();
+    void refusesFilesFolder_data();
+    void refusesFilesFolder();
+    void republishUpdatesTheFiles();
+    void minisignAcceptsTheFileListSignature();
 
 private:
     HttpFixture server;
@@ -560,6 +616,31 @@ void TestPublish::commandLine_data()
         << QString() << u"a.jar\" is neither"_s << false;
     QTest::newRow("key without check") << (good + QStringList{u"--key"_s, u"@publickey"_s}) << 2 << QString()
                                        << u"--key goes with --check only"_s << false;
+    QTest::newRow("help lists --files")
+        << QStringList{u"--help"_s} << 0 << u"--files <dir>"_s << QString() << false;
+    QTest::newRow("help lists --once")
+        << QStringList{u"--help"_s} << 0 << u"--once <pattern>"_s << QString() << false;
+    QTest::newRow("publishes files")
+        << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"options.txt"_s}) << 0
+        << u"Published 2 files (1 kept in step, 1 installed once; 2 new, 0 changed, 0 unchanged)."_s
+        << QString() << true;
+    QTest::newRow("once pattern matching nothing")
+        << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"option.txt"_s}) << 0
+        << u"and its file list, unsigned."_s
+        << u"warning: The --once pattern \"option.txt\" matches no file in the files folder."_s << true;
+    QTest::newRow("once without files") << (good + QStringList{u"--once"_s, u"options.txt"_s}) << 2
+                                        << QString() << u"--once goes with --files only"_s << false;
+    QTest::newRow("empty files folder name")
+        << (good + QStringList{u"--files="_s}) << 2 << QString() << u"--files needs a folder"_s << false;
+    QTest::newRow("missing files folder") << (good + QStringList{u"--files"_s, u"@mods/none"_s}) << 1
+                                          << QString() << u"none\" does not exist"_s << false;
+    QTest::newRow("files folder is the mods folder")
+        << (good + QStringList{u"--files"_s, u"@mods"_s}) << 1 << QString() << u"overlap"_s << false;
+    QTest::newRow("files folder holds the output") << (good + QStringList{u"--files"_s, u"@site/.."_s}) << 1
+                                                   << QString() << u"lies inside the files folder"_s << false;
+    QTest::newRow("new key with files")
+        << QStringList{u"--new-key"_s, u"@mods/new.key"_s, u"--files"_s, u"@files"_s} << 2 << QString()
+        << u"give it without --files"_s << false;
     QStringList missing = good.mid(0, 4);
     QTest::newRow("missing options") << missing << 2 << QString()
                                      << u"Missing --loader-id, --installer-args, --output"_s << false;
@@ -594,6 +675,8 @@ void TestPublish::commandLine()
     QFETCH(bool, publishes);
     OwnerFolder owner;
     owner.addMod(u"a.jar"_s);
+    QVERIFY(owner.addFile(u"options.txt"_s));
+    QVERIFY(owner.addFile(u"config/a.toml"_s));
     if (arguments.join(u' ').contains(u"key"_s) && !MinisignTool::isInstalled())
         QSKIP("minisign is not installed; scripts/install-deps installs it");
     for (QString &argument : arguments) {
@@ -601,6 +684,7 @@ void TestPublish::commandLine()
         argument.replace(u"@publickey"_s, minisign.publicKeyPath(u"owner"_s));
         argument.replace(u"@mods"_s, owner.mods());
         argument.replace(u"@site"_s, owner.site());
+        argument.replace(u"@files"_s, owner.files());
         argument.replace(u"@loader"_s, owner.loader());
     }
     arguments.prepend(u"corvane-publish"_s);
@@ -1102,7 +1186,8 @@ void TestPublish::checkFindsEveryProblem_data()
     QTest::newRow("loader.jar cut short")
         << u"loader shorter"_s << QStringList{u"\"loader.jar\": %1 bytes, but the manifest lists"_s};
     QTest::newRow("signature wrong for the key")
-        << u"other key"_s << QStringList{u"\"manifest.minisig\": does not sign this manifest"_s};
+        << u"other key"_s
+        << QStringList{u"\"manifest.minisig\": does not sign this manifest"_s, u"\"files\": "_s};
     QTest::newRow("signature missing")
         << u"signature missing"_s
         << QStringList{u"\"manifest.minisig\": missing: the server answered HTTP 404"_s};
@@ -1114,6 +1199,17 @@ void TestPublish::checkFindsEveryProblem_data()
     QTest::newRow("a stale meta") << u"stale meta"_s
                                   << QStringList{
                                          u"\"manifest\": The sync site's manifest is for another meta"_s};
+    QTest::newRow("a listed file with other bytes")
+        << u"config file other bytes"_s
+        << QStringList{
+               u"\"profile-files/config/sodium options.json\": other bytes than the file list lists"_s};
+    QTest::newRow("a listed file missing")
+        << u"options missing"_s
+        << QStringList{u"\"profile-files/options.txt\": missing: the server answered HTTP 404"_s};
+    QTest::newRow("file list signature missing")
+        << u"files signature missing"_s
+        << QStringList{u"\"files.minisig\": missing: the server answered HTTP 404"_s};
+    QTest::newRow("file list of another publish") << u"stale files"_s << QStringList{u"\"files\": "_s};
     QTest::newRow("several at once") << u"meta uncached, manifest max-age, a.jar missing, loader longer"_s
                                      << QStringList{
                                             u"\"meta\": served without"_s, u"\"manifest\": served with"_s,
@@ -1129,13 +1225,20 @@ void TestPublish::checkFindsEveryProblem()
     OwnerFolder owner;
     owner.addMod(u"a.jar"_s, "the first mod");
     owner.addMod(u"my mod.jar"_s, "a mod with a blank in its name");
+    QVERIFY(owner.addFile(u"config/sodium options.json"_s, "{ \"quality\": 2 }"));
+    QVERIFY(owner.addFile(u"options.txt"_s, "fov:0.5\n"));
     QString keyError;
     const auto key = Publisher::makeKeyPair(owner.root.filePath(u"owner.key"_s), {}, &keyError);
     QVERIFY2(key, qPrintable(keyError));
     const auto otherKey = Publisher::makeKeyPair(owner.root.filePath(u"other.key"_s), {}, &keyError);
     QVERIFY2(otherKey, qPrintable(keyError));
-    Publisher::Site site = owner.siteFor();
+    Publisher::Site site = owner.siteWithFiles({u"options.txt"_s});
     site.secretKeyFile = key->secretKeyFile;
+    // The file list of an earlier publish, signed as well, to serve beside a newer manifest.
+    QVERIFY2(Publisher::publish(site).published, "the earlier publish");
+    const QByteArray earlierFileList = TestHome::readFile(QDir(owner.site()).filePath(u"files"_s));
+    const QByteArray earlierFileListSignature =
+        TestHome::readFile(QDir(owner.site()).filePath(u"files.minisig"_s));
     const Publisher::Result published = Publisher::publish(site);
     QVERIFY2(published.published, qPrintable(joined(published.errors)));
 
@@ -1176,7 +1279,18 @@ void TestPublish::checkFindsEveryProblem()
             server.serve(pathOf(u"manifest"_s),
                          HttpFixture::Response{
                              200, owner.manifest(), {}, 0, 0, {"Cache-Control: public, max-age=3600"}});
-        else if (part == u"stale meta"_s)
+        else if (part == u"config file other bytes"_s)
+            server.serve(pathOf(u"profile-files/config/sodium options.json"_s),
+                         HttpFixture::Response{200, "{ \"quality\": 3 }", {}, 0, 0, noCache});
+        else if (part == u"options missing"_s)
+            server.serve(pathOf(u"profile-files/options.txt"_s), HttpFixture::Response{404, "Not Found"});
+        else if (part == u"files signature missing"_s)
+            server.serve(pathOf(u"files.minisig"_s), HttpFixture::Response{404, "Not Found"});
+        else if (part == u"stale files"_s) {
+            server.serve(pathOf(u"files"_s), HttpFixture::Response{200, earlierFileList, {}, 0, 0, noCache});
+            server.serve(pathOf(u"files.minisig"_s),
+                         HttpFixture::Response{200, earlierFileListSignature, {}, 0, 0, noCache});
+        } else if (part == u"stale meta"_s)
             server.serve(pathOf(u"meta"_s),
                          HttpFixture::Response{200, owner.meta() + "b.jar\n", {}, 0, 0, noCache});
     }
@@ -1219,6 +1333,261 @@ void TestPublish::checkFindsEveryProblem()
     }
     // Every mod was asked for by its percent-encoded name, below the prefix.
     QVERIFY(server.requests().contains(u"/pack/mods/my%20mod.jar"_s));
+}
+
+void TestPublish::publishesFilesBesideTheMods()
+{
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    for (const QString &path :
+         {u"config/a.toml"_s, u"config/sub/b.json5"_s, u"options.txt"_s, u"options.txt.bak"_s,
+          u"resourcepacks/Faithful 32x.zip"_s, u"kubejs/startup_scripts/m\u00fcnchen.js"_s,
+          u"config/loader.jar"_s, u".git/config"_s, u"config/.DS_Store"_s})
+        QVERIFY(owner.addFile(path, "content of " + path.toUtf8()));
+    QVERIFY(owner.addFile(u"emptyfolder/"_s));
+
+    const Publisher::Result result = Publisher::publish(
+        owner.siteWithFiles({u"options.txt"_s, u"config/*.toml"_s, u"**/*.js"_s, u"shaderpacks/**"_s}));
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    const QStringList expected{u"config/a.toml"_s,
+                               u"config/loader.jar"_s,
+                               u"config/sub/b.json5"_s,
+                               u"kubejs/startup_scripts/m\u00fcnchen.js"_s,
+                               u"options.txt"_s,
+                               u"options.txt.bak"_s,
+                               u"resourcepacks/Faithful 32x.zip"_s};
+    QCOMPARE(result.files, expected);
+    QCOMPARE(result.newFiles, expected.size());
+    QCOMPARE(result.onceFiles, 3);
+    // As in the mods folder, hidden entries are skipped, each with a word to the owner.
+    QCOMPARE(result.warnings.filter(u"Skipping the hidden folder \".git\""_s).size(), 1);
+    QCOMPARE(result.warnings.filter(u"Skipping the hidden file \"config/.DS_Store\""_s).size(), 1);
+    QCOMPARE(result.warnings.filter(u"\"shaderpacks/**\" matches no file"_s).size(), 1);
+    QCOMPARE(result.warnings.size(), 3);
+
+    // The bodies, and nothing else, under files/.
+    QStringList bodies;
+    for (const QString &entry : describeTree(snapshotTree(owner.body()))) {
+        if (!entry.endsWith(u'/'))
+            bodies << entry.section(u" ("_s, 0, 0);
+    }
+    bodies.sort();
+    QCOMPARE(bodies, expected);
+
+    SiteDocuments::ParseError error;
+    const QByteArray manifest = owner.manifest();
+    const std::optional<SiteDocuments::FileList> list =
+        SiteDocuments::parseFileList(owner.siteFile(u"files"_s), &error);
+    QVERIFY2(list, qPrintable(error.reason + u' ' + error.line));
+    QCOMPARE(list->sequence, result.sequence);
+    QCOMPARE(list->manifestSize, manifest.size());
+    QCOMPARE(list->manifestSha256, QCryptographicHash::hash(manifest, QCryptographicHash::Sha256));
+    QCOMPARE(list->files.size(), expected.size());
+    const QSet<QString> once{u"options.txt"_s, u"config/a.toml"_s,
+                             u"kubejs/startup_scripts/m\u00fcnchen.js"_s};
+    for (const SiteDocuments::ListedFile &file : list->files) {
+        const QByteArray content = "content of " + file.path.toUtf8();
+        QCOMPARE(TestHome::readFile(owner.body(file.path)), content);
+        QCOMPARE(file.size, content.size());
+        QCOMPARE(file.sha256, QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+        QVERIFY2((file.mode == SiteDocuments::FileMode::Once) == once.contains(file.path),
+                 qPrintable(file.path));
+    }
+    const SiteDocuments::FileListCheck check =
+        SiteDocuments::checkFileList(owner.siteFile(u"files"_s), nullptr, QString(), manifest);
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+
+    // Programs already in players' hands read meta and manifest alone: both are as without files.
+    QCOMPARE(owner.meta(),
+             "LIDfabric-loader-0.16.9-1.21.1\nCMD-jar %loader client -dir %minecraft\na.jar\n"_ba);
+    const SiteDocuments::ManifestCheck manifestCheck =
+        SiteDocuments::checkManifest(owner.meta(), manifest, nullptr, QString(), 0);
+    QVERIFY2(manifestCheck.error.isEmpty(), qPrintable(manifestCheck.error));
+    QCOMPARE(manifestCheck.manifest->mods.size(), 1);
+    QCOMPARE(manifestCheck.manifest->mods.first().name, u"a.jar"_s);
+    QVERIFY(!manifest.contains("config"));
+}
+
+void TestPublish::refusesFilesFolder_data()
+{
+    QTest::addColumn<QStringList>("entries"); // added to the files folder after a good publish
+    QTest::addColumn<QString>("named");       // the path the refusal names
+    QTest::addColumn<QString>("reason");      // part of the refusal
+
+    QTest::newRow("mods folder") << QStringList{u"mods/x.jar"_s} << u"mods"_s << u"published with --mods"_s;
+    QTest::newRow("mods folder in another case")
+        << QStringList{u"Mods/x.jar"_s} << u"Mods"_s << u"published with --mods"_s;
+    QTest::newRow("empty mods folder") << QStringList{u"mods/"_s} << u"mods"_s << u"published with --mods"_s;
+    for (const QString &own :
+         {u"corvane.log"_s, u"loader.jar"_s, u"site-sequence"_s, u"installed-files"_s, u"Installed-Files"_s})
+        QTest::addRow("program's own %s", qPrintable(own))
+            << QStringList{own} << own << u"the program itself"_s;
+    QTest::newRow("device name in a folder")
+        << QStringList{u"config/nul.txt"_s} << u"config/nul.txt"_s << u"\"NUL\""_s;
+    QTest::newRow("folder ending with a dot")
+        << QStringList{u"config./a.toml"_s} << u"config./a.toml"_s << u"ends with a dot"_s;
+    QTest::newRow("colon") << QStringList{u"config/a:b.toml"_s} << u"config/a:b.toml"_s << u"\":\""_s;
+    QTest::newRow("player's mark on a file")
+        << QStringList{u"config/!mine.toml"_s} << u"config/!mine.toml"_s << u"begins with \"!\""_s;
+    QTest::newRow("player's mark on a folder")
+        << QStringList{u"!own/a.txt"_s} << u"!own/a.txt"_s << u"begins with \"!\""_s;
+    QTest::newRow("decomposed folder name")
+        << QStringList{u"Cafe\u0301/a.txt"_s} << u"Cafe\u0301/a.txt"_s << u"NFC"_s;
+    const QString longName = u"config/"_s + QString(241, u'c');
+    QTest::newRow("name of 241 bytes") << QStringList{longName} << longName << u"240 bytes"_s;
+    QTest::newRow("files differing in letter case")
+        << QStringList{u"Options.txt"_s, u"options.txt"_s} << u"options.txt"_s << u"only in letter case"_s;
+    QTest::newRow("folders differing in letter case")
+        << QStringList{u"Config/a.toml"_s, u"config/b.toml"_s} << u"config/b.toml"_s
+        << u"\"config\" differs from \"Config\" in the earlier \"Config/a.toml\""_s;
+    QTest::newRow("file and folder differing in letter case")
+        << QStringList{u"Config"_s, u"config/a.toml"_s} << u"config/a.toml"_s << u"only in letter case"_s;
+    QTest::newRow("linked file") << QStringList{u"config/link.toml->/etc/hostname"_s} << u"config/link.toml"_s
+                                 << u"symbolic link"_s;
+    QTest::newRow("linked folder") << QStringList{u"shared->/etc"_s} << u"shared"_s << u"symbolic link"_s;
+    QTest::newRow("dangling link") << QStringList{u"config/gone->nowhere"_s} << u"config/gone"_s
+                                   << u"symbolic link"_s;
+    // Hidden entries are skipped, but a link is refused wherever the walk meets it.
+    QTest::newRow("hidden link") << QStringList{u".secret->/etc/hostname"_s} << u".secret"_s
+                                 << u"symbolic link"_s;
+}
+
+// Through the command line, over an earlier publish with files that must stay as it was.
+void TestPublish::refusesFilesFolder()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    QVERIFY(owner.addFile(u"options.txt"_s));
+    QVERIFY(owner.addFile(u"config/z.toml"_s));
+    const Publisher::Result first = Publisher::publish(owner.siteWithFiles({u"options.txt"_s}));
+    QVERIFY2(first.published, qPrintable(joined(first.errors)));
+    const QMap<QString, QByteArray> before = snapshotTree(owner.site());
+    owner.addMod(u"new.jar"_s);
+    for (const QString &entry : entries)
+        QVERIFY2(owner.addFile(entry), qPrintable(entry));
+
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int exitCode = Publisher::runCommandLine(
+        {u"corvane-publish"_s, u"--mods"_s, owner.mods(), u"--loader"_s, owner.loader(), u"--loader-id"_s,
+         u"fabric-1"_s, u"--installer-args"_s, u"-jar %loader"_s, u"--output"_s, owner.site(), u"--files"_s,
+         owner.files(), u"--once"_s, u"options.txt"_s},
+        out, err);
+    out.flush();
+    err.flush();
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(outText, QString());
+    const QString refusal = u"error: Refusing %1 in the files folder: "_s.arg(Publisher::quoted(named));
+    QVERIFY2(errText.contains(refusal), qPrintable(errText));
+    QVERIFY2(errText.section(refusal, 1).section(u'\n', 0, 0).contains(reason), qPrintable(errText));
+    QVERIFY2(errText.endsWith(u"Nothing was published.\n"_s), qPrintable(errText));
+    QCOMPARE(describeTree(snapshotTree(owner.site())), describeTree(before));
+}
+
+void TestPublish::republishUpdatesTheFiles()
+{
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    for (const QString &path : {u"options.txt"_s, u"config/same.toml"_s, u"config/changed.toml"_s,
+                                u"config/deep/dropped.toml"_s, u"dropped.txt"_s})
+        QVERIFY(owner.addFile(path, "first " + path.toUtf8()));
+    QVERIFY2(Publisher::publish(owner.siteWithFiles({u"options.txt"_s})).published, "first publish");
+    const QDir site(owner.site());
+    // Not put there by a publish: a republish leaves it alone.
+    TestHome::writeFile(owner.body(u"config/README"_s), "the owner's note");
+    const quint64 unchangedBody = fileIdentity(owner.body(u"config/same.toml"_s));
+
+    const QDir files(owner.files());
+    QVERIFY(QFile::remove(files.filePath(u"config/deep/dropped.toml"_s)));
+    QVERIFY(QFile::remove(files.filePath(u"dropped.txt"_s)));
+    QVERIFY(owner.addFile(u"config/changed.toml"_s, "second"));
+    QVERIFY(owner.addFile(u"shaderpacks/new.zip"_s, "new"));
+    const Publisher::Result second = Publisher::publish(owner.siteWithFiles({u"options.txt"_s}));
+    QVERIFY2(second.published, qPrintable(joined(second.errors)));
+    QCOMPARE(second.files, (QStringList{u"config/changed.toml"_s, u"config/same.toml"_s, u"options.txt"_s,
+                                        u"shaderpacks/new.zip"_s}));
+    QCOMPARE(second.removedFiles, (QStringList{u"config/deep/dropped.toml"_s, u"dropped.txt"_s}));
+    QCOMPARE(second.newFiles, 1);
+    QCOMPARE(second.changedFiles, 1);
+    QCOMPARE(second.unchangedFiles, 2);
+    QCOMPARE(TestHome::readFile(owner.body(u"config/changed.toml"_s)), "second"_ba);
+    QVERIFY(!QFileInfo::exists(owner.body(u"config/deep"_s))); // emptied, so gone
+    QCOMPARE(TestHome::listDirectory(owner.body(u"config"_s)),
+             (QStringList{u"README"_s, u"changed.toml"_s, u"same.toml"_s}));
+#if defined(Q_OS_UNIX)
+    QCOMPARE(fileIdentity(owner.body(u"config/same.toml"_s)), unchangedBody);
+#else
+    Q_UNUSED(unchangedBody);
+#endif
+    const SiteDocuments::FileListCheck check =
+        SiteDocuments::checkFileList(owner.siteFile(u"files"_s), nullptr, QString(), owner.manifest());
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+    QCOMPARE(check.fileList->files.size(), 4);
+
+    // A previous list that cannot be read names nothing to remove.
+    const QByteArray list = owner.siteFile(u"files"_s);
+    TestHome::writeFile(site.filePath(u"files"_s), list + "garbage\n");
+    QVERIFY(QFile::remove(files.filePath(u"options.txt"_s)));
+    const Publisher::Result third = Publisher::publish(owner.siteWithFiles());
+    QVERIFY2(third.published, qPrintable(joined(third.errors)));
+    QVERIFY(third.removedFiles.isEmpty());
+    QCOMPARE(third.warnings.filter(u"previous file list is malformed"_s).size(), 1);
+    QVERIFY(QFileInfo::exists(owner.body(u"options.txt"_s)));
+
+    // Without --files the list goes, and every body that the last list named.
+    const Publisher::Result last = Publisher::publish(owner.siteFor());
+    QVERIFY2(last.published, qPrintable(joined(last.errors)));
+    QVERIFY(!owner.siteHas(u"files"_s));
+    QCOMPARE(last.removedFiles,
+             (QStringList{u"config/changed.toml"_s, u"config/same.toml"_s, u"shaderpacks/new.zip"_s}));
+    QCOMPARE(describeTree(snapshotTree(owner.body())),
+             (QStringList{u"config/"_s, describeTree({{u"config/README"_s, "the owner's note"}}).first(),
+                          describeTree({{u"options.txt"_s, "first options.txt"}}).first()}));
+}
+
+void TestPublish::minisignAcceptsTheFileListSignature()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    QVERIFY(owner.addFile(u"options.txt"_s));
+    Publisher::Site site = owner.siteWithFiles({u"options.txt"_s});
+    site.secretKeyFile = minisign.secretKeyPath(u"owner"_s);
+    const Publisher::Result result = Publisher::publish(site);
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+
+    const QByteArray list = owner.siteFile(u"files"_s);
+    const QByteArray signature = owner.siteFile(u"files.minisig"_s);
+    QVERIFY2(minisign.verifies(u"owner"_s, list, signature), qPrintable(minisign.lastError));
+    QVERIFY(minisign.lastError.contains(u"file:files"_s));
+    QVERIFY(!minisign.verifies(u"owner"_s, owner.manifest(), signature));
+    const QString key = minisign.publicKeyLine(u"owner"_s);
+    const QByteArray manifestSignature = owner.siteFile(u"manifest.minisig"_s);
+    const SiteDocuments::ManifestCheck manifestCheck =
+        SiteDocuments::checkManifest(owner.meta(), owner.manifest(), &manifestSignature, key, 0);
+    QVERIFY2(manifestCheck.error.isEmpty(), qPrintable(manifestCheck.error));
+    const SiteDocuments::FileListCheck check =
+        SiteDocuments::checkFileList(list, &signature, key, owner.manifest());
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+
+    // Unsigned, the old signature would call the new list forged; without files, the list goes too.
+    QVERIFY(Publisher::publish(owner.siteWithFiles()).published);
+    QVERIFY(owner.siteHas(u"files"_s));
+    QVERIFY(!owner.siteHas(u"files.minisig"_s));
+    QVERIFY(Publisher::publish(site).published);
+    QVERIFY(owner.siteHas(u"files.minisig"_s));
+    site.filesDirectory.clear();
+    site.onceGlobs.clear();
+    QVERIFY(Publisher::publish(site).published);
+    QVERIFY(!owner.siteHas(u"files"_s));
+    QVERIFY(!QFileInfo::exists(owner.body()));
+    QVERIFY(!owner.siteHas(u"files.minisig"_s));
 }
 
 QTEST_MAIN(TestPublish)

@@ -1,8 +1,11 @@
 #include "BuildConfig.h"
 #include "Capture.h"
 #include "Constants.h"
+#include "FileList.h"
+#include "FileSystem.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
+#include "InstallRecord.h"
 #include "Manifest.h"
 #include "MinisignTool.h"
 #include "OptionalToString.h"
@@ -12,6 +15,7 @@
 #include "TreeSnapshot.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSignalSpy>
@@ -49,12 +53,33 @@ QByteArray flipLastByte(QByteArray bytes)
     return bytes;
 }
 
-// What an owner publishes: meta, the files it names, and the manifest over them.
+struct ProfileFile
+{
+    QString path;
+    SiteDocuments::FileMode mode = SiteDocuments::FileMode::Sync;
+    QByteArray content;
+};
+
+// What an owner publishes: meta, the files it names, and the manifest over them; with profile
+// files, the list of them too.
 struct Site
 {
     QByteArray loader;
     QList<std::pair<QString, QByteArray>> mods;
     quint64 sequence = 5;
+    QList<ProfileFile> files;
+
+    QByteArray fileList() const
+    {
+        SiteDocuments::FileList list;
+        list.sequence = sequence;
+        const QByteArray manifestBytes = manifest();
+        list.manifestSha256 = sha256(manifestBytes);
+        list.manifestSize = manifestBytes.size();
+        for (const ProfileFile &file : files)
+            list.files.append({file.path, file.mode, file.content.size(), sha256(file.content)});
+        return SiteDocuments::writeFileList(list);
+    }
 
     QByteArray meta() const
     {
@@ -156,6 +181,37 @@ QString run(SyncAction &action, int *steps = nullptr)
     return failed.isEmpty() ? QString() : failed.first().first().toString();
 }
 
+// The request path of a profile file's body, as the program sends it.
+QString bodyPath(const QString &path)
+{
+    return syncUrl(u"profile-files/"_s + path).path(QUrl::FullyEncoded);
+}
+
+// Every file below the profile folder outside the mods folder that is none of the program's own:
+// after a run that installed no profile file, what it left behind (QSaveFile's temporary files).
+QStringList leftovers()
+{
+    QStringList found;
+    QDirIterator it(PROFILEDIR.path(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = PROFILEDIR.relativeFilePath(it.next());
+        if (!path.startsWith(u"mods/"_s) && !SiteDocuments::programFileNames().contains(path))
+            found.append(path);
+    }
+    return found;
+}
+
+enum class FileListTamper {
+    None,
+    Stranger,    // signed with another key
+    ByteChanged, // a listed digest changed after signing
+    NoSignature,
+    Malformed,
+    OtherManifest, // a good signature over a list that names another manifest
+    ServerError,
+};
+
 enum class Tamper {
     None,
     MetaByte,
@@ -200,10 +256,19 @@ private slots:
     void otherKeysAndSitesDoNotCount();
     void siteThatDropsItsManifest_data();
     void siteThatDropsItsManifest();
+    void profileFilesInstalledAndUpdated();
+    void fileListRefused_data();
+    void fileListRefused();
+    void missingFileListDeletesNothing();
+    void failedProfileFileFailsTheRun_data();
+    void failedProfileFileFailsTheRun();
+    void cancelLeavesNoTemporaryFile();
+    void linkedFolderIsNotWrittenThrough();
 
 private:
     // Serves the site, signed with keyName unless it is empty, then applies tamper.
-    void publish(const Site &site, const QString &keyName, Tamper tamper = Tamper::None);
+    void publish(const Site &site, const QString &keyName, Tamper tamper = Tamper::None,
+                 FileListTamper filesTamper = FileListTamper::None);
     // A profile that a run installed before: mods, the loader's version, the player's own mod.
     void installProfile(const QList<std::pair<QString, QByteArray>> &mods);
     QString ownerKey() const { return minisign.publicKeyLine(u"owner"_s); }
@@ -234,8 +299,29 @@ void TestSignedSite::init()
     site = Site{sampleJar, {{u"a.jar"_s, "mod a"_ba}, {u"b.jar"_s, "mod b, a little longer"_ba}}};
 }
 
-void TestSignedSite::publish(const Site &published, const QString &keyName, Tamper tamper)
+void TestSignedSite::publish(const Site &published, const QString &keyName, Tamper tamper,
+                             FileListTamper filesTamper)
 {
+    if (!published.files.isEmpty()) {
+        QByteArray list = published.fileList();
+        if (filesTamper == FileListTamper::Malformed)
+            list.replace("sync ", "copy ");
+        if (filesTamper == FileListTamper::OtherManifest) {
+            Site other = published;
+            other.mods.append({u"extra.jar"_s, "extra"_ba});
+            list = other.fileList();
+        }
+        const QString signer = filesTamper == FileListTamper::Stranger ? u"stranger"_s : keyName;
+        if (!signer.isEmpty() && filesTamper != FileListTamper::NoSignature)
+            server.serve(u"/files.minisig"_s, minisign.sign(signer, list));
+        if (filesTamper == FileListTamper::ByteChanged)
+            list = flipDigest(list, "sync");
+        server.serve(u"/files"_s, filesTamper == FileListTamper::ServerError ? Response{500, "oops"}
+                                                                             : Response{200, list});
+        for (const ProfileFile &file : published.files)
+            server.serve(bodyPath(file.path), file.content);
+    }
+
     QByteArray meta = published.meta();
     QByteArray manifest = published.manifest();
     if (tamper == Tamper::MalformedManifest)
@@ -573,10 +659,12 @@ void TestSignedSite::failedSequenceWriteFailsTheRun()
         QVERIFY(!built.action);
     }
     QVERIFY2(failure.startsWith(message), qPrintable(failure));
-    // Nothing is fetched once the record failed.
+    // Nothing but the site's documents is fetched once the record failed.
     QVERIFY(!requested.wait(300));
     for (const QString &request : server.requests())
-        QVERIFY2(request == u"/meta"_s || request.startsWith(u"/manifest"_s), qPrintable(request));
+        QVERIFY2(request == u"/meta"_s || request.startsWith(u"/manifest"_s) ||
+                     request.startsWith(u"/files"_s),
+                 qPrintable(request));
     QVERIFY(!QFile::exists(MODSDIR.filePath(u"a.jar"_s)));
 }
 
@@ -736,6 +824,241 @@ void TestSignedSite::siteThatDropsItsManifest()
              qPrintable(log.lines.join(u'\n')));
     QCOMPARE(server.requests(), (QList<QString>{u"/meta"_s, u"/manifest"_s}));
     QCOMPARE(TestHome::readFile(sequencePath()), before);
+}
+
+void TestSignedSite::profileFilesInstalledAndUpdated()
+{
+    using SiteDocuments::FileMode;
+    site.files = {{u"config/a.toml"_s, FileMode::Sync, "a = 1\n"},
+                  {u"config/same.toml"_s, FileMode::Sync, "same\n"},
+                  {u"config/edited.toml"_s, FileMode::Sync, "edited = false\n"},
+                  {u"options.txt"_s, FileMode::Once, "fov:90\n"},
+                  {u"resourcepacks/Faithful 32x.zip"_s, FileMode::Sync, "pack bytes"}};
+    publish(site, u"owner"_s);
+    Built first = build(ownerKey());
+    QVERIFY2(first.action, qPrintable(first.error));
+    // The mods, the loader's download and its installer run, and every listed file.
+    QCOMPARE(first.action->getStepNumber(), 2 + 2 + 5);
+    int steps = 0;
+    QCOMPARE(run(*first.action, &steps), QString());
+    QCOMPARE(steps, 9);
+    for (const ProfileFile &file : std::as_const(site.files))
+        QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(file.path)), file.content);
+    QVERIFY(server.requests().contains(u"/profile-files/resourcepacks/Faithful%2032x.zip"_s));
+    {
+        const InstallRecord record = InstallRecord::load(PROFILEDIR);
+        QVERIFY(record.find(u"config/a.toml"_s));
+        QCOMPARE(record.find(u"config/a.toml"_s)->sha256, sha256("a = 1\n"));
+        QVERIFY2(!record.find(u"options.txt"_s), "a once file is the player's");
+    }
+
+    // The player plays: changes options, edits a config, adds files of their own.
+    TestHome::writeFile(PROFILEDIR.filePath(u"options.txt"_s), "fov:70\n");
+    TestHome::writeFile(PROFILEDIR.filePath(u"config/edited.toml"_s), "edited = true\n");
+    TestHome::writeFile(PROFILEDIR.filePath(u"config/!own.toml"_s), "mine\n");
+    TestHome::writeFile(PROFILEDIR.filePath(u"!mine/notes.txt"_s), "notes\n");
+    TestHome::writeFile(PROFILEDIR.filePath(u"screenshots/2024-05-18.png"_s), "png");
+    const std::optional<FileSystem::FileStamp> same =
+        FileSystem::fileStamp(PROFILEDIR.filePath(u"config/same.toml"_s));
+    QVERIFY(same);
+
+    // The owner changes one config, drops the pack and the edited config, and adds a script.
+    site.sequence = 6;
+    site.files = {{u"config/a.toml"_s, FileMode::Sync, "a = 2\n"},
+                  {u"config/same.toml"_s, FileMode::Sync, "same\n"},
+                  {u"options.txt"_s, FileMode::Once, "fov:100\n"},
+                  {u"kubejs/startup_scripts/main.js"_s, FileMode::Sync, "// hello\n"}};
+    server.clear();
+    publish(site, u"owner"_s);
+    InfoLog log;
+    Built update = build(ownerKey());
+    QVERIFY2(update.action, qPrintable(update.error));
+    QCOMPARE(update.action->getStepNumber(), 2);
+    QSignalSpy progress(update.action.get(), &SyncAction::progressText);
+    QCOMPARE(run(*update.action), QString());
+    // Files counted and their bytes summed: "a = 2\n" and "// hello\n".
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().first().toString(), u"2 of 2 files - 15 bytes of 15 bytes"_s);
+
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/a.toml"_s)), "a = 2\n"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"kubejs/startup_scripts/main.js"_s)), "// hello\n"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"options.txt"_s)), "fov:70\n"_ba);
+    QVERIFY(!QFile::exists(PROFILEDIR.filePath(u"resourcepacks/Faithful 32x.zip"_s)));
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/edited.toml"_s)), "edited = true\n"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/!own.toml"_s)), "mine\n"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"!mine/notes.txt"_s)), "notes\n"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"screenshots/2024-05-18.png"_s)), "png"_ba);
+    // Already right: not written again, so its bytes, time and identity stay.
+    QVERIFY(FileSystem::fileStamp(PROFILEDIR.filePath(u"config/same.toml"_s)) == same);
+    QVERIFY(!server.requests().contains(bodyPath(u"config/same.toml"_s)));
+    QVERIFY(!server.requests().contains(bodyPath(u"options.txt"_s)));
+
+    const InstallRecord record = InstallRecord::load(PROFILEDIR);
+    QCOMPARE(record.find(u"config/a.toml"_s)->sha256, sha256("a = 2\n"));
+    QVERIFY(record.find(u"config/same.toml"_s));
+    QVERIFY(record.find(u"kubejs/startup_scripts/main.js"_s));
+    QVERIFY(!record.find(u"config/edited.toml"_s));
+    QVERIFY(!record.find(u"resourcepacks/Faithful 32x.zip"_s));
+    const QString said = log.lines.join(u'\n');
+    QVERIFY2(said.contains(u"Keeping \"config/edited.toml\""_s), qPrintable(said));
+    QVERIFY2(said.contains(u"Deleted \"resourcepacks/Faithful 32x.zip\""_s), qPrintable(said));
+}
+
+void TestSignedSite::fileListRefused_data()
+{
+    QTest::addColumn<FileListTamper>("tamper");
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<QString>("message"); // the start of it
+
+    QTest::newRow("signed with another key")
+        << FileListTamper::Stranger << true << u"The signature of the sync site's file list is not valid: "_s;
+    QTest::newRow("list changed") << FileListTamper::ByteChanged << true
+                                  << u"The signature of the sync site's file list is not valid: "_s;
+    QTest::newRow("no signature") << FileListTamper::NoSignature << true
+                                  << u"The sync site's file list is not signed (no files.minisig)"_s;
+    QTest::newRow("malformed") << FileListTamper::Malformed << true
+                               << u"The sync site's file list is malformed: "_s;
+    QTest::newRow("malformed, no key")
+        << FileListTamper::Malformed << false << u"The sync site's file list is malformed: "_s;
+    QTest::newRow("for another manifest")
+        << FileListTamper::OtherManifest << true << u"The sync site's file list is for another manifest"_s;
+    QTest::newRow("for another manifest, no key")
+        << FileListTamper::OtherManifest << false << u"The sync site's file list is for another manifest"_s;
+    QTest::newRow("fails on the server")
+        << FileListTamper::ServerError << true
+        << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 500 Internal "
+           u"Server Error (the site's \"files\")."_s;
+}
+
+void TestSignedSite::fileListRefused()
+{
+    QFETCH(FileListTamper, tamper);
+    QFETCH(bool, withKey);
+    QFETCH(QString, message);
+    installProfile(site.mods);
+    TestHome::writeFile(PROFILEDIR.filePath(u"config/a.toml"_s), "the player's\n");
+    site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"}};
+    publish(site, withKey ? u"owner"_s : QString(), Tamper::None, tamper);
+    const auto before = snapshotTree(PROFILEDIR.path());
+
+    Built built = build(withKey ? ownerKey() : QString());
+    QVERIFY(!built.action);
+    QVERIFY2(built.error.startsWith(message), qPrintable(built.error));
+    for (const QString &request : server.requests())
+        QVERIFY2(request.startsWith(u"/meta"_s) || request.startsWith(u"/manifest"_s) ||
+                     request.startsWith(u"/files"_s),
+                 qPrintable(request));
+    // Nothing but the accepted manifest's number changed.
+    auto after = snapshotTree(PROFILEDIR.path());
+    after.remove(u"site-sequence"_s);
+    auto expected = before;
+    expected.remove(u"site-sequence"_s);
+    QCOMPARE(describeTree(after), describeTree(expected));
+}
+
+void TestSignedSite::missingFileListDeletesNothing()
+{
+    site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"}};
+    publish(site, u"owner"_s);
+    Built first = build(ownerKey());
+    QVERIFY2(first.action, qPrintable(first.error));
+    QCOMPARE(run(*first.action), QString());
+    QVERIFY(InstallRecord::load(PROFILEDIR).find(u"config/a.toml"_s));
+
+    // The list is gone (taken away on the way, or the owner stopped publishing files).
+    site.sequence = 6;
+    site.files.clear();
+    server.clear();
+    publish(site, u"owner"_s);
+    InfoLog log;
+    Built update = build(ownerKey());
+    QVERIFY2(update.action, qPrintable(update.error));
+    QCOMPARE(run(*update.action), QString());
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/a.toml"_s)), "a = 1\n"_ba);
+    QVERIFY(InstallRecord::load(PROFILEDIR).find(u"config/a.toml"_s));
+    QVERIFY2(log.lines.contains(u"The sync site lists no files besides the mods; no file outside the mods "
+                                u"folder is deleted."_s),
+             qPrintable(log.lines.join(u'\n')));
+}
+
+void TestSignedSite::failedProfileFileFailsTheRun_data()
+{
+    QTest::addColumn<Response>("body");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing on the server")
+        << Response{404, "<html><body>This page was not found on the server.</body></html>"}
+        << u"Could not download \"config/sub/a b.toml\": the sync server answered 404"_s;
+    QTest::newRow("other bytes") << Response{200, "a = 9\n"}
+                                 << u"Could not download \"config/sub/a b.toml\": its contents differ"_s;
+    QTest::newRow("cut short") << Response{200, "a = 1\n", HttpFixture::Behaviour::ShortBody, 3}
+                               << u"Could not download \"config/sub/a b.toml\" after 3 tries"_s;
+}
+
+void TestSignedSite::failedProfileFileFailsTheRun()
+{
+    QFETCH(Response, body);
+    QFETCH(QString, message);
+    const QString path = u"config/sub/a b.toml"_s;
+    site.files = {{path, SiteDocuments::FileMode::Sync, "a = 1\n"}};
+    publish(site, u"owner"_s);
+    server.serve(bodyPath(path), body);
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    const QString failure = run(*built.action);
+    QVERIFY2(failure.startsWith(message), qPrintable(failure));
+    QVERIFY(!QFile::exists(PROFILEDIR.filePath(path)));
+    QCOMPARE(leftovers(), QStringList());
+}
+
+void TestSignedSite::cancelLeavesNoTemporaryFile()
+{
+    const QString path = u"config/a.toml"_s;
+    const QByteArray content = bodyOf(path, 4096);
+    site.files = {{path, SiteDocuments::FileMode::Sync, content}};
+    publish(site, u"owner"_s);
+    server.serve(bodyPath(path), Response{200, content, HttpFixture::Behaviour::StallAfter, 100});
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    QSignalSpy progress(built.action.get(), &SyncAction::progressText);
+    built.action->startAction();
+    // The line under the bar names the file while its body streams into a temporary file.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return server.requests().contains(bodyPath(path)) && !progress.isEmpty() &&
+                   progress.last().first().toString().contains(u"Downloading "_s + path);
+        },
+        waitMs));
+    built.action->abort();
+    QCOMPARE(leftovers(), QStringList());
+    QCOMPARE(TestHome::listDirectory(PROFILEDIR.filePath(u"config"_s)), QStringList());
+}
+
+void TestSignedSite::linkedFolderIsNotWrittenThrough()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("symbolic links need Unix here");
+#endif
+    // The player keeps their configs elsewhere and links the folder in.
+    const QString outside = MINECRAFTDIR.filePath(u"shared-config"_s);
+    TestHome::writeFile(outside + u"/a.toml"_s, "the player's\n");
+    QVERIFY(QDir().mkpath(PROFILEDIR.path()));
+    QVERIFY(QFile::link(outside, PROFILEDIR.filePath(u"config"_s)));
+    const auto before = snapshotTree(outside);
+    site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"},
+                  {u"config/new/b.toml"_s, SiteDocuments::FileMode::Sync, "b = 1\n"},
+                  {u"options.txt"_s, SiteDocuments::FileMode::Once, "fov:90\n"}};
+    publish(site, u"owner"_s);
+    InfoLog log;
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(run(*built.action), QString());
+    QCOMPARE(describeTree(snapshotTree(outside)), describeTree(before));
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"options.txt"_s)), "fov:90\n"_ba);
+    QVERIFY(!server.requests().contains(bodyPath(u"config/a.toml"_s)));
+    QVERIFY2(log.lines.contains(u"Not installing \"config/new/b.toml\": the folder \"config\" is a link, and "
+                                u"nothing is written or deleted through a link."_s),
+             qPrintable(log.lines.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestSignedSite)

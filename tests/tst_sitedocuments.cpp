@@ -1,6 +1,8 @@
+#include "FileList.h"
 #include "Manifest.h"
 #include "Minisign.h"
 #include "MinisignTool.h"
+#include "PathGlob.h"
 #include "SiteDocuments.h"
 
 #include <QCryptographicHash>
@@ -107,6 +109,15 @@ private slots:
     void readsPasswordProtectedKey();
     void newKeyFilesAreMinisigns_data();
     void newKeyFilesAreMinisigns();
+
+    void globMatches_data();
+    void globMatches();
+    void fileListRoundTrip();
+    void refusesFileList_data();
+    void refusesFileList();
+    void fileListListsAnExactRepeatOnce();
+    void checksFileList_data();
+    void checksFileList();
 
 private:
     MinisignTool minisign;
@@ -1027,6 +1038,287 @@ void TestSiteDocuments::newKeyFilesAreMinisigns()
     }
     const auto another = Minisign::generateKey();
     QVERIFY(another->keyId != key->keyId && another->secretKey != key->secretKey);
+}
+
+void TestSiteDocuments::globMatches_data()
+{
+    QTest::addColumn<QString>("glob");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("exact") << u"options.txt"_s << u"options.txt"_s << true;
+    QTest::newRow("exact, deeper path") << u"options.txt"_s << u"config/options.txt"_s << false;
+    QTest::newRow("letter case counts") << u"Options.txt"_s << u"options.txt"_s << false;
+    QTest::newRow("extension star") << u"options.*"_s << u"options.txt"_s << true;
+    QTest::newRow("star takes dots") << u"options.*"_s << u"options.txt.bak"_s << true;
+    QTest::newRow("star needs the dot") << u"options.*"_s << u"optionsof.txt"_s << false;
+    QTest::newRow("star may be empty") << u"options.txt*"_s << u"options.txt"_s << true;
+    QTest::newRow("folder and star") << u"config/*.toml"_s << u"config/a.toml"_s << true;
+    QTest::newRow("star stays in its segment") << u"config/*.toml"_s << u"config/sub/a.toml"_s << false;
+    QTest::newRow("lone star, two segments") << u"*"_s << u"a/b"_s << false;
+    QTest::newRow("two stars in a row are one star") << u"con**.toml"_s << u"config.toml"_s << true;
+    QTest::newRow("two stars in a row stay in the segment") << u"c**.toml"_s << u"c/x.toml"_s << false;
+    QTest::newRow("star star, anything") << u"**"_s << u"a/b/c"_s << true;
+    QTest::newRow("leading star star, no folder") << u"**/x"_s << u"x"_s << true;
+    QTest::newRow("leading star star, folders") << u"**/x"_s << u"a/b/x"_s << true;
+    QTest::newRow("leading star star, whole segment only") << u"**/x"_s << u"a/bx"_s << false;
+    QTest::newRow("inner star star, none") << u"a/**/b"_s << u"a/b"_s << true;
+    QTest::newRow("inner star star, several") << u"a/**/b"_s << u"a/x/y/b"_s << true;
+    QTest::newRow("inner star star, wrong end") << u"a/**/b"_s << u"a/x/y/c"_s << false;
+    QTest::newRow("star star then star") << u"config/**/*.json5"_s << u"config/x/y/z.json5"_s << true;
+    QTest::newRow("star star twice") << u"**/**"_s << u"a"_s << true;
+    QTest::newRow("star backs off") << u"a*b*c"_s << u"aXbYbZc"_s << true;
+    QTest::newRow("star backs off, no end") << u"a*b*c"_s << u"aXbYcZ"_s << false;
+    QTest::newRow("star then same letters") << u"*ab"_s << u"aaab"_s << true;
+    QTest::newRow("question mark") << u"?.txt"_s << u"a.txt"_s << true;
+    QTest::newRow("question mark is one character") << u"?.txt"_s << u"ab.txt"_s << false;
+    QTest::newRow("question mark needs a character") << u"a?"_s << u"a"_s << false;
+    QTest::newRow("question mark, not a slash") << u"a?b"_s << u"a/b"_s << false;
+    QTest::newRow("question mark, beyond 16 bits") << u"?.txt"_s << u"\U0001F600.txt"_s << true;
+    QTest::newRow("star per segment") << u"*/*"_s << u"a/b"_s << true;
+    QTest::newRow("star per segment, one segment") << u"*/*"_s << u"a"_s << false;
+    QTest::newRow("trailing slash names no file") << u"config/"_s << u"config/a"_s << false;
+    QTest::newRow("empty glob") << QString() << u"a"_s << false;
+    QTest::newRow("blanks and non-ASCII")
+        << u"resourcepacks/Faithful *.zip"_s << u"resourcepacks/Faithful 32x.zip"_s << true;
+}
+
+void TestSiteDocuments::globMatches()
+{
+    QFETCH(QString, glob);
+    QFETCH(QString, path);
+    QFETCH(bool, matches);
+    QCOMPARE(SiteDocuments::globMatches(glob, path), matches);
+}
+
+void TestSiteDocuments::fileListRoundTrip()
+{
+    FileList list;
+    list.sequence = 1797393517;
+    list.manifestSha256 = sha256("manifest");
+    list.manifestSize = 8;
+    list.files << ListedFile{u"config/sodium-options.json"_s, FileMode::Sync, 3, sha256("{ }")}
+               << ListedFile{u"options.txt"_s, FileMode::Once, 0, sha256({})}
+               << ListedFile{u"resourcepacks/Faithful 32x.zip"_s, FileMode::Sync, 5, sha256("packs")}
+               // The program's own names count at the top of the profile only.
+               << ListedFile{u"config/loader.jar"_s, FileMode::Sync, 1, sha256("l")}
+               << ListedFile{u"kubejs/m\u00fcnchen  two blanks.js"_s, FileMode::Once, 2, sha256("js")};
+    const QByteArray bytes = writeFileList(list);
+    QVERIFY(bytes.startsWith("corvane-files 1\nsequence 1797393517\nmanifest " + sha256("manifest").toHex() +
+                             " 8\nsync " + sha256("{ }").toHex() + " 3 config/sodium-options.json\nonce " +
+                             sha256({}).toHex() + " 0 options.txt\n"));
+    QVERIFY(bytes.endsWith(" kubejs/m\xc3\xbc"
+                           "nchen  two blanks.js\n"));
+
+    ParseError error;
+    const std::optional<FileList> parsed = parseFileList(bytes, &error);
+    QVERIFY2(parsed, qPrintable(error.reason + u' ' + error.line));
+    QCOMPARE(parsed->sequence, list.sequence);
+    QCOMPARE(parsed->manifestSha256, list.manifestSha256);
+    QCOMPARE(parsed->manifestSize, list.manifestSize);
+    QCOMPARE(parsed->files.size(), list.files.size());
+    for (const ListedFile &file : list.files) {
+        const ListedFile *found = parsed->file(file.path);
+        QVERIFY2(found, qPrintable(file.path));
+        QCOMPARE(found->mode, file.mode);
+        QCOMPARE(found->size, file.size);
+        QCOMPARE(found->sha256, file.sha256);
+    }
+    QVERIFY(!parsed->file(u"Options.txt"_s));
+    QCOMPARE(writeFileList(*parsed), bytes);
+}
+
+void TestSiteDocuments::refusesFileList_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray hash = sha256("x").toHex();
+    const QByteArray head = "corvane-files 1\nsequence 5\nmanifest " + hash + " 10\n";
+    const QByteArray sync = "sync " + hash + " 1 ";
+    QTest::newRow("empty") << QByteArray() << u"line break"_s;
+    QTest::newRow("cut short") << (head + sync + "a.txt").chopped(1) << u"line break"_s;
+    QTest::newRow("larger than 16 MiB") << head + sync + QByteArray(maxFileListSize, 'a') + '\n'
+                                        << u"larger than"_s;
+    QTest::newRow("another format version") << "corvane-files 2\n" + head.mid(16) << u"first line"_s;
+    QTest::newRow("a manifest") << "corvane-manifest 1\n" + head.mid(16) << u"first line"_s;
+    QTest::newRow("CR LF") << QByteArray(head).replace("\n", "\r\n") << u"first line"_s;
+    QTest::newRow("only two lines") << "corvane-files 1\nsequence 5\n"_ba << u"first line"_s;
+    QTest::newRow("no sequence") << "corvane-files 1\nmanifest " + hash + " 10\n" + sync + "a\n"
+                                 << u"sequence"_s;
+    QTest::newRow("sequence with leading zero")
+        << QByteArray(head).replace("sequence 5", "sequence 05") << u"sequence"_s;
+    QTest::newRow("no manifest line") << "corvane-files 1\nsequence 5\n" + sync + "a\n" << u"\"manifest\""_s;
+    QTest::newRow("manifest line with a name")
+        << QByteArray(head).replace(" 10\n", " 10 manifest\n") << u"\"manifest\""_s;
+    QTest::newRow("manifest line for meta")
+        << QByteArray(head).replace("manifest ", "meta ") << u"\"manifest\""_s;
+    QTest::newRow("manifest hash in upper case")
+        << QByteArray(head).replace(hash, hash.toUpper()) << u"lower-case hex"_s;
+    QTest::newRow("manifest size not a number") << QByteArray(head).replace(" 10\n", " ten\n") << u"size"_s;
+    QTest::newRow("a mod line") << head + "mod " + hash + " 1 a.jar\n" << u"neither"_s;
+    QTest::newRow("keyword in upper case") << head + "SYNC " + hash + " 1 a.txt\n" << u"neither"_s;
+    QTest::newRow("blank line") << head + "\n" << u"neither"_s;
+    QTest::newRow("no path") << head + "sync " + hash + " 1\n" << u"a size and a path"_s;
+    QTest::newRow("empty path") << head + sync + "\n" << u"the path is empty"_s;
+    QTest::newRow("short hash") << head + "sync " + hash.chopped(2) + " 1 a.txt\n" << u"64"_s;
+    QTest::newRow("two blanks before the size") << head + "sync " + hash + "  1 a.txt\n" << u"size"_s;
+    QTest::newRow("size with a sign") << head + "once " + hash + " +1 a.txt\n" << u"size"_s;
+    QTest::newRow("absolute path") << head + sync + "/etc/passwd\n" << u"the name is empty"_s;
+    QTest::newRow("path into the parent") << head + sync + "config/../../x\n" << u"its parent"_s;
+    QTest::newRow("backslash") << head + sync + "config\\a.toml\n" << u"path separator"_s;
+    QTest::newRow("drive") << head + sync + "C:/x\n" << u"\":\""_s;
+    QTest::newRow("empty segment") << head + sync + "config//a.toml\n" << u"the name is empty"_s;
+    QTest::newRow("trailing slash") << head + sync + "config/\n" << u"the name is empty"_s;
+    QTest::newRow("player's own folder") << head + sync + "!mine/a.txt\n" << u"\"!\""_s;
+    QTest::newRow("player's own file in a folder") << head + sync + "config/!x.toml\n" << u"\"!\""_s;
+    QTest::newRow("in mods") << head + sync + "mods/x.jar\n" << u"\"mods\" folder"_s;
+    QTest::newRow("in Mods") << head + sync + "Mods/x.jar\n" << u"\"mods\" folder"_s;
+    QTest::newRow("mods itself") << head + sync + "MODS\n" << u"\"mods\" folder"_s;
+    for (const char *own : {"corvane.log", "Loader.jar", "site-sequence", "installed-files"})
+        QTest::addRow("program's own %s", own) << head + sync + own + '\n' << u"the program itself"_s;
+    QTest::newRow("device name in a folder") << head + sync + "config/nul.txt\n" << u"\"NUL\""_s;
+    QTest::newRow("folder named by a device") << head + sync + "aux/a.txt\n" << u"\"AUX\""_s;
+    QTest::newRow("trailing dot") << head + sync + "config/a.toml.\n" << u"ends with a dot"_s;
+    QTest::newRow("folder with a trailing blank") << head + sync + "config /a.toml\n"
+                                                  << u"ends with white space"_s;
+    QTest::newRow("CR before the line break") << head + sync + "a.txt\r\n" << u"ends with white space"_s;
+    QTest::newRow("invisible character") << head + sync + "a\xe2\x80\x8b.txt\n" << u"U+200B"_s;
+    QTest::newRow("byte order mark before the path") << head + sync +
+                                                            "\xef\xbb\xbf"
+                                                            "a.txt\n"
+                                                     << u"U+FEFF"_s;
+    QTest::newRow("decomposed folder") << head + sync + "Cafe\xcc\x81/a.txt\n" << u"NFC"_s;
+    QTest::newRow("segment of 241 bytes") << head + sync + "config/" + QByteArray(241, 'c') + '\n'
+                                          << u"240 bytes"_s;
+    QTest::newRow("not UTF-8") << head + sync + "a\xff.txt\n" << u"UTF-8"_s;
+    QTest::newRow("twice, other contents")
+        << head + sync + "a.txt\nsync " + sha256("y").toHex() + " 1 a.txt\n"
+        << u"twice, differently"_s;
+    QTest::newRow("twice, other mode") << head + sync + "a.txt\nonce " + hash + " 1 a.txt\n"
+                                       << u"twice, differently"_s;
+    QTest::newRow("letter case pair") << head + sync + "A.txt\n" + sync + "a.txt\n"
+                                      << u"\"a.txt\" differs from \"A.txt\" in the earlier \"A.txt\""_s;
+    QTest::newRow("non-ASCII letter case pair")
+        << head + sync + "\xc3\x89t\xc3\xa9/a\n" + sync + "\xc3\xa9t\xc3\xa9/b\n"
+        << u"only in letter case"_s;
+    QTest::newRow("folders differ in letter case")
+        << head + sync + "Config/a.toml\n" + sync + "config/b.toml\n"
+        << u"\"config\" differs from \"Config\" in the earlier \"Config/a.toml\""_s;
+    QTest::newRow("deeper folders differ in letter case")
+        << head + sync + "config/Sub/a\n" + sync + "config/sub/b\n"
+        << u"\"sub\" differs from \"Sub\""_s;
+    QTest::newRow("a file, then a folder of that name") << head + sync + "config\n" + sync + "config/a.toml\n"
+                                                        << u"the earlier \"config\" is a file"_s;
+    QTest::newRow("a folder, then a file of that name") << head + sync + "config/a.toml\n" + sync + "config\n"
+                                                        << u"the earlier \"config/a.toml\" needs a folder"_s;
+    QTest::newRow("a file, then a folder differing in letter case")
+        << head + sync + "Config\n" + sync + "config/a.toml\n"
+        << u"only in letter case"_s;
+}
+
+void TestSiteDocuments::refusesFileList()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    ParseError error;
+    QVERIFY(!parseFileList(bytes, &error));
+    QVERIFY2(error.reason.contains(reason), qPrintable(error.reason));
+}
+
+void TestSiteDocuments::fileListListsAnExactRepeatOnce()
+{
+    const QByteArray line = "once " + sha256("a").toHex() + " 1 options.txt\n";
+    const QByteArray bytes = "corvane-files 1\nsequence 5\nmanifest " + sha256("x").toHex() + " 10\n" + line +
+                             "sync " + sha256("b").toHex() + " 1 config/b.toml\n" + line;
+    ParseError error;
+    const std::optional<FileList> list = parseFileList(bytes, &error);
+    QVERIFY2(list, qPrintable(error.reason + u' ' + error.line));
+    QCOMPARE(list->files.size(), 2);
+    QCOMPARE(list->files.at(0).path, u"options.txt"_s);
+    QCOMPARE(list->files.at(0).mode, FileMode::Once);
+    QCOMPARE(list->files.at(1).path, u"config/b.toml"_s);
+}
+
+void TestSiteDocuments::checksFileList_data()
+{
+    QTest::addColumn<QByteArray>("fileList");
+    QTest::addColumn<QByteArray>("signature"); // null: the site has no files.minisig
+    QTest::addColumn<QString>("publicKey");
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QString>("error"); // part of the error; empty: accepted
+
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+
+    const QByteArray manifest = writeManifest(manifestFor(sampleMeta, 1000));
+    auto listFor = [](const QByteArray &manifestBytes, quint64 sequence) {
+        FileList list;
+        list.sequence = sequence;
+        list.manifestSha256 = sha256(manifestBytes);
+        list.manifestSize = manifestBytes.size();
+        list.files << ListedFile{u"config/a.toml"_s, FileMode::Sync, 1, sha256("a")}
+                   << ListedFile{u"options.txt"_s, FileMode::Once, 1, sha256("o")};
+        return writeFileList(list);
+    };
+    const QByteArray list = listFor(manifest, 1000);
+    const QByteArray signature = minisign.sign(u"owner"_s, list);
+    QVERIFY2(!signature.isEmpty(), qPrintable(minisign.lastError));
+    const QString key = minisign.publicKeyLine(u"owner"_s);
+
+    QTest::newRow("good") << list << signature << key << manifest << QString();
+    QTest::newRow("missing signature") << list << QByteArray() << key << manifest << u"not signed"_s;
+    // Each document has a signature of its own: one cannot stand in for another.
+    QTest::newRow("the manifest's signature")
+        << list << minisign.sign(u"owner"_s, manifest) << key << manifest << u"does not match"_s;
+    QTest::newRow("byte flipped in the list")
+        << flipped(list, list.indexOf("options")) << signature << key << manifest << u"does not match"_s;
+    QTest::newRow("signed by a stranger")
+        << list << minisign.sign(u"stranger"_s, list) << key << manifest << u"another key"_s;
+    const QByteArray malformed = list + "delete " + sha256("x").toHex() + " 1 a\n";
+    QTest::newRow("malformed but signed")
+        << malformed << minisign.sign(u"owner"_s, malformed) << key << manifest << u"malformed"_s;
+
+    // A validly signed list of another publish, served beside this manifest.
+    const QByteArray otherManifest = writeManifest(manifestFor(sampleMeta, 999));
+    const QByteArray otherList = listFor(otherManifest, 999);
+    QTest::newRow("list of another manifest")
+        << otherList << minisign.sign(u"owner"_s, otherList) << key << manifest << u"another manifest"_s;
+    const QByteArray otherSequence = listFor(manifest, 1001);
+    QTest::newRow("list with another sequence") << otherSequence << minisign.sign(u"owner"_s, otherSequence)
+                                                << key << manifest << u"another manifest"_s;
+    QTest::newRow("manifest cut short")
+        << list << signature << key << manifest.chopped(1) << u"another manifest"_s;
+
+    QTest::newRow("no key, no signature") << list << QByteArray() << QString() << manifest << QString();
+    QTest::newRow("no key, bad signature ignored")
+        << list << "garbage"_ba << QString() << manifest << QString();
+    QTest::newRow("no key, list of another manifest")
+        << otherList << QByteArray() << QString() << manifest << u"another manifest"_s;
+}
+
+void TestSiteDocuments::checksFileList()
+{
+    QFETCH(QByteArray, fileList);
+    QFETCH(QByteArray, signature);
+    QFETCH(QString, publicKey);
+    QFETCH(QByteArray, manifest);
+    QFETCH(QString, error);
+
+    const FileListCheck check =
+        checkFileList(fileList, signature.isNull() ? nullptr : &signature, publicKey, manifest);
+    if (error.isEmpty()) {
+        QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+        QVERIFY(check.fileList);
+        QCOMPARE(check.fileList->sequence, quint64(1000));
+        QCOMPARE(check.fileList->manifestSha256, sha256(manifest));
+        QCOMPARE(check.fileList->files.size(), 2);
+        QVERIFY(check.fileList->file(u"options.txt"_s));
+        QCOMPARE(check.fileList->file(u"options.txt"_s)->mode, FileMode::Once);
+    } else {
+        QVERIFY2(check.error.contains(error), qPrintable(check.error));
+        QVERIFY(!check.fileList);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSiteDocuments)

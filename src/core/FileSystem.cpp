@@ -1,12 +1,16 @@
 #include "FileSystem.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <qt_windows.h>
 #endif
 
 namespace FileSystem {
@@ -56,6 +60,64 @@ bool removeLink(const QString &path, QString *errorString)
     if (errorString)
         *errorString = link.errorString();
     return false;
+}
+
+std::optional<FileStamp> fileStamp(const QString &path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat status;
+    // lstat: a link is looked at, not followed.
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+#if defined(Q_OS_DARWIN)
+    const struct timespec &modified = status.st_mtimespec;
+#else
+    const struct timespec &modified = status.st_mtim;
+#endif
+    FileStamp stamp;
+    stamp.size = qint64(status.st_size);
+    stamp.modifiedNs = qint64(modified.tv_sec) * 1000000000 + modified.tv_nsec;
+    stamp.hasId = true;
+    stamp.volume = quint64(status.st_dev);
+    stamp.index = quint64(status.st_ino);
+    return stamp;
+#elif defined(Q_OS_WIN)
+    // No access rights asked for: attributes can be read even while the game holds the jar open.
+    // FILE_FLAG_OPEN_REPARSE_POINT opens a link or junction itself; BACKUP_SEMANTICS lets a folder
+    // open, so that it is recognised and refused below rather than failing in another way.
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle =
+        ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool read = ::GetFileInformationByHandle(handle, &information) != 0;
+    ::CloseHandle(handle);
+    if (!read ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return std::nullopt;
+    // FILETIME counts 100 ns ticks since 1601.
+    constexpr qint64 ticksFrom1601To1970 = 116444736000000000LL;
+    const qint64 ticks = qint64((quint64(information.ftLastWriteTime.dwHighDateTime) << 32) |
+                                information.ftLastWriteTime.dwLowDateTime);
+    FileStamp stamp;
+    stamp.size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
+    stamp.modifiedNs = (ticks - ticksFrom1601To1970) * 100;
+    stamp.hasId = true;
+    stamp.volume = information.dwVolumeSerialNumber;
+    stamp.index = (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    return stamp;
+#else
+    const QFileInfo info(path);
+    if (isLink(info) || !info.isFile())
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    return stamp;
+#endif
 }
 
 } // namespace FileSystem

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QFileInfo;
 
 // The few file system rules that differ between platforms, each in one place.
@@ -22,5 +24,24 @@ bool isLink(const QFileInfo &info);
 // Removes the link at path itself, never what it points to, a linked directory included. False with
 // the reason in errorString when it could not be removed.
 bool removeLink(const QString &path, QString *errorString = nullptr);
+
+// What tells a file apart without reading it: its size, its last modification time and, where the
+// file system has one, its identity (inode and device on POSIX, file index and volume serial number
+// on Windows). Writing in place moves the time; replacing the file changes the identity.
+struct FileStamp
+{
+    qint64 size = 0;
+    // Nanoseconds since 1970 (UTC), as fine as the file system keeps it.
+    qint64 modifiedNs = 0;
+    bool hasId = false;
+    quint64 volume = 0;
+    quint64 index = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the regular file at path itself; nullopt for a link (never followed), a directory,
+// anything else that is no plain file, or a path that cannot be looked at.
+std::optional<FileStamp> fileStamp(const QString &path);
 
 } // namespace FileSystem

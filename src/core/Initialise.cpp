@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "Constants.h"
 #include "CreateInstanceAction.h"
+#include "FileList.h"
 #include "FileSyncer.h"
 #include "FileSystem.h"
 #include "JavaRuntime.h"
@@ -225,6 +226,10 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
         QByteArray meta;
         SiteDocuments::MetaDocument document;
         QByteArray manifest;
+        QByteArray fileList;
+        // The manifest check's outcome, kept while "files" is fetched.
+        std::optional<SiteDocuments::Manifest> acceptedManifest;
+        std::optional<SiteRecord::Accepted> unrecordedSite;
 
         void refuse(const QString &message)
         {
@@ -237,16 +242,20 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
                        "Network error occurred and failed to fetch metadata\n\n%1 (the site's \"%2\").")
                        .arg(capitalised(reason), document));
         }
-        void check(const QByteArray *signature)
+        // True when the manifest was accepted; the fetch goes on with "files".
+        bool check(const QByteArray *signature)
         {
             const SiteRecord::Lookup recorded = SiteRecord::lookUp(PROFILEDIR, publicKey, ROOTURL);
-            if (!recorded.error.isEmpty())
-                return refuseAndLog(recorded.error);
+            if (!recorded.error.isEmpty()) {
+                refuseAndLog(recorded.error);
+                return false;
+            }
             const SiteDocuments::ManifestCheck result = SiteDocuments::checkManifest(
                 meta, manifest, signature, publicKey, recorded.sequence.value_or(0));
             if (!result.manifest) {
                 qInfo().noquote() << "The sync site's manifest was refused:" << result.error;
-                return refuse(result.error);
+                refuse(result.error);
+                return false;
             }
             if (publicKey.isEmpty())
                 qInfo("The manifest's signature was not checked: this program has no key.");
@@ -256,11 +265,28 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
             // Recorded before any download: a newer publish that a failed transfer cuts short must
             // not be rolled back on the next run. Without the profile folder, which only the
             // player's commit on the first page creates, the action records it at its start.
-            if (!PROFILEDIR.exists())
-                return finish(result.manifest, accepted);
-            if (const QString problem = SiteRecord::store(PROFILEDIR, accepted); !problem.isEmpty())
-                return refuseAndLog(problem);
-            finish(result.manifest, std::nullopt);
+            acceptedManifest = result.manifest;
+            if (!PROFILEDIR.exists()) {
+                unrecordedSite = accepted;
+                return true;
+            }
+            if (const QString problem = SiteRecord::store(PROFILEDIR, accepted); !problem.isEmpty()) {
+                refuseAndLog(problem);
+                return false;
+            }
+            return true;
+        }
+        void checkFileList(const QByteArray *signature)
+        {
+            SiteDocuments::FileListCheck result =
+                SiteDocuments::checkFileList(fileList, signature, publicKey, manifest);
+            if (!result.fileList) {
+                qInfo().noquote() << "The sync site's file list was refused:" << result.error;
+                return refuse(result.error);
+            }
+            qInfo().noquote() << QStringLiteral("Accepted the sync site's file list of %1 files.")
+                                     .arg(result.fileList->files.size());
+            finish(acceptedManifest, unrecordedSite, result.fileList);
         }
         void refuseAndLog(const QString &message)
         {
@@ -268,7 +294,8 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
             refuse(message);
         }
         void finish(const std::optional<SiteDocuments::Manifest> &accepted,
-                    const std::optional<SiteRecord::Accepted> &unrecorded)
+                    const std::optional<SiteRecord::Accepted> &unrecorded,
+                    const std::optional<SiteDocuments::FileList> &files)
         {
             SyncMetadata metadata;
             metadata.loaderId = document.loaderId;
@@ -277,8 +304,20 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
             qInfo().noquote() << QStringLiteral("The sync server lists loader %1 and %2 mods.")
                                      .arg(metadata.loaderId)
                                      .arg(serverMods.size());
-            metadata.modsToDownload =
-                accepted ? getModsToDownload(serverMods, *accepted) : getModsToDownload(serverMods);
+            if (accepted) {
+                InstallRecord record = InstallRecord::load(PROFILEDIR);
+                ModCheck check = checkMods(serverMods, *accepted, record);
+                metadata.modsToDownload = std::move(check.toDownload);
+                // What the check did not find as the manifest has it is no longer vouched for.
+                record.removeUnder(QStringLiteral("mods"));
+                for (const InstallRecord::Entry &entry : std::as_const(check.verified))
+                    record.insert(entry);
+                if (files)
+                    metadata.profileFiles = ProfileFiles::reconcile(PROFILEDIR, *files, record);
+                metadata.installRecord = std::move(record);
+            } else {
+                metadata.modsToDownload = getModsToDownload(serverMods);
+            }
             metadata.modsToRemove = getModsToRemove(serverMods);
             metadata.manifest = accepted;
             metadata.unrecorded = unrecorded;
@@ -291,16 +330,47 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
     QFuture<SyncMetadata> future = fetch->promise.future();
     fetch->promise.start();
 
-    auto onSignature = [fetch](std::optional<QByteArray> bytes, const QString &reason, int status) {
+    auto onFileListSignature = [fetch](std::optional<QByteArray> bytes, const QString &reason, int status) {
         if (bytes)
-            return fetch->check(&*bytes);
+            return fetch->checkFileList(&*bytes);
         if (status == 404)
-            return fetch->check(nullptr); // checkManifest says why an unsigned manifest is refused
+            return fetch->checkFileList(nullptr); // checkFileList says why an unsigned list is refused
+        fetch->refuseNetworkError(reason, QStringLiteral("files.minisig"));
+    };
+
+    auto onFileList = [fetch, onFileListSignature](std::optional<QByteArray> bytes, const QString &reason,
+                                                   int status) {
+        if (!bytes) {
+            if (status != 404)
+                return fetch->refuseNetworkError(reason, QStringLiteral("files"));
+            // Whoever hides the list must not make the program delete the player's configs.
+            qInfo("The sync site lists no files besides the mods; no file outside the mods folder is "
+                  "deleted.");
+            return fetch->finish(fetch->acceptedManifest, fetch->unrecordedSite, std::nullopt);
+        }
+        fetch->fileList = std::move(*bytes);
+        if (fetch->publicKey.isEmpty())
+            return fetch->checkFileList(nullptr);
+        fetchDocument(QString(SiteDocuments::fileListSignatureName), maxSignatureSize, onFileListSignature);
+    };
+
+    // "files" is asked for only once the manifest it must name was accepted.
+    auto checkManifest = [fetch, onFileList](const QByteArray *signature) {
+        if (fetch->check(signature))
+            fetchDocument(QString(SiteDocuments::fileListName), SiteDocuments::maxFileListSize, onFileList);
+    };
+
+    auto onSignature = [fetch, checkManifest](std::optional<QByteArray> bytes, const QString &reason,
+                                              int status) {
+        if (bytes)
+            return checkManifest(&*bytes);
+        if (status == 404)
+            return checkManifest(nullptr); // checkManifest says why an unsigned manifest is refused
         fetch->refuseNetworkError(reason, QStringLiteral("manifest.minisig"));
     };
 
-    auto onManifest = [fetch, onSignature](std::optional<QByteArray> bytes, const QString &reason,
-                                           int status) {
+    auto onManifest = [fetch, onSignature, checkManifest](std::optional<QByteArray> bytes,
+                                                          const QString &reason, int status) {
         if (!bytes) {
             if (status != 404)
                 return fetch->refuseNetworkError(reason, QStringLiteral("manifest"));
@@ -319,12 +389,12 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
                         "none, so nothing it sends could be checked; this program refuses it. Someone "
                         "between you and the server may have removed the manifest. Ask the server owner.")
                         .arg(*recorded.sequence));
-            return fetch->finish(std::nullopt, std::nullopt);
+            return fetch->finish(std::nullopt, std::nullopt, std::nullopt);
         }
         fetch->manifest = std::move(*bytes);
         // Without a key there is nothing to check a signature against; sizes and hashes still count.
         if (fetch->publicKey.isEmpty())
-            return fetch->check(nullptr);
+            return checkManifest(nullptr);
         fetchDocument(QStringLiteral("manifest.minisig"), maxSignatureSize, onSignature);
     };
 
@@ -406,6 +476,13 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, Qt::CaseSensi
 QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
                                  Qt::CaseSensitivity sensitivity)
 {
+    return checkMods(serverMods, manifest, InstallRecord::load(PROFILEDIR, sensitivity), sensitivity)
+        .toDownload;
+}
+
+ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
+                   const InstallRecord &record, Qt::CaseSensitivity sensitivity)
+{
     const QHash<QString, QString> present = presentEntries(sensitivity);
     QHash<QString, const SiteDocuments::FileDigest *> digests;
     digests.reserve(manifest.mods.size());
@@ -418,6 +495,8 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDoc
         QString onDisk; // empty when missing
         const SiteDocuments::FileDigest *digest = nullptr;
         bool matches = true;
+        bool read = false;
+        std::optional<FileSystem::FileStamp> verifiedStamp;
     };
     std::vector<Candidate> candidates;
     candidates.reserve(serverMods.size());
@@ -428,27 +507,54 @@ QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDoc
         candidates.push_back({mod, onDisk == present.constEnd() ? QString() : *onDisk, digests.value(mod)});
     }
 
-    // Hashing a large profile is most of the update's start-up: one file per core at a time.
+    // Hashing a large profile is most of the update's start-up: one file per core at a time, and
+    // none that the record vouches for.
     QThreadPool pool;
     for (Candidate &candidate : candidates) {
         if (candidate.onDisk.isEmpty() || !candidate.digest)
             continue;
-        pool.start([&candidate] {
-            candidate.matches = matchesDigest(MODSDIR.filePath(candidate.onDisk), *candidate.digest);
+        pool.start([&candidate, &record] {
+            const QString path = MODSDIR.filePath(candidate.onDisk);
+            const SiteDocuments::FileDigest &digest = *candidate.digest;
+            // Null for a link or a folder: neither is ever taken from the record.
+            const std::optional<FileSystem::FileStamp> before = FileSystem::fileStamp(path);
+            const InstallRecord::Entry *recorded = record.find(QStringLiteral("mods/") + candidate.mod);
+            if (before && recorded && recorded->stamp == *before && recorded->sha256 == digest.sha256 &&
+                before->size == digest.size) {
+                candidate.verifiedStamp = before;
+                return;
+            }
+            candidate.read = true;
+            candidate.matches = matchesDigest(path, digest);
+            // The hash belongs to the stamp only when nothing moved while the file was read.
+            if (candidate.matches && before && FileSystem::fileStamp(path) == before)
+                candidate.verifiedStamp = before;
         });
     }
     pool.waitForDone();
 
-    QList<QString> result;
+    ModCheck check;
+    qsizetype read = 0;
+    qsizetype trusted = 0;
     for (const Candidate &candidate : candidates) {
         if (!candidate.onDisk.isEmpty() && !candidate.matches)
             qInfo().noquote() << QStringLiteral(
                                      "The mod \"%1\" differs from the sync site's; it is fetched again.")
                                      .arg(candidate.onDisk);
         if (candidate.onDisk.isEmpty() || !candidate.matches)
-            result.append(candidate.mod);
+            check.toDownload.append(candidate.mod);
+        if (candidate.verifiedStamp)
+            check.verified.append({QStringLiteral("mods/") + candidate.mod, candidate.digest->sha256,
+                                   *candidate.verifiedStamp});
+        read += candidate.read ? 1 : 0;
+        trusted += !candidate.read && candidate.verifiedStamp ? 1 : 0;
     }
-    return result;
+    if (read + trusted > 0)
+        qInfo().noquote() << QStringLiteral("Checked %1 present mods: %2 unchanged since recorded, %3 read.")
+                                 .arg(read + trusted)
+                                 .arg(trusted)
+                                 .arg(read);
+    return check;
 }
 
 QFuture<SyncAction *> createSyncAction()
@@ -488,6 +594,16 @@ QFuture<SyncAction *> createSyncAction(const QString &publicKey)
                     action = new CreateInstanceAction(installer, syncer);
                 if (metadata.unrecorded)
                     action->recordSiteAtStart(*metadata.unrecorded);
+                if (metadata.installRecord) {
+                    QList<SiteDocuments::FileDigest> downloads;
+                    for (const QString &mod : metadata.modsToDownload) {
+                        if (const SiteDocuments::FileDigest *digest = metadata.manifest->mod(mod))
+                            downloads.append(*digest);
+                    }
+                    action->recordInstalledFilesAtEnd(*metadata.installRecord, std::move(downloads));
+                }
+                if (metadata.profileFiles)
+                    action->syncProfileFiles(*metadata.profileFiles);
                 promise->addResult(action);
             } catch (const MetadataFetchError &error) {
                 promise->setException(std::make_exception_ptr(MetadataFetchError(error)));

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "InstallRecord.h"
 
 #include <QFuture>
 #include <QList>
 #include <QString>
 
 #include "Manifest.h"
+#include "ProfileFiles.h"
 #include "SiteRecord.h"
 
 #include <optional>
@@ -25,6 +27,21 @@ struct SyncMetadata
     // The accepted manifest when there was no profile folder to record it in yet: the action
     // records it before its first transfer.
     std::optional<SiteRecord::Accepted> unrecorded;
+    // With a manifest: the record of installed files as the check of present mods leaves it, its
+    // mods the present ones found to be the manifest's. The action adds what it downloads.
+    std::optional<InstallRecord> installRecord;
+    // With an accepted "files" list: what to fetch and delete besides the mods. None when the site
+    // lists no files; then nothing outside the mods folder is deleted.
+    std::optional<ProfileFiles::Plan> profileFiles;
+};
+
+// What the check of present mods against the manifest found.
+struct ModCheck
+{
+    QList<QString> toDownload;
+    // The present mods found to be the manifest's, as "mods/<name>" with the stamp each had when
+    // it was checked.
+    QList<InstallRecord::Entry> verified;
 };
 
 class MetadataFetchError : public std::runtime_error
@@ -45,7 +62,8 @@ bool removeInstallDir();
 QFuture<SyncMetadata> fetchSyncMetadata();
 // publicKey empty: a manifest is still checked when the site has one, its signature is not. An
 // accepted manifest is recorded for that key and the build's site before anything is downloaded
-// (SiteRecord); a site that served one before and now has none is refused.
+// (SiteRecord); a site that served one before and now has none is refused. Then the site's "files"
+// list (and its signature, with a key) is fetched and checked against that manifest.
 QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey);
 bool isValidMetadata(QString lidLine, QString cmdLine);
 
@@ -56,8 +74,14 @@ QList<QString> getModsToRemove(const QList<QString> &serverMods,
 QList<QString> getModsToDownload(const QList<QString> &serverMods,
                                  Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
 // Also a present mod whose size or SHA-256 differs from the manifest's, so that it is fetched again.
+// With the profile folder's record of installed files.
 QList<QString> getModsToDownload(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
                                  Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
+// A present mod whose stamp is the one recorded, recorded with the manifest's SHA-256 and size, is
+// taken as the manifest's without being read; every other one is read. A link is never trusted.
+ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manifest &manifest,
+                   const InstallRecord &record,
+                   Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity());
 
 QFuture<SyncAction *> createSyncAction();
 QFuture<SyncAction *> createSyncAction(const QString &publicKey);

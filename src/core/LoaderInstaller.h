@@ -50,6 +50,7 @@ public:
     {
         expectedLoader = std::move(expected);
     }
+    const std::optional<TransferQueue::Expected> &expectedLoaderFile() const { return expectedLoader; }
 
     // Whether the launcher's "corvane" entry names this loader and this install's profile folder;
     // throws when a profile file cannot be read (see LauncherProfiles::entryState).

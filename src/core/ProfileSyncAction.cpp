@@ -2,10 +2,13 @@
 
 #include "Constants.h"
 #include "FileSyncer.h"
+#include "FileSystem.h"
 #include "Initialise.h"
 #include "LauncherProfiles.h"
 #include "LoaderInstaller.h"
+#include "ProfileFileSyncer.h"
 
+#include <QLocale>
 #include <QTimer>
 
 #include <stdexcept>
@@ -13,9 +16,10 @@
 namespace {
 constexpr int loaderSteps = 2; // the loader's download and the installer's run
 
-QString megabytes(qint64 bytes)
+QString dataSize(qint64 bytes)
 {
-    return QString::number(double(bytes) / (1024 * 1024), 'f', bytes < 10 * 1024 * 1024 ? 1 : 0);
+    return QLocale().formattedDataSize(bytes, bytes < 10 * 1024 * 1024 ? 1 : 0,
+                                       QLocale::DataSizeTraditionalFormat);
 }
 } // namespace
 
@@ -35,9 +39,17 @@ ProfileSyncAction::~ProfileSyncAction()
     stopWork();
 }
 
+void ProfileSyncAction::syncProfileFiles(const ProfileFiles::Plan &plan)
+{
+    delete profileFiles;
+    profileFiles = new ProfileFileSyncer(PROFILEDIR, plan.toDownload, syncer->transferQueue(), this);
+    profileFilesToDelete = plan.toDelete;
+}
+
 int ProfileSyncAction::getStepNumber() const
 {
-    return syncer->modsToDownloadCount() + (loaderNeeded ? loaderSteps : 0);
+    return syncer->modsToDownloadCount() + (profileFiles ? profileFiles->filesToDownloadCount() : 0) +
+           (loaderNeeded ? loaderSteps : 0);
 }
 
 void ProfileSyncAction::startAction()
@@ -59,7 +71,12 @@ void ProfileSyncAction::startAction()
         }
         if (loaderNeeded)
             TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
+        // Before any download is queued: a refusal here must leave nothing started.
+        if (profileFiles)
+            profileFiles->prepareFolders();
         syncer->downloadMods();
+        if (profileFiles)
+            profileFiles->downloadFiles();
     } catch (const std::runtime_error &error) {
         // The page shows it; the run log must hold it too, as it holds every other failure.
         qInfo().noquote() << "Sync failed:" << QString::fromUtf8(error.what());
@@ -68,7 +85,11 @@ void ProfileSyncAction::startAction()
     started = true;
 
     connect(syncer, &FileSyncer::modDownloadFailed, this, &ProfileSyncAction::fail);
-    connect(syncer, &FileSyncer::modDownloaded, this, &ProfileSyncAction::onModDownloaded);
+    connect(syncer, &FileSyncer::modDownloaded, this, &ProfileSyncAction::onFileDownloaded);
+    if (profileFiles) {
+        connect(profileFiles, &ProfileFileSyncer::fileDownloadFailed, this, &ProfileSyncAction::fail);
+        connect(profileFiles, &ProfileFileSyncer::fileDownloaded, this, &ProfileSyncAction::onFileDownloaded);
+    }
     connect(syncer->transferQueue(), &TransferQueue::retrying, this,
             [this](const QString &name, int nextTry, const QString &reason) {
                 qInfo().noquote()
@@ -94,7 +115,7 @@ void ProfileSyncAction::startAction()
     });
 }
 
-void ProfileSyncAction::onModDownloaded()
+void ProfileSyncAction::onFileDownloaded()
 {
     if (hasEnded())
         return;
@@ -107,7 +128,9 @@ void ProfileSyncAction::onLoaderDownloaded()
 {
     if (hasEnded())
         return;
+    loaderDownloaded = true;
     emit finishStep();
+    reportProgress();
     try {
         installer->installLoader();
     } catch (const std::runtime_error &error) {
@@ -127,6 +150,7 @@ void ProfileSyncAction::onLoaderInstalled()
 void ProfileSyncAction::finishIfDone()
 {
     if (hasEnded() || syncer->modsDownloadedCount() < syncer->modsToDownloadCount() ||
+        (profileFiles && profileFiles->filesDownloadedCount() < profileFiles->filesToDownloadCount()) ||
         (loaderNeeded && !loaderDone))
         return;
     stopWork();
@@ -134,6 +158,9 @@ void ProfileSyncAction::finishIfDone()
     const QStringList failures = syncer->removeExtras();
     if (!failures.isEmpty())
         return fail(failures.join(QLatin1Char('\n')));
+    // Only with a record: without one, nothing tells what the program installed.
+    if (installRecord)
+        ProfileFiles::removeDropped(PROFILEDIR, profileFilesToDelete, *installRecord);
     if (entryNeedsWriting) {
         try {
             installer->addProfile();
@@ -141,8 +168,40 @@ void ProfileSyncAction::finishIfDone()
             return fail(QString::fromUtf8(error.what()));
         }
     }
+    writeInstallRecord();
+    // The last line the player sees counts everything that arrived, whichever signal came last.
+    reportProgress();
     qInfo("Sync finished.");
     endWithSuccess();
+}
+
+void ProfileSyncAction::writeInstallRecord()
+{
+    if (!installRecord)
+        return;
+    for (const SiteDocuments::FileDigest &mod : std::as_const(downloadsToRecord)) {
+        // The transfer queue checked these bytes against the digest before they took the name.
+        const std::optional<FileSystem::FileStamp> stamp = FileSystem::fileStamp(MODSDIR.filePath(mod.name));
+        if (stamp && stamp->size == mod.size)
+            installRecord->insert({QStringLiteral("mods/") + mod.name, mod.sha256, *stamp});
+    }
+    if (profileFiles) {
+        for (const SiteDocuments::ListedFile &file : profileFiles->files()) {
+            // A once file is the player's from now on: never recorded, so never replaced or deleted.
+            if (file.mode != SiteDocuments::FileMode::Sync)
+                continue;
+            const std::optional<FileSystem::FileStamp> stamp =
+                FileSystem::fileStamp(PROFILEDIR.filePath(file.path));
+            if (stamp && stamp->size == file.size)
+                installRecord->insert({file.path, file.sha256, *stamp});
+        }
+    }
+    // Every file is in place and checked: a record that cannot be written costs the next run a
+    // read of the mods it lacks, nothing more. The write is atomic, so the old record stays whole.
+    if (const QString problem = installRecord->save(PROFILEDIR); !problem.isEmpty())
+        qInfo().noquote() << problem << "The next run reads the mods it does not vouch for.";
+    else
+        qInfo().noquote() << QStringLiteral("Recorded %1 installed files.").arg(installRecord->size());
 }
 
 void ProfileSyncAction::fail(const QString &message)
@@ -175,16 +234,26 @@ void ProfileSyncAction::stopWork()
 
 void ProfileSyncAction::reportProgress()
 {
+    // The queue's byte count holds every file it fetched, so the counts and the total hold the mods,
+    // the listed files and the loader alike.
     const TransferQueue *queue = syncer->transferQueue();
-    const qint64 total = syncer->bytesToDownload();
-    QString text = total >= 0 ? tr("%1 of %2 mods - %3 of %4 MB")
-                                    .arg(syncer->modsDownloadedCount())
-                                    .arg(syncer->modsToDownloadCount())
-                                    .arg(megabytes(queue->bytesReceived()), megabytes(total))
-                              : tr("%1 of %2 mods - %3 MB")
-                                    .arg(syncer->modsDownloadedCount())
-                                    .arg(syncer->modsToDownloadCount())
-                                    .arg(megabytes(queue->bytesReceived()));
+    int done = syncer->modsDownloadedCount() + (loaderDownloaded ? 1 : 0);
+    int count = syncer->modsToDownloadCount() + (loaderNeeded ? 1 : 0);
+    qint64 total = syncer->bytesToDownload();
+    if (profileFiles) {
+        done += profileFiles->filesDownloadedCount();
+        count += profileFiles->filesToDownloadCount();
+        if (total >= 0)
+            total += profileFiles->bytesToDownload();
+    }
+    if (loaderNeeded && total >= 0)
+        total = installer->expectedLoaderFile() ? total + installer->expectedLoaderFile()->size : -1;
+    QString text = total >= 0
+                       ? tr("%1 of %2 files - %3 of %4")
+                             .arg(done)
+                             .arg(count)
+                             .arg(dataSize(queue->bytesReceived()), dataSize(total))
+                       : tr("%1 of %2 files - %3").arg(done).arg(count).arg(dataSize(queue->bytesReceived()));
     const QStringList inFlight = queue->namesInFlight();
     if (!inFlight.isEmpty())
         text += QLatin1Char('\n') + tr("Downloading %1").arg(inFlight.join(QStringLiteral(", ")));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "InstallRecord.h"
+#include "Manifest.h"
+#include "ProfileFiles.h"
 #include "SiteRecord.h"
 #include "SyncAction.h"
 
@@ -7,13 +10,14 @@
 
 class FileSyncer;
 class LoaderInstaller;
+class ProfileFileSyncer;
 class QTimer;
 
 // Brings the player's install to the server's state, whatever an earlier run left: the missing
-// mods, the loader when its version folder is missing, the launcher entry when it is missing or
-// names another version or game folder. Extra mods go only once every download has arrived, and the entry is
-// written only once the loader it names is installed, so a failed or cancelled run leaves the
-// next one everything to finish.
+// mods and listed profile files, the loader when its version folder is missing, the launcher entry when it is
+// missing or names another version or game folder. Extra mods and dropped files go only once every download
+// has arrived, and the entry is written only once the loader it names is installed, so a failed or cancelled
+// run leaves the next one everything to finish.
 class ProfileSyncAction : public SyncAction
 {
     Q_OBJECT
@@ -31,22 +35,40 @@ public:
     // A manifest accepted while there was no profile folder to record it in: startAction records it
     // once it has made the folder, before the first transfer.
     void recordSiteAtStart(const SiteRecord::Accepted &accepted) { unrecordedSite = accepted; }
+    // With a manifest: a successful end writes the record of installed files, this one with the
+    // mods downloaded added, each with the manifest's digest. A failed or aborted run leaves the
+    // record on disk as it was.
+    void recordInstalledFilesAtEnd(InstallRecord record, QList<SiteDocuments::FileDigest> downloads)
+    {
+        installRecord = std::move(record);
+        downloadsToRecord = std::move(downloads);
+    }
+
+    // The site's other files: downloads that run beside the mods, and, after they all arrived, the
+    // deletion of the dropped files that are still as installed. Called before the action starts.
+    void syncProfileFiles(const ProfileFiles::Plan &plan);
 
 private:
-    void onModDownloaded();
+    void onFileDownloaded();
     void onLoaderDownloaded();
     void onLoaderInstalled();
     void finishIfDone();
     void fail(const QString &message);
+    void writeInstallRecord();
     void stopWork();
     void reportProgress();
 
     LoaderInstaller *installer;
     FileSyncer *syncer;
+    ProfileFileSyncer *profileFiles = nullptr;
+    QList<InstallRecord::Entry> profileFilesToDelete;
     bool loaderNeeded = false;
     bool entryNeedsWriting = false;
+    bool loaderDownloaded = false;
     bool loaderDone = false;
     bool started = false;
     std::optional<SiteRecord::Accepted> unrecordedSite;
+    std::optional<InstallRecord> installRecord;
+    QList<SiteDocuments::FileDigest> downloadsToRecord;
     QTimer *progressTimer = nullptr;
 };

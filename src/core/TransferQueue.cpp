@@ -70,6 +70,7 @@ struct TransferQueue::Transfer
     QUrl url;
     QDir directory;
     QString fileName;
+    QString shownName; // in messages and the progress line
     std::optional<Expected> expected;
     int tries = 0;
     // The queue's busy epoch when it was last sent.
@@ -112,7 +113,7 @@ void TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
 }
 
 int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
-                           std::optional<Expected> expected)
+                           std::optional<Expected> expected, const QString &shownName)
 {
     checkTarget(directory, fileName);
 
@@ -121,6 +122,7 @@ int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString
     transfer->url = url;
     transfer->directory = directory;
     transfer->fileName = fileName;
+    transfer->shownName = shownName.isEmpty() ? fileName : shownName;
     transfer->expected = std::move(expected);
     waiting.push_back(transfer);
     // Started from the event loop, so callers connect after enqueueing as before.
@@ -132,7 +134,7 @@ QStringList TransferQueue::namesInFlight() const
 {
     QStringList names;
     for (const auto &transfer : running)
-        names.append(transfer->fileName);
+        names.append(transfer->shownName);
     return names;
 }
 
@@ -168,7 +170,7 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
         if (FileSystem::removeLink(target, &linkError))
             qInfo().noquote() << QStringLiteral(
                                      "Removed the link \"%1\"; the downloaded file takes its place.")
-                                     .arg(transfer->fileName);
+                                     .arg(transfer->shownName);
         else
             problem = QStringLiteral("a link of that name is in its place and could not be removed (%1)")
                           .arg(linkError);
@@ -234,6 +236,10 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
         return;
     QByteArray chunk = reply->readAll();
     if (chunk.isEmpty())
+        return;
+    // An error page is no part of the file: its status, not its length, is what the player hears.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && (status < 200 || status > 299))
         return;
     if (transfer->expected && transfer->received + chunk.size() > transfer->expected->size) {
         transfer->failure =
@@ -352,7 +358,7 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
         std::chrono::milliseconds(qint64(delay.count() * (0.5 + QRandomGenerator::global()->bounded(1.0))));
     if (serverDelay > 0ms)
         delay = qMin(serverDelay, currentSettings.maxRetryAfter);
-    emit retrying(transfer->fileName, transfer->tries + 1, reason);
+    emit retrying(transfer->shownName, transfer->tries + 1, reason);
 
     transfer->retryTimer = new QTimer(this);
     transfer->retryTimer->setSingleShot(true);
@@ -407,7 +413,7 @@ void TransferQueue::backOff(const std::shared_ptr<Transfer> &transfer, const QSt
                    .arg(state.inFlightLimit);
         holdTimer.start(delay);
     }
-    emit retrying(transfer->fileName, transfer->tries + 1, reason);
+    emit retrying(transfer->shownName, transfer->tries + 1, reason);
     startNext();
 }
 
@@ -456,7 +462,7 @@ void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QStr
 {
     if (reason.isEmpty()) {
         qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).")
-                                 .arg(transfer->fileName)
+                                 .arg(transfer->shownName)
                                  .arg(transfer->received);
         emit transferFinished(transfer->id, QString());
         return;
@@ -464,10 +470,10 @@ void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QStr
     const QString message =
         transfer->tries > 1
             ? QStringLiteral("Could not download \"%1\" after %2 tries: %3.")
-                  .arg(transfer->fileName)
+                  .arg(transfer->shownName)
                   .arg(transfer->tries)
                   .arg(reason)
-            : QStringLiteral("Could not download \"%1\": %2.").arg(transfer->fileName, reason);
+            : QStringLiteral("Could not download \"%1\": %2.").arg(transfer->shownName, reason);
     emit transferFinished(transfer->id, message);
 }
 

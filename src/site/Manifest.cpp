@@ -1,10 +1,10 @@
 #include "Manifest.h"
 
+#include "DocumentFields.h"
 #include "Minisign.h"
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -13,51 +13,12 @@ namespace SiteDocuments {
 namespace {
 
 const QByteArray formatLine = "corvane-manifest 1"_ba;
-constexpr qsizetype sha256Size = 32;
 
 std::optional<Manifest> refuse(ParseError *error, const QByteArray &line, const QString &reason)
 {
     if (error)
-        *error = {quoted(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
-                             .decode(line.left(1024))),
-                  reason};
+        *error = Fields::lineError(line, reason);
     return std::nullopt;
-}
-
-// Digits only: no sign, no blanks, no leading zeros that a second writer might add.
-std::optional<quint64> parseNumber(const QByteArray &text)
-{
-    if (text.isEmpty() || text.size() > 20 || (text.size() > 1 && text.startsWith('0')))
-        return std::nullopt;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<qint64> parseSize(const QByteArray &text)
-{
-    const std::optional<quint64> value = parseNumber(text);
-    if (!value || *value > quint64(std::numeric_limits<qint64>::max()))
-        return std::nullopt;
-    return qint64(*value);
-}
-
-// Lower-case hex only, so that one manifest has one spelling.
-std::optional<QByteArray> parseSha256(const QByteArray &text)
-{
-    if (text.size() != 2 * sha256Size)
-        return std::nullopt;
-    for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return std::nullopt;
-    }
-    return QByteArray::fromHex(text);
 }
 
 // "<sha256> <size>" and, when withName, " <name>" up to the end of the line (names may hold blanks).
@@ -76,13 +37,13 @@ std::optional<DigestFields> parseDigestFields(const QByteArray &rest, bool withN
         return std::nullopt;
     }
     DigestFields digest;
-    const std::optional<QByteArray> sha256 = parseSha256(fields.at(0));
+    const std::optional<QByteArray> sha256 = Fields::parseSha256(fields.at(0));
     if (!sha256) {
         *reason = u"the SHA-256 is not 64 lower-case hex digits"_s;
         return std::nullopt;
     }
     digest.sha256 = *sha256;
-    const std::optional<qint64> size = parseSize(fields.at(1));
+    const std::optional<qint64> size = Fields::parseSize(fields.at(1));
     if (!size) {
         *reason = u"the size is not a number"_s;
         return std::nullopt;
@@ -90,14 +51,12 @@ std::optional<DigestFields> parseDigestFields(const QByteArray &rest, bool withN
     digest.size = *size;
     if (withName) {
         const QByteArray nameBytes = rest.mid(fields.at(0).size() + 1 + fields.at(1).size() + 1);
-        // A byte order mark in front of the name stays part of it, to be refused.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        digest.name = decoder.decode(nameBytes);
-        if (decoder.hasError()) {
+        const std::optional<QString> name = Fields::decodeText(nameBytes);
+        if (!name) {
             *reason = u"the name is not valid UTF-8 text"_s;
             return std::nullopt;
         }
+        digest.name = *name;
         if (const QString problem = nameProblem(digest.name); !problem.isEmpty()) {
             *reason = u"the name cannot be used: "_s + problem;
             return std::nullopt;
@@ -139,7 +98,7 @@ std::optional<Manifest> parseManifest(const QByteArray &bytes, ParseError *error
     Manifest manifest;
     const QByteArray &sequenceLine = lines.at(1);
     const std::optional<quint64> sequence =
-        sequenceLine.startsWith("sequence ") ? parseNumber(sequenceLine.mid(9)) : std::nullopt;
+        sequenceLine.startsWith("sequence ") ? Fields::parseNumber(sequenceLine.mid(9)) : std::nullopt;
     if (!sequence)
         return refuse(error, sequenceLine, u"the second line must be \"sequence\" and a number"_s);
     manifest.sequence = *sequence;

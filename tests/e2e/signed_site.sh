@@ -72,6 +72,13 @@ sequence=$(sed -n 's/^sequence //p' "$E2E_SITE/manifest")
 record=$(cat "$E2E_PROFILE/site-sequence")
 [[ "$record" == "$key_id $sequence http://localhost:5000/" ]] ||
     e2e_fail "the manifest's number was not recorded for its key and site: $record"
+# The record of installed files: every mod, under its path, with the manifest's SHA-256 and size.
+[[ $(head -n 1 "$E2E_PROFILE/installed-files") == "corvane-installed-files 1" ]] ||
+    e2e_fail "no record of installed files"
+listed=$(sed -n 's/^mod \([0-9a-f]*\) \([0-9]*\) \(.*\)$/\1 \2 mods\/\3/p' "$E2E_SITE/manifest" | LC_ALL=C sort)
+recorded=$(tail -n +2 "$E2E_PROFILE/installed-files" | sed -E 's/^([0-9a-f]{64}) ([0-9]+) -?[0-9]+ [0-9]+:[0-9]+ /\1 \2 /' |
+    LC_ALL=C sort)
+[[ -n "$listed" && "$recorded" == "$listed" ]] || e2e_fail "the record of installed files is [$recorded]"
 
 e2e_log "a mod changed on the server"
 fresh_home

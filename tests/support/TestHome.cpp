@@ -8,6 +8,11 @@
 
 #include <cstdlib>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace TestHome {
 
 void reset()
@@ -41,6 +46,19 @@ QStringList listDirectory(const QString &path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                 QDir::Name);
+}
+
+bool setModifiedNs(const QString &path, qint64 nanoseconds)
+{
+#if defined(Q_OS_UNIX)
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(nanoseconds);
+    return false;
+#endif
 }
 
 } // namespace TestHome

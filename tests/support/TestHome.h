@@ -14,5 +14,8 @@ void writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
 // The names in a directory, hidden ones included, sorted.
 QStringList listDirectory(const QString &path);
+// Sets the modification time of the file itself (never a link's target) to the nanosecond, which
+// Qt's own setter cannot: it keeps milliseconds. False where the platform has no such call.
+bool setModifiedNs(const QString &path, qint64 nanoseconds);
 
 } // namespace TestHome

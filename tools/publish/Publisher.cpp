@@ -1,8 +1,10 @@
 #include "Publisher.h"
 
 #include "AtomicFile.h"
+#include "FileList.h"
 #include "Manifest.h"
 #include "Minisign.h"
+#include "PathGlob.h"
 #include "SiteCheck.h"
 #include "SiteDocuments.h"
 
@@ -85,6 +87,9 @@ bool isInsideOrEqual(const QString &path, const QString &directory)
 }
 
 const QString signatureFileName = u"manifest.minisig"_s;
+const QString fileListName = SiteDocuments::fileListName;
+const QString fileListSignatureName = SiteDocuments::fileListSignatureName;
+const QString siteFilesFolder = SiteDocuments::fileBodiesFolder;
 
 // Shows the prompt and reads one line: from a terminal without echo, from a pipe (a script) as it
 // comes. fromTerminal says which it was.
@@ -168,7 +173,8 @@ bool holdsNothingOrAPublish(const QString &directory)
 struct PreviousPublish
 {
     quint64 sequence = 0;
-    QStringList mods; // the mod files this tool put on the site before, and so may remove
+    QStringList mods;  // the mod files this tool put on the site before, and so may remove
+    QStringList files; // likewise the bodies of the files, by path
 };
 
 QByteArray readSmallFile(const QString &path, qint64 limit)
@@ -179,10 +185,28 @@ QByteArray readSmallFile(const QString &path, qint64 limit)
     return file.read(limit);
 }
 
+void readPreviousFileList(const QDir &output, PreviousPublish &previous, Publisher::Result &result)
+{
+    const QString path = output.filePath(fileListName);
+    if (!QFileInfo::exists(path))
+        return;
+    SiteDocuments::ParseError error;
+    const auto list =
+        SiteDocuments::parseFileList(readSmallFile(path, SiteDocuments::maxFileListSize + 1), &error);
+    if (!list) {
+        result.warnings << u"The previous file list is malformed (%1); no old files are removed from the "
+                           u"site."_s.arg(error.reason);
+        return;
+    }
+    for (const SiteDocuments::ListedFile &file : list->files)
+        previous.files << file.path;
+}
+
 // The previous manifest names the mods it published; a site from before manifests has only meta.
 PreviousPublish readPreviousPublish(const QDir &output, Publisher::Result &result)
 {
     PreviousPublish previous;
+    readPreviousFileList(output, previous, result);
     const QString manifestPath = output.filePath(u"manifest"_s);
     if (QFileInfo::exists(manifestPath)) {
         SiteDocuments::ParseError error;
@@ -254,6 +278,124 @@ void removeStaleMods(const QDir &siteMods, const QStringList &previousMods, Publ
         else
             result.warnings << u"Cannot remove the old mod %1 from the site."_s.arg(Publisher::quoted(file));
     }
+}
+
+// The folders that held path, from the bottom up, as long as each is empty.
+void removeEmptyFolders(const QDir &root, QString path)
+{
+    for (qsizetype slash = path.lastIndexOf(u'/'); slash > 0; slash = path.lastIndexOf(u'/')) {
+        path.truncate(slash);
+        if (!root.rmdir(path))
+            return; // not empty: something else is still in it
+    }
+}
+
+// Only bodies that the previous list named: anything else in the bodies' folder was put there by
+// someone else.
+void removeStaleFiles(const QDir &siteFiles, const QStringList &previousFiles, Publisher::Result &result)
+{
+    const QSet<QString> published(result.files.cbegin(), result.files.cend());
+    QSet<QString> publishedFolded;
+    for (const QString &path : std::as_const(result.files))
+        publishedFolded.insert(SiteDocuments::foldedName(path));
+    for (const QString &path : previousFiles) {
+        const QFileInfo body(siteFiles.filePath(path));
+        if (published.contains(path) || !body.isFile() || body.isSymLink())
+            continue;
+        // On a file system that ignores case this may be the very file just published.
+        if (publishedFolded.contains(SiteDocuments::foldedName(path))) {
+            result.warnings << u"Left %1 in the site's files: a published file differs from it only in "
+                               u"letter case or Unicode form."_s.arg(Publisher::quoted(path));
+            continue;
+        }
+        if (!QFile::remove(body.filePath())) {
+            result.warnings << u"Cannot remove the old file %1 from the site."_s.arg(Publisher::quoted(path));
+            continue;
+        }
+        result.removedFiles << path;
+        removeEmptyFolders(siteFiles, path);
+    }
+}
+
+struct FilesToPublish
+{
+    QStringList paths;  // "/"-separated, relative to the files folder, in walking order
+    QSet<QString> once; // the paths a --once glob matches
+};
+
+// Every regular file below the files folder, in name order, with each refusal and skip reported
+// by the file's path relative to that folder.
+void collectFiles(const QDir &root, const QString &relative, FilesToPublish &files, Publisher::Result &result)
+{
+    const QDir folder(relative.isEmpty() ? root.path() : root.filePath(relative));
+    // As in the mods folder: hidden entries are listed so that skipping them is reported, System
+    // shows sockets, pipes and dangling links.
+    const QFileInfoList entries = folder.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    if (entries.isEmpty() && !folder.isReadable())
+        result.errors << u"Cannot read the folder %1."_s.arg(Publisher::quoted(folder.path()));
+    for (const QFileInfo &entry : entries) {
+        const QString path = relative.isEmpty() ? entry.fileName() : relative + u'/' + entry.fileName();
+        const QString shown = Publisher::quoted(path);
+        // A link could publish what lies outside the folder (a key, a password file) to the world.
+        if (entry.isSymLink() || entry.isJunction()) {
+            result.errors << u"Refusing %1 in the files folder: it is a symbolic link. Put the file or "
+                             u"folder itself there."_s.arg(shown);
+        } else if (relative.isEmpty() && SiteDocuments::foldedName(entry.fileName()) == u"mods"_s) {
+            result.errors << u"Refusing %1 in the files folder: mods are published with --mods, and "
+                             u"players' programs keep the profile's \"mods\" folder to the mods that "
+                             u"\"meta\" names."_s.arg(shown);
+        } else if (entry.isHidden()) {
+            result.warnings << (entry.isDir() ? u"Skipping the hidden folder %1."_s
+                                              : u"Skipping the hidden file %1."_s)
+                                   .arg(shown);
+        } else if (entry.isDir()) {
+            collectFiles(root, path, files, result);
+        } else if (!entry.isFile()) {
+            result.warnings << u"Skipping %1: it is not a regular file."_s.arg(shown);
+        } else {
+            files.paths << path;
+        }
+    }
+}
+
+// Every file of the folder, checked against the rules a player's disk and program apply, before
+// anything is written.
+FilesToPublish filesToPublish(const QString &directory, const QStringList &onceGlobs,
+                              Publisher::Result &result)
+{
+    FilesToPublish files;
+    collectFiles(QDir(directory), {}, files, result);
+    SiteDocuments::ProfilePathSet paths;
+    qint64 listSize = 1024; // the three lines at the top, generously
+    for (const QString &path : std::as_const(files.paths)) {
+        if (const QString problem = SiteDocuments::profilePathProblem(path); !problem.isEmpty()) {
+            result.errors << u"Refusing %1 in the files folder: %2."_s.arg(Publisher::quoted(path), problem);
+            continue;
+        }
+        if (const QString clash = paths.clash(path); !clash.isEmpty()) {
+            result.errors << u"Refusing %1 in the files folder: %2."_s.arg(Publisher::quoted(path), clash);
+            continue;
+        }
+        paths.add(path);
+        listSize += 5 + 64 + 1 + 20 + 1 + path.toUtf8().size() + 1;
+    }
+    if (listSize > SiteDocuments::maxFileListSize)
+        result.errors << u"The files folder holds too many files: their list would be larger than %1 bytes, "
+                         u"which players' programs refuse."_s.arg(SiteDocuments::maxFileListSize);
+    for (const QString &glob : onceGlobs) {
+        bool matched = false;
+        for (const QString &path : std::as_const(files.paths)) {
+            if (SiteDocuments::globMatches(glob, path)) {
+                files.once.insert(path);
+                matched = true;
+            }
+        }
+        if (!matched)
+            result.warnings << u"The --once pattern %1 matches no file in the files folder."_s.arg(
+                Publisher::quoted(glob));
+    }
+    return files;
 }
 
 // Windows and macOS would keep only one file of each such pair on a player's disk.
@@ -388,10 +530,30 @@ Result publish(const Site &site)
         // Its files would be copies of themselves, and a republish would tidy them away.
         result.errors << u"The mods folder %1 lies inside the output directory %2."_s.arg(
             quoted(site.modsDirectory), quoted(site.outputDirectory));
+    else if (!site.filesDirectory.isEmpty() && isInsideOrEqual(site.outputDirectory, site.filesDirectory))
+        result.errors << u"The output directory %1 lies inside the files folder %2."_s.arg(
+            quoted(site.outputDirectory), quoted(site.filesDirectory));
+    else if (!site.filesDirectory.isEmpty() && isInsideOrEqual(site.filesDirectory, site.outputDirectory))
+        result.errors << u"The files folder %1 lies inside the output directory %2."_s.arg(
+            quoted(site.filesDirectory), quoted(site.outputDirectory));
     else if (!holdsNothingOrAPublish(site.outputDirectory))
         result.errors << u"The output directory %1 is not empty and holds no earlier publish (no \"meta\" "
                          u"or \"manifest\"). Give a new or empty directory: a publish tidies its output, "
                          u"and this one holds files of something else."_s.arg(quoted(site.outputDirectory));
+
+    const bool withFiles = !site.filesDirectory.isEmpty();
+    if (withFiles) {
+        if (!QFileInfo(site.filesDirectory).isDir())
+            result.errors << u"The files folder %1 does not exist."_s.arg(quoted(site.filesDirectory));
+        else if (QFileInfo(site.filesDirectory).isSymLink())
+            result.errors << u"The files folder %1 is a symbolic link; give the folder itself."_s.arg(
+                quoted(site.filesDirectory));
+        // Its mods would reach players twice: once as mods, once as files.
+        else if (!site.modsDirectory.isEmpty() && (isInsideOrEqual(site.modsDirectory, site.filesDirectory) ||
+                                                   isInsideOrEqual(site.filesDirectory, site.modsDirectory)))
+            result.errors << u"The mods folder %1 and the files folder %2 overlap; give two separate "
+                             u"folders."_s.arg(quoted(site.modsDirectory), quoted(site.filesDirectory));
+    }
 
     std::optional<Minisign::SecretKey> signingKey;
     if (!site.secretKeyFile.isEmpty()) {
@@ -430,6 +592,8 @@ Result publish(const Site &site)
         }
     }
     result.errors << nameClashErrors(result.mods);
+    const FilesToPublish files =
+        withFiles ? filesToPublish(site.filesDirectory, site.onceGlobs, result) : FilesToPublish();
     if (!result.errors.isEmpty()) {
         result.mods.clear();
         return result;
@@ -469,6 +633,31 @@ Result publish(const Site &site)
         copied.insert(mod, digest);
     }
 
+    const QDir filesSource(site.filesDirectory);
+    const QDir siteFiles(output.filePath(siteFilesFolder));
+    for (const QString &path : files.paths) {
+        const QString source = filesSource.filePath(path);
+        const QString target = siteFiles.filePath(path);
+        if (QFileInfo::exists(target) && sameContents(source, target)) {
+            ++result.unchangedFiles;
+            continue;
+        }
+        if (QFileInfo::exists(target))
+            ++result.changedFiles;
+        else
+            ++result.newFiles;
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            result.errors << u"Cannot publish the file %1: cannot create the directory %2."_s.arg(
+                quoted(path), quoted(folder));
+            return result;
+        }
+        if (const QString error = copyFile(source, target); !error.isEmpty()) {
+            result.errors << u"Cannot publish the file %1: %2."_s.arg(quoted(path), error);
+            return result;
+        }
+    }
+
     // The digests come from the published copies: they are what players download.
     SiteDocuments::Manifest manifest;
     const QString loaderTarget = output.filePath(u"loader.jar"_s);
@@ -496,11 +685,25 @@ Result publish(const Site &site)
         else if (const auto readBack = digestOf(siteMods.filePath(mod), mod, &error))
             manifest.mods << *readBack;
     }
+    SiteDocuments::FileList fileList;
+    for (const QString &path : files.paths) {
+        if (!error.isEmpty())
+            break;
+        if (const auto digest = digestOf(siteFiles.filePath(path), path, &error))
+            fileList.files << SiteDocuments::ListedFile{
+                path,
+                files.once.contains(path) ? SiteDocuments::FileMode::Once : SiteDocuments::FileMode::Sync,
+                digest->size, digest->sha256};
+    }
     if (!error.isEmpty()) {
         result.errors << error;
         return result;
     }
     const QByteArray manifestBytes = SiteDocuments::writeManifest(manifest);
+    fileList.sequence = manifest.sequence;
+    fileList.manifestSha256 = QCryptographicHash::hash(manifestBytes, QCryptographicHash::Sha256);
+    fileList.manifestSize = manifestBytes.size();
+    const QByteArray fileListBytes = SiteDocuments::writeFileList(fileList);
     const QString signatureFile = output.filePath(signatureFileName);
     // A signature made here covers the manifest just built; it is written after it.
     const QByteArray signature = signingKey ? Minisign::sign(manifestBytes, *signingKey,
@@ -536,10 +739,46 @@ Result publish(const Site &site)
                            u"(--sign, or minisign -Sm manifest) or players whose program has your key "
                            u"refuse the site."_s.arg(signatureFileName);
     }
+
+    // Last, so that a program that finds the list also finds the manifest it names.
+    const QString fileListFile = output.filePath(fileListName);
+    const QString fileListSignatureFile = output.filePath(fileListSignatureName);
+    if (withFiles) {
+        if (const QString failure = writeFile(fileListFile, fileListBytes); !failure.isEmpty()) {
+            result.errors << failure;
+            return result;
+        }
+        if (signingKey) {
+            const QByteArray fileListSignature = Minisign::sign(
+                fileListBytes, *signingKey,
+                u"timestamp:%1\tfile:files\tprehashed"_s.arg(QDateTime::currentSecsSinceEpoch()));
+            if (const QString failure = writeFile(fileListSignatureFile, fileListSignature);
+                !failure.isEmpty()) {
+                result.errors << failure;
+                return result;
+            }
+        }
+    }
+    // A list from an earlier publish names the earlier manifest; a signature, the earlier list.
+    for (const QString &stale : {withFiles ? QString() : fileListFile,
+                                 withFiles && signingKey ? QString() : fileListSignatureFile}) {
+        if (stale.isEmpty() || !somethingAt(stale))
+            continue;
+        if (!QFile::remove(stale)) {
+            result.errors << u"Cannot remove the old %1, which no longer matches the manifest."_s.arg(
+                quoted(stale));
+            return result;
+        }
+    }
     result.published = true;
     result.sequence = manifest.sequence;
+    result.files = files.paths;
+    result.onceFiles = int(files.once.size());
 
     removeStaleMods(siteMods, previous.mods, result);
+    removeStaleFiles(siteFiles, previous.files, result);
+    if (files.paths.isEmpty())
+        output.rmdir(siteFilesFolder); // only when nothing else is in it
     return result;
 }
 
@@ -648,8 +887,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Turns a folder of mod files and a loader installer into the directory that the sync server "
-        u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\". With --new-key, makes the key pair "
-        u"that signs it; with --check, checks a published site over the network."_s);
+        u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\", and with --files the profile's "
+        u"other files. With --new-key, makes the key pair that signs it; with --check, checks a published "
+        u"site over the network."_s);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption modsOption(u"mods"_s, u"Folder whose files are the profile's mods."_s, u"dir"_s);
@@ -693,8 +933,20 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"no-password"_s,
         u"With --new-key: leave the secret key without a password, for an unattended publish; then the "
         u"file alone can sign."_s);
+    const QCommandLineOption filesOption(
+        u"files"_s,
+        u"Folder whose files players get in their profile folder at the same relative path "
+        u"(config/a.toml goes to config/a.toml), kept in step with the site. It must not hold a \"mods\" "
+        u"folder; hidden files and folders are skipped."_s,
+        u"dir"_s);
+    const QCommandLineOption onceOption(
+        u"once"_s,
+        u"With --files: the files whose path in that folder matches this pattern are installed only "
+        u"when missing and then left to the player (options.txt, options.*, config/*.toml). \"*\" and "
+        u"\"?\" stay within a folder, \"**\" spans folders. May be given more than once."_s,
+        u"pattern"_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-                       newKeyOption, noPasswordOption, checkOption, keyOption});
+                       filesOption, onceOption, newKeyOption, noPasswordOption, checkOption, keyOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -715,7 +967,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     if (parser.isSet(checkOption)) {
         QStringList otherOptions;
         for (const QCommandLineOption &option : {modsOption, loaderOption, loaderIdOption, argumentsOption,
-                                                 outputOption, signOption, newKeyOption, noPasswordOption}) {
+                                                 outputOption, signOption, filesOption, onceOption,
+                                                 newKeyOption, noPasswordOption}) {
             if (parser.isSet(option))
                 otherOptions << u"--"_s + option.names().first();
         }
@@ -734,8 +987,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (parser.isSet(newKeyOption)) {
         QStringList publishOptions;
-        for (const QCommandLineOption &option :
-             {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption}) {
+        for (const QCommandLineOption &option : {modsOption, loaderOption, loaderIdOption, argumentsOption,
+                                                 outputOption, signOption, filesOption, onceOption}) {
             if (parser.isSet(option))
                 publishOptions << u"--"_s + option.names().first();
         }
@@ -748,6 +1001,14 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (parser.isSet(noPasswordOption)) {
         err << u"--no-password goes with --new-key only.\nTry --help.\n"_s;
+        return 2;
+    }
+    if (parser.isSet(onceOption) && !parser.isSet(filesOption)) {
+        err << u"--once goes with --files only.\nTry --help.\n"_s;
+        return 2;
+    }
+    if (parser.isSet(filesOption) && parser.value(filesOption).isEmpty()) {
+        err << u"--files needs a folder.\nTry --help.\n"_s;
         return 2;
     }
     QStringList missing;
@@ -763,6 +1024,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
 
     Site site{parser.value(modsOption), parser.value(loaderOption), parser.value(loaderIdOption),
               parser.value(argumentsOption), parser.value(outputOption)};
+    site.filesDirectory = parser.value(filesOption);
+    site.onceGlobs = parser.values(onceOption);
     if (parser.isSet(signOption)) {
         site.secretKeyFile = parser.value(signOption);
         QFile keyFile(site.secretKeyFile);
@@ -785,11 +1048,22 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QString::number(count), count == 1 ? u"mod"_s : u"mods"_s, QString::number(result.newMods),
         QString::number(result.changedMods), QString::number(result.unchangedMods), quoted(site.loaderId),
         quoted(QDir::toNativeSeparators(QFileInfo(site.outputDirectory).absoluteFilePath())));
+    if (!site.filesDirectory.isEmpty()) {
+        const qsizetype files = result.files.size();
+        out << u"Published %1 %2 (%3 kept in step, %4 installed once; %5 new, %6 changed, %7 unchanged).\n"_s
+                   .arg(QString::number(files), files == 1 ? u"file"_s : u"files"_s,
+                        QString::number(files - result.onceFiles), QString::number(result.onceFiles),
+                        QString::number(result.newFiles), QString::number(result.changedFiles),
+                        QString::number(result.unchangedFiles));
+    }
     if (!result.removedMods.isEmpty())
         out << u"Removed from the site: "_s << result.removedMods.join(u", "_s) << u'\n';
-    out << (result.signedManifest ? u"Signed manifest number %1.\n"_s
-                                  : u"Wrote manifest number %1, unsigned.\n"_s)
-               .arg(result.sequence);
+    if (!result.removedFiles.isEmpty())
+        out << u"Removed from the site's files: "_s << result.removedFiles.join(u", "_s) << u'\n';
+    const QString fileListNote = site.filesDirectory.isEmpty() ? QString() : u" and its file list"_s;
+    out << (result.signedManifest ? u"Signed manifest number %1%2.\n"_s
+                                  : u"Wrote manifest number %1%2, unsigned.\n"_s)
+               .arg(QString::number(result.sequence), fileListNote);
     return 0;
 }
 

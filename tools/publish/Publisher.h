@@ -9,7 +9,8 @@
 class QTextStream;
 
 // Builds the directory that a sync server serves: "meta", "mods/", "loader.jar", "manifest" and,
-// when signing, "manifest.minisig".
+// when signing, "manifest.minisig"; with a files folder also "files/" and the "files" list (and
+// "files.minisig").
 namespace Publisher {
 
 struct Site
@@ -21,6 +22,8 @@ struct Site
     QString outputDirectory;
     QString secretKeyFile;        // minisign secret key that signs the manifest; empty: no signature
     QByteArray secretKeyPassword; // for a password-protected secret key
+    QString filesDirectory;       // the profile folder's other files; empty: no "files" list
+    QStringList onceGlobs;        // paths in filesDirectory to install once (SiteDocuments::globMatches)
 };
 
 struct Result
@@ -35,6 +38,12 @@ struct Result
     QStringList removedMods; // copies of mods the new "meta" no longer lists
     quint64 sequence = 0;    // of the manifest written
     bool signedManifest = false;
+    QStringList files; // the paths the new "files" lists, in its order; empty without a files folder
+    int onceFiles = 0;
+    int newFiles = 0;
+    int changedFiles = 0;
+    int unchangedFiles = 0;
+    QStringList removedFiles; // bodies the previous "files" listed and the new one does not
 };
 
 struct KeyPair
@@ -61,10 +70,11 @@ QString quoted(const QString &name);
 QByteArray metadataDocument(const QString &loaderId, const QString &installerArguments,
                             const QStringList &mods);
 
-// Checks everything first and writes nothing when anything is refused. Mods and loader.jar are
-// written before "meta", "manifest" and its signature, so a publish that fails half-way leaves the
-// previous "meta" naming files that are all still there. Afterwards it removes the mods that the
-// previous publish listed and this one does not, and nothing else.
+// Checks everything first and writes nothing when anything is refused. Mods, loader.jar and the
+// bodies of the files are written before "meta", "manifest" and its signature, then "files" and its
+// signature, so a publish that fails half-way leaves the previous documents naming files that are
+// all still there. Afterwards it removes the mods and files that the previous publish listed and
+// this one does not, and nothing else.
 Result publish(const Site &site);
 
 // The program's command line; returns the exit code: 0 published (or the key pair made, or the

@@ -1,5 +1,7 @@
 #include "SiteCheck.h"
 
+#include "FileList.h"
+
 #include "Manifest.h"
 #include "SiteDocuments.h"
 
@@ -68,9 +70,10 @@ private:
     QUrl urlOf(const QString &relativePath) const;
     Fetched fetch(const QString &relativePath, Keep keep, qint64 limit, int overallLimitMs);
     std::optional<QByteArray> fetchDocument(const QString &relativePath, qint64 limit, bool optional = false);
-    void checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected);
+    void checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected,
+                   const QString &lister = QStringLiteral("the manifest"));
     void checkCacheControl(const QString &relativePath, const Fetched &fetched);
-    void checkFurtherDocuments();
+    void checkFileList(const QByteArray &manifestBytes);
     void problem(const QString &relativePath, const QString &what);
 
     QNetworkAccessManager manager;
@@ -205,13 +208,14 @@ std::optional<QByteArray> Checker::fetchDocument(const QString &relativePath, qi
     return std::move(fetched.body);
 }
 
-void Checker::checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected)
+void Checker::checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected,
+                        const QString &lister)
 {
     // A byte beyond the listed size is enough to know it differs; the rest need not come.
     const Fetched fetched = fetch(relativePath, Keep::HashOnly, expected ? expected->size : -1, 0);
     if (!fetched.arrived) {
         if (expected && fetched.size > expected->size)
-            problem(relativePath, u"larger than the %1 bytes the manifest lists."_s.arg(expected->size));
+            problem(relativePath, u"larger than the %1 bytes %2 lists."_s.arg(expected->size).arg(lister));
         else
             problem(relativePath, failureText(fetched));
         return;
@@ -220,17 +224,35 @@ void Checker::checkFile(const QString &relativePath, const SiteDocuments::FileDi
         return; // the manifest's own problem says that it lacks this file
     if (fetched.size != expected->size)
         problem(relativePath,
-                u"%1 bytes, but the manifest lists %2."_s.arg(fetched.size).arg(expected->size));
+                u"%1 bytes, but %2 lists %3."_s.arg(fetched.size).arg(lister).arg(expected->size));
     else if (fetched.sha256 != expected->sha256)
-        problem(relativePath, u"other bytes than the manifest lists (its SHA-256 differs)."_s);
+        problem(relativePath, u"other bytes than %1 lists (its SHA-256 differs)."_s.arg(lister));
 }
 
-// Documents beside "meta" and "manifest" that the program reads when a site has them: so far their
-// caching is checked; what they list is checked here too once this tool reads them.
-void Checker::checkFurtherDocuments()
+// The profile's other files, when the site has them: the list as a player's program checks it
+// against the manifest just fetched, then every file it names.
+void Checker::checkFileList(const QByteArray &manifestBytes)
 {
-    for (const QString &name : {u"files"_s, u"files.minisig"_s})
-        fetchDocument(name, SiteDocuments::maxManifestSize, true);
+    const QString listName = SiteDocuments::fileListName;
+    const std::optional<QByteArray> list = fetchDocument(listName, SiteDocuments::maxFileListSize, true);
+    if (!list)
+        return;
+    std::optional<QByteArray> signature;
+    if (!publicKey.isEmpty()) {
+        signature = fetchDocument(SiteDocuments::fileListSignatureName, maxSignatureSize);
+        if (!signature)
+            return; // named above; without it nothing in the list can be trusted
+    }
+    const SiteDocuments::FileListCheck checked =
+        SiteDocuments::checkFileList(*list, signature ? &*signature : nullptr, publicKey, manifestBytes);
+    if (!checked.fileList) {
+        problem(listName, checked.error);
+        return;
+    }
+    for (const SiteDocuments::ListedFile &file : checked.fileList->files) {
+        const SiteDocuments::FileDigest digest{file.path, file.size, file.sha256};
+        checkFile(QString(SiteDocuments::fileBodiesFolder) + u'/' + file.path, &digest, u"the file list"_s);
+    }
 }
 
 SiteCheck::Report Checker::run()
@@ -270,8 +292,6 @@ SiteCheck::Report Checker::run()
             problem(u"manifest"_s, u"malformed: %1 (line %2)."_s.arg(error.reason, error.line));
     }
 
-    checkFurtherDocuments();
-
     checkFile(u"loader.jar"_s, manifest && manifest->loader ? &*manifest->loader : nullptr);
     // What the manifest lists is what was published; a meta that disagrees is reported above.
     QStringList mods;
@@ -283,6 +303,8 @@ SiteCheck::Report Checker::run()
     }
     for (const QString &mod : std::as_const(mods))
         checkFile(u"mods/"_s + mod, manifest ? manifest->mod(mod) : nullptr);
+    if (manifestBytes)
+        checkFileList(*manifestBytes);
     return report;
 }
 

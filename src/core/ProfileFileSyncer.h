@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FileList.h"
+#include "TransferQueue.h"
+
+#include <QDir>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+// Fetches the profile folder's listed files (config, resource packs, options.txt) through the
+// shared transfer queue, from "profile-files/<path>" below the site, each checked against the size
+// and SHA-256 the list gives.
+class ProfileFileSyncer : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProfileFileSyncer(const QDir &profileDir, QList<SiteDocuments::ListedFile> files, TransferQueue *queue,
+                      QObject *parent = nullptr);
+
+    // Creates the missing folders on the way to each file. Throws std::runtime_error naming the file
+    // when a folder on its way is a link or no folder, or cannot be created; nothing is queued then.
+    void prepareFolders() const;
+    // Queues every download; prepareFolders() must have run.
+    void downloadFiles();
+
+    const QList<SiteDocuments::ListedFile> &files() const { return toDownload; }
+    int filesToDownloadCount() const { return int(toDownload.size()); }
+    int filesDownloadedCount() const { return downloaded; }
+    qint64 bytesToDownload() const;
+
+signals:
+    // Once per started download, whatever its outcome; a failure is announced just before it. The
+    // last one comes only once the folders written to are synced to disk.
+    void fileDownloaded() const;
+    void fileDownloadFailed(const QString &message) const;
+
+private:
+    void onTransferFinished(int id, const QString &failure);
+
+    QDir profileDir;
+    const QList<SiteDocuments::ListedFile> toDownload;
+    TransferQueue *queue;
+    QSet<int> ownTransfers;
+    QSet<QString> foldersWritten;
+    int downloaded = 0;
+};
