@@ -74,7 +74,7 @@ void fetchDocument(const QString &relativePath, qint64 maxSize, DocumentHandler 
     // Compared with what was asked for: by now the reply's own url is the target already.
     QObject::connect(
         reply, &QNetworkReply::redirected, reply, [reply, state, asked = request.url()](const QUrl &target) {
-            if (NetworkErrors::isAllowedRedirect(asked, target)) {
+            if (SiteDocuments::isAllowedRedirect(asked, target)) {
                 emit reply->redirectAllowed();
                 return;
             }
@@ -153,17 +153,8 @@ bool matchesDigest(const QString &path, const SiteDocuments::FileDigest &digest)
         return true;
     if (info.size() != digest.size)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    Sha256 hash;
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(256 * 1024);
-        if (chunk.isEmpty())
-            return false;
-        hash.addData(chunk);
-    }
-    return hash.result() == digest.sha256;
+    const std::optional<QByteArray> sha256 = Sha256::ofFile(path);
+    return sha256 && *sha256 == digest.sha256;
 }
 
 // The order a folder listing sorted by name shows: letter case ignored, then respected.
@@ -519,8 +510,7 @@ ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manife
             // Null for a link or a folder: neither is ever taken from the record.
             const std::optional<FileSystem::FileStamp> before = FileSystem::fileStamp(path);
             const InstallRecord::Entry *recorded = record.find(QStringLiteral("mods/") + candidate.mod);
-            if (before && recorded && recorded->stamp == *before && recorded->sha256 == digest.sha256 &&
-                before->size == digest.size) {
+            if (before && recorded && recorded->vouchesFor(*before, digest.sha256, digest.size)) {
                 candidate.verifiedStamp = before;
                 return;
             }

@@ -29,6 +29,14 @@ public:
         QString path;                // relative to the profile folder, "/" between segments
         QByteArray sha256;           // 32 raw bytes
         FileSystem::FileStamp stamp; // its size is the file's
+
+        // Whether this entry alone shows that a file with that stamp holds the bytes sha256 and
+        // size describe: it was recorded with that very stamp and digest.
+        bool vouchesFor(const FileSystem::FileStamp &now, const QByteArray &expectedSha256,
+                        qint64 expectedSize) const
+        {
+            return stamp == now && sha256 == expectedSha256 && now.size == expectedSize;
+        }
     };
 
     // Paths are compared as the platform's file systems compare names: in NFC, and without regard

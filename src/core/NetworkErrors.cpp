@@ -2,7 +2,6 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QUrl>
 
 #include <algorithm>
 #include <iterator>
@@ -127,16 +126,6 @@ bool isTransient(const QNetworkReply *reply)
     default:
         return false;
     }
-}
-
-bool isAllowedRedirect(const QUrl &from, const QUrl &to)
-{
-    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    if (from.scheme() == to.scheme())
-        return from.port(from.scheme() == QLatin1String("https") ? 443 : 80) ==
-               to.port(to.scheme() == QLatin1String("https") ? 443 : 80);
-    return from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https");
 }
 
 } // namespace NetworkErrors

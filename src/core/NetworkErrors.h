@@ -3,7 +3,6 @@
 #include <QString>
 
 class QNetworkReply;
-class QUrl;
 
 // What went wrong with a reply, in words a player can act on.
 namespace NetworkErrors {
@@ -22,8 +21,5 @@ bool isSuccessStatus(int status);
 // The phrase that the HTTP standards give the status ("Not Found" for 404); empty for a status
 // without one.
 QString standardReasonPhrase(int status);
-
-// Redirects stay on the sync server: the same host and port, or from http to https on the same host.
-bool isAllowedRedirect(const QUrl &from, const QUrl &to);
 
 } // namespace NetworkErrors

@@ -29,19 +29,8 @@ std::optional<FileSystem::FileStamp> stampIfMatches(const QString &path, const Q
     const std::optional<FileSystem::FileStamp> before = FileSystem::fileStamp(path);
     if (!before || before->size != size)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    Sha256 hash;
-    qint64 read = 0;
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(256 * 1024);
-        if (chunk.isEmpty())
-            return std::nullopt;
-        read += chunk.size();
-        hash.addData(chunk);
-    }
-    if (read != size || hash.result() != sha256 || FileSystem::fileStamp(path) != before)
+    // A file that grew or shrank while it was read has another stamp afterwards.
+    if (Sha256::ofFile(path) != sha256 || FileSystem::fileStamp(path) != before)
         return std::nullopt;
     return before;
 }
@@ -71,8 +60,7 @@ void runChecks(const QDir &profileDir, std::vector<Check> &checks)
         pool.start([&check, &profileDir] {
             const QString absolute = profileDir.filePath(check.path);
             const std::optional<FileSystem::FileStamp> now = FileSystem::fileStamp(absolute);
-            if (now && check.recorded && check.recorded->stamp == *now &&
-                check.recorded->sha256 == check.sha256 && now->size == check.size) {
+            if (now && check.recorded && check.recorded->vouchesFor(*now, check.sha256, check.size)) {
                 check.stamp = now;
                 return;
             }

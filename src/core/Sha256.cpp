@@ -1,5 +1,8 @@
 #include "Sha256.h"
 
+#include <QFile>
+#include <QString>
+
 #if defined(CORVANE_HAVE_OPENSSL)
 #include <openssl/evp.h>
 #else
@@ -77,5 +80,20 @@ QByteArray Sha256::hash(QByteArrayView data)
 {
     Sha256 sha;
     sha.addData(data);
+    return sha.result();
+}
+
+std::optional<QByteArray> Sha256::ofFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Sha256 sha;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(256 * 1024);
+        if (chunk.isEmpty())
+            return std::nullopt;
+        sha.addData(chunk);
+    }
     return sha.result();
 }

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 
 #include <memory>
+#include <optional>
+
+class QString;
 
 // SHA-256 while a body streams in. Qt 6.4's QCryptographicHash uses the reference code, about
 // 150 MB/s here, which made hashing the largest cost of a sync; OpenSSL's libcrypto (which Qt's TLS
@@ -22,6 +25,8 @@ public:
     QByteArray result();
 
     static QByteArray hash(QByteArrayView data);
+    // The hash of the file's bytes, read in large chunks; nullopt when it cannot be read whole.
+    static std::optional<QByteArray> ofFile(const QString &path);
 
 private:
     struct State;

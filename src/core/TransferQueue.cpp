@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "NetworkErrors.h"
 #include "Sha256.h"
+#include "SiteDocuments.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -211,7 +212,7 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
         onReplyFinished(transfer);
     });
     connect(reply, &QNetworkReply::redirected, this, [this, transfer](const QUrl &target) {
-        if (NetworkErrors::isAllowedRedirect(transfer->url, target)) {
+        if (SiteDocuments::isAllowedRedirect(transfer->url, target)) {
             emit transfer->reply->redirectAllowed();
             return;
         }

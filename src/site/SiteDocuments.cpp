@@ -302,6 +302,16 @@ QString foldedName(const QString &name)
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
+bool isAllowedRedirect(const QUrl &from, const QUrl &to)
+{
+    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (from.scheme() == to.scheme())
+        return from.port(from.scheme() == u"https"_s ? 443 : 80) ==
+               to.port(to.scheme() == u"https"_s ? 443 : 80);
+    return from.scheme() == u"http"_s && to.scheme() == u"https"_s;
+}
+
 QString quoted(const QString &text, qsizetype maxLength)
 {
     QString shown = u"\""_s;

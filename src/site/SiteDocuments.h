@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -50,6 +51,10 @@ QString installerArgumentsProblem(const QString &arguments);
 // The form in which Windows and macOS see two names as one file: NFC, letter case folded. Two
 // different names with the same folded name cannot both be on a player's disk.
 QString foldedName(const QString &name);
+
+// Redirects stay on the site's server: the same host and port, or from http to https on the same
+// host. The program and corvane-publish --check follow the same ones.
+bool isAllowedRedirect(const QUrl &from, const QUrl &to);
 
 // The text in double quotes, control and invisible characters shown as escapes, cut to about
 // maxLength characters, for messages.

@@ -38,18 +38,6 @@ struct Fetched
 
 enum class Keep { Body, HashOnly };
 
-// Redirects stay on the site's server, as a player's program allows them: the same host and port,
-// or from http to https on the same host.
-bool isAllowedRedirect(const QUrl &from, const QUrl &to)
-{
-    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    if (from.scheme() == to.scheme())
-        return from.port(from.scheme() == u"https"_s ? 443 : 80) ==
-               to.port(to.scheme() == u"https"_s ? 443 : 80);
-    return from.scheme() == u"http"_s && to.scheme() == u"https"_s;
-}
-
 QString failureText(const Fetched &fetched)
 {
     return (fetched.missing ? u"missing: %1."_s : u"cannot be fetched: %1."_s).arg(fetched.failure);
@@ -121,7 +109,8 @@ Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit, int
         overall.start(overallLimitMs);
     QObject::connect(
         reply, &QNetworkReply::redirected, reply, [&, asked = request.url()](const QUrl &target) {
-            if (isAllowedRedirect(asked, target)) {
+            // Only the redirects a player's program follows.
+            if (SiteDocuments::isAllowedRedirect(asked, target)) {
                 emit reply->redirectAllowed();
                 return;
             }
