@@ -5,11 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
+#include <io.h>
 #include <qt_windows.h>
 #endif
 
@@ -27,6 +31,63 @@ bool syncDirectory(const QString &directoryPath)
 #else
     Q_UNUSED(directoryPath);
     return true;
+#endif
+}
+
+bool syncFile(int handle)
+{
+    if (handle < 0)
+        return false;
+#if defined(Q_OS_WIN)
+    return ::_commit(handle) == 0;
+#elif defined(Q_OS_LINUX)
+    return ::fdatasync(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
+bool syncFileSystemsOf(const QList<int> &handles)
+{
+#if defined(Q_OS_LINUX)
+    QList<dev_t> synced;
+    for (const int handle : handles) {
+        struct stat status;
+        if (::fstat(handle, &status) != 0)
+            return false;
+        if (synced.contains(status.st_dev))
+            continue;
+        if (::syncfs(handle) != 0)
+            return false;
+        synced.append(status.st_dev);
+    }
+    return true;
+#else
+    Q_UNUSED(handles);
+    return false;
+#endif
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *errorString)
+{
+#if defined(Q_OS_WIN)
+    // MOVEFILE_WRITE_THROUGH: the call returns once the rename is on disk.
+    const QString nativeFrom = QDir::toNativeSeparators(from);
+    const QString nativeTo = QDir::toNativeSeparators(to);
+    if (::MoveFileExW(reinterpret_cast<const wchar_t *>(nativeFrom.utf16()),
+                      reinterpret_cast<const wchar_t *>(nativeTo.utf16()),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (errorString)
+        *errorString = qt_error_string(int(::GetLastError()));
+    return false;
+#else
+    // rename() replaces a file at the new name atomically; QFile::rename() would refuse it.
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (errorString)
+        *errorString = qt_error_string(errno);
+    return false;
 #endif
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,20 @@ namespace FileSystem {
 // Makes the renames done inside directoryPath durable. A no-op where the platform has no directory
 // fsync (Windows, whose renames are journaled with the file). False when the sync failed.
 bool syncDirectory(const QString &directoryPath);
+
+// Makes the data of an open file durable (fdatasync, or _commit on Windows). False when it failed:
+// a full disk or an I/O error may only show here, when the data goes out.
+bool syncFile(int handle);
+
+// Writes out every file system that holds one of the open files in one call each (syncfs on
+// Linux), which costs one journal commit however many files there are; false where the platform
+// has no such call or it failed. A sync of each file afterwards is then cheap and still reports
+// that file's own write errors, which syncfs on older kernels does not.
+bool syncFileSystemsOf(const QList<int> &handles);
+
+// Renames from onto to in one step, replacing a file there (never a directory). False with the
+// system's reason in errorString when it could not.
+bool replaceFile(const QString &from, const QString &to, QString *errorString = nullptr);
 
 // Whether file names differ by letter case on this platform's usual file systems: not on Windows
 // (NTFS) nor macOS (APFS), yes elsewhere.

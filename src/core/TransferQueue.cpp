@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "NetworkErrors.h"
+#include "PartFile.h"
 #include "Sha256.h"
 #include "SiteDocuments.h"
 
@@ -10,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QThreadPool>
 #include <QTimer>
@@ -31,13 +31,12 @@ QString describeDuration(std::chrono::milliseconds duration)
 }
 
 // Qt reports a full disk as "Unknown error" on some paths; the player needs to hear which it is.
-QString describeFileError(const QFileDevice &file, const QDir &directory)
+QString describeFileError(const QString &reason, const QDir &directory)
 {
     const QStorageInfo storage(directory);
-    if (file.error() == QFileDevice::ResourceError ||
-        (storage.isValid() && storage.bytesAvailable() < 64 * 1024))
+    if (storage.isValid() && storage.bytesAvailable() < 64 * 1024)
         return QStringLiteral("the disk is full");
-    return file.errorString();
+    return reason;
 }
 
 bool isPlainFileName(const QString &name)
@@ -78,22 +77,37 @@ struct TransferQueue::Transfer
     int sentInEpoch = 0;
 
     QNetworkReply *reply = nullptr;
-    std::shared_ptr<QSaveFile> file;
+    // Kept across tries, with the hash of its bytes, so that a cut transfer continues.
+    std::shared_ptr<PartFile> part;
     Sha256 hash;
-    qint64 received = 0;
+    // What the server's first whole answer said the file was (a strong ETag, else Last-Modified);
+    // a range is asked for only on that condition, so a file changed meanwhile starts over.
+    QByteArray validator;
+    // The part's size when this try asked for the rest; -1 when it asked for the whole file.
+    qint64 rangeStart = -1;
+    // The most bytes the part has held: a try that goes beyond it made progress.
+    qint64 furthest = 0;
+    qint64 receivedThisTry = 0;
+    qint64 savedSize = 0;
     qint64 receivedAtLastCheck = 0;
+    // Set once the answer's status and headers were looked at.
+    bool answerAccepted = false;
+    // Whether the part holds bytes of more than one answer.
+    bool continued = false;
     QTimer *speedTimer = nullptr;
     QTimer *retryTimer = nullptr;
     // Set when this program ends the reply itself, before it aborts it.
     QString failure;
     bool failureIsTransient = false;
+
+    qint64 received() const { return part ? part->size() : 0; }
 };
 
 TransferQueue::TransferQueue(QObject *parent)
     : QObject(parent)
     , commitPool(std::make_unique<QThreadPool>())
 {
-    commitPool->setMaxThreadCount(maxInFlight);
+    commitPool->setMaxThreadCount(1);
     // Certificate checks stay on; only redirects are decided here.
     manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     holdTimer.setSingleShot(true);
@@ -155,34 +169,38 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
 {
     ++transfer->tries;
     transfer->sentInEpoch = busyState.epoch;
-    transfer->received = 0;
-    transfer->receivedAtLastCheck = 0;
+    transfer->receivedThisTry = 0;
+    transfer->answerAccepted = false;
     transfer->failure.clear();
     transfer->failureIsTransient = false;
-    transfer->hash.reset();
 
-    // QSaveFile::open() follows a link under the target's name and then writes wherever it points,
-    // a broken link's missing target included. Every file this program writes passes here, so the
-    // link goes first and the new file takes the link's own name; what it pointed to stays as it is.
-    const QString target = transfer->directory.filePath(transfer->fileName);
     QString problem;
-    if (FileSystem::isLink(QFileInfo(target))) {
-        QString linkError;
-        if (FileSystem::removeLink(target, &linkError))
-            qInfo().noquote() << QStringLiteral(
-                                     "Removed the link \"%1\"; the downloaded file takes its place.")
-                                     .arg(transfer->shownName);
-        else
-            problem = QStringLiteral("a link of that name is in its place and could not be removed (%1)")
-                          .arg(linkError);
-    }
-    if (problem.isEmpty()) {
-        // The temporary file exists only while the transfer runs: thousands of waiting mods must not
-        // hold thousands of open files.
-        transfer->file = std::make_shared<QSaveFile>(target);
-        if (!transfer->file->open(QIODevice::WriteOnly))
-            problem = QStringLiteral("the file could not be written (%1)")
-                          .arg(describeFileError(*transfer->file, transfer->directory));
+    if (!transfer->part) {
+        // Opening a file under the target's name would follow a link there and write wherever it
+        // points, a broken link's missing target included. Every file this program writes passes
+        // here, so the link goes first and the new file takes the link's own name; what it pointed
+        // to stays as it is.
+        const QString target = transfer->directory.filePath(transfer->fileName);
+        if (FileSystem::isLink(QFileInfo(target))) {
+            QString linkError;
+            if (FileSystem::removeLink(target, &linkError))
+                qInfo().noquote() << QStringLiteral(
+                                         "Removed the link \"%1\"; the downloaded file takes its place.")
+                                         .arg(transfer->shownName);
+            else
+                problem = QStringLiteral("a link of that name is in its place and could not be removed (%1)")
+                              .arg(linkError);
+        }
+        if (problem.isEmpty()) {
+            auto part = std::make_shared<PartFile>(target);
+            if (const QString reason = part->open(); !reason.isEmpty())
+                problem = QStringLiteral("the file could not be written (%1)")
+                              .arg(describeFileError(reason, transfer->directory));
+            else
+                transfer->part = std::move(part);
+        }
+        transfer->hash.reset();
+        transfer->validator.clear();
     }
     if (!problem.isEmpty()) {
         QMetaObject::invokeMethod(
@@ -199,12 +217,25 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     // Asking for the bytes as they are means Qt never inflates a body behind our back, so the
     // length check below always applies: a cut-off compressed body cannot pass as whole.
     request.setRawHeader("Accept-Encoding", "identity");
+    transfer->rangeStart = -1;
+    if (transfer->received() > 0 && !transfer->validator.isEmpty()) {
+        transfer->rangeStart = transfer->received();
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(transfer->rangeStart) + '-');
+        request.setRawHeader("If-Range", transfer->validator);
+    } else if (transfer->received() > 0) {
+        // Nothing to continue on: without a validator the rest could belong to another file.
+        if (!startOver(transfer))
+            return;
+    }
     QNetworkReply *reply = manager.get(request);
     transfer->reply = reply;
     // Without a limit Qt's network thread reads as fast as the server sends and queues every chunk
     // for this thread: a file arriving faster than the disk takes it piles up in memory.
     reply->setReadBufferSize(readBufferSize);
 
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, transfer] {
+        onAnswer(transfer);
+    });
     connect(reply, &QIODevice::readyRead, this, [this, transfer] {
         onReadyRead(transfer);
     });
@@ -222,6 +253,7 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
         transfer->reply->abort();
     });
 
+    transfer->receivedAtLastCheck = transfer->received();
     transfer->speedTimer = new QTimer(this);
     transfer->speedTimer->setInterval(currentSettings.speedWindow);
     connect(transfer->speedTimer, &QTimer::timeout, this, [this, transfer] {
@@ -230,35 +262,106 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     transfer->speedTimer->start();
 }
 
+bool TransferQueue::startOver(const std::shared_ptr<Transfer> &transfer)
+{
+    const qint64 dropped = transfer->received();
+    if (const QString reason = transfer->part->truncate(); !reason.isEmpty()) {
+        transfer->failure = QStringLiteral("the file could not be written (%1)")
+                                .arg(describeFileError(reason, transfer->directory));
+        if (transfer->reply)
+            transfer->reply->abort();
+        else
+            QMetaObject::invokeMethod(
+                this,
+                [this, transfer] {
+                    fail(transfer, transfer->failure, false);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+    transfer->hash.reset();
+    transfer->validator.clear();
+    transfer->continued = false;
+    // The progress shows the bytes that count, not those thrown away.
+    receivedTotal -= dropped;
+    if (dropped > 0)
+        emit bytesReceivedChanged(receivedTotal);
+    return true;
+}
+
+void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
+{
+    QNetworkReply *reply = transfer->reply;
+    if (!reply || transfer->answerAccepted || !transfer->failure.isEmpty())
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Redirects and error pages are no part of the file; the finished reply tells what they were.
+    if (status < 200 || status > 299)
+        return;
+    transfer->answerAccepted = true;
+    if (transfer->rangeStart >= 0 && status == 206) {
+        // "bytes START-END/TOTAL": only the rest of this very file, from where the part ends, fits.
+        const QByteArray range = reply->rawHeader("Content-Range").trimmed();
+        const qsizetype dash = range.indexOf('-');
+        bool isNumber = false;
+        const qint64 start =
+            range.startsWith("bytes ") && dash > 6 ? range.mid(6, dash - 6).toLongLong(&isNumber) : -1;
+        if (!isNumber || start != transfer->rangeStart) {
+            transfer->failure = QStringLiteral("the sync server sent another part of it than was asked for");
+            transfer->failureIsTransient = true;
+            // The next try asks for the whole file.
+            transfer->validator.clear();
+            reply->abort();
+            return;
+        }
+        transfer->continued = true;
+        qInfo().noquote() << QStringLiteral("Continuing \"%1\" from byte %2.")
+                                 .arg(transfer->shownName)
+                                 .arg(transfer->rangeStart);
+        return;
+    }
+    // A whole answer: to a first request, or to a range request the server would not honour
+    // (ignored, or the file changed since).
+    if (transfer->received() > 0 && !startOver(transfer))
+        return;
+    transfer->rangeStart = -1;
+    const QByteArray etag = reply->rawHeader("ETag").trimmed();
+    // A weak tag may not make a range conditional; a date may.
+    if (!etag.isEmpty() && !etag.startsWith("W/"))
+        transfer->validator = etag;
+    else
+        transfer->validator = reply->rawHeader("Last-Modified").trimmed();
+}
+
 void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
 {
     QNetworkReply *reply = transfer->reply;
     if (!reply || !transfer->failure.isEmpty())
         return;
+    onAnswer(transfer);
     QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty())
+    if (chunk.isEmpty() || !transfer->failure.isEmpty())
         return;
     // An error page is no part of the file: its status, not its length, is what the player hears.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && (status < 200 || status > 299))
+    if (!transfer->answerAccepted)
         return;
-    if (transfer->expected && transfer->received + chunk.size() > transfer->expected->size) {
+    if (transfer->expected && transfer->received() + chunk.size() > transfer->expected->size) {
         transfer->failure =
             QStringLiteral("the sync server sent more than the %1 bytes that the site announces")
                 .arg(transfer->expected->size);
         reply->abort();
         return;
     }
-    if (transfer->file->write(chunk) != chunk.size()) {
+    if (const QString reason = transfer->part->write(chunk); !reason.isEmpty()) {
         transfer->failure = QStringLiteral("the file could not be written (%1)")
-                                .arg(describeFileError(*transfer->file, transfer->directory));
+                                .arg(describeFileError(reason, transfer->directory));
         reply->abort();
         return;
     }
     // Only a body the site announced is hashed: a site without a manifest costs nothing here.
     if (transfer->expected)
         transfer->hash.addData(chunk);
-    transfer->received += chunk.size();
+    transfer->receivedThisTry += chunk.size();
     receivedTotal += chunk.size();
     emit bytesReceivedChanged(receivedTotal);
 }
@@ -267,8 +370,8 @@ void TransferQueue::checkSpeed(const std::shared_ptr<Transfer> &transfer)
 {
     if (!transfer->reply || !transfer->failure.isEmpty())
         return;
-    if (transfer->received - transfer->receivedAtLastCheck >= currentSettings.minimumBytes) {
-        transfer->receivedAtLastCheck = transfer->received;
+    if (transfer->received() - transfer->receivedAtLastCheck >= currentSettings.minimumBytes) {
+        transfer->receivedAtLastCheck = transfer->received();
         return;
     }
     transfer->failure = QStringLiteral("the sync server sent fewer than %1 bytes in %2")
@@ -292,6 +395,12 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                     true);
     if (const QString problem = NetworkErrors::describe(reply); !problem.isEmpty()) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // The part may already hold the whole file, or the file shrank: the next try asks for all.
+        if (status == 416 && transfer->rangeStart >= 0) {
+            if (!startOver(transfer))
+                return fail(transfer, transfer->failure, false);
+            return fail(transfer, problem, true);
+        }
         return fail(transfer, problem, NetworkErrors::isTransient(reply), retryAfter(reply),
                     status == 429 || status == 503);
     }
@@ -304,22 +413,31 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                     false);
     // Qt reports a connection that closes early as an error on some paths but not on others.
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && transfer->received < announced.toLongLong())
+    if (announced.isValid() && transfer->receivedThisTry < announced.toLongLong())
         return fail(transfer,
                     QStringLiteral("the sync server closed the connection before the file was complete"),
                     true);
     if (transfer->expected) {
-        if (transfer->received != transfer->expected->size)
+        if (transfer->received() != transfer->expected->size)
             return fail(transfer,
                         QStringLiteral("it has %1 bytes, not the %2 that the site announces")
-                            .arg(transfer->received)
+                            .arg(transfer->received())
                             .arg(transfer->expected->size),
                         true);
-        if (transfer->hash.result() != transfer->expected->sha256)
+        if (transfer->hash.result() != transfer->expected->sha256) {
+            // Pieces of two versions of the file, joined across a change the validator missed:
+            // once more from the start.
+            if (transfer->continued) {
+                transfer->continued = false;
+                if (!startOver(transfer))
+                    return fail(transfer, transfer->failure, false);
+                return fail(transfer, QStringLiteral("its pieces did not add up to the published file"), true);
+            }
             return fail(transfer,
                         QStringLiteral("its contents differ from what the server owner published (SHA-256 "
                                        "mismatch)"),
                         false);
+        }
     }
     commit(transfer);
 }
@@ -336,8 +454,10 @@ void TransferQueue::release(const std::shared_ptr<Transfer> &transfer)
     transfer->speedTimer = nullptr;
     delete transfer->retryTimer;
     transfer->retryTimer = nullptr;
-    // An uncommitted QSaveFile deletes its temporary file when destroyed.
-    transfer->file.reset();
+    // A part with nothing in it is no use to a later try; many transfers held back by a busy server
+    // must not hold as many open files.
+    if (transfer->part && transfer->part->size() == 0)
+        transfer->part.reset();
     running.removeOne(transfer);
 }
 
@@ -347,19 +467,25 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
     if (busy && transient)
         return backOff(transfer, reason, serverDelay);
     release(transfer);
+    // A try that got further than any before, on a file the next try can continue, does not count:
+    // a large file on a link that drops now and then still arrives, a piece at a time.
+    if (transient && !transfer->validator.isEmpty() && transfer->received() > transfer->furthest) {
+        transfer->furthest = transfer->received();
+        --transfer->tries;
+    }
     if (!transient || transfer->tries >= maxTries) {
         finish(transfer, reason);
         startNext();
         return;
     }
 
-    std::chrono::milliseconds delay = currentSettings.retryDelay * (1 << (transfer->tries - 1));
+    std::chrono::milliseconds delay = currentSettings.retryDelay * (1 << qMax(transfer->tries - 1, 0));
     // Jitter spreads a crowd of players that failed together, so they don't all come back at once.
     delay =
         std::chrono::milliseconds(qint64(delay.count() * (0.5 + QRandomGenerator::global()->bounded(1.0))));
     if (serverDelay > 0ms)
         delay = qMin(serverDelay, currentSettings.maxRetryAfter);
-    emit retrying(transfer->shownName, transfer->tries + 1, reason);
+    emit retrying(transfer->shownName, qMax(transfer->tries, 1) + 1, reason);
 
     transfer->retryTimer = new QTimer(this);
     transfer->retryTimer->setSingleShot(true);
@@ -434,26 +560,51 @@ void TransferQueue::onArrived(const std::shared_ptr<Transfer> &transfer)
 
 void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
 {
-    std::shared_ptr<QSaveFile> file = std::move(transfer->file);
+    std::shared_ptr<PartFile> part = std::move(transfer->part);
+    transfer->savedSize = part->size();
     release(transfer);
     onArrived(transfer);
     startNext();
+    arrived.push_back({transfer, std::move(part)});
+    commitArrived();
+}
 
+void TransferQueue::commitArrived()
+{
+    if (commitRunning || arrived.empty())
+        return;
+    commitRunning = true;
+    // Everything that arrived while the last batch was being synced goes together: one sync of the
+    // file system serves them all, where a sync per file made many small files cost milliseconds
+    // each.
+    auto batch = std::make_shared<std::vector<Arrival>>(std::move(arrived));
+    arrived.clear();
     const int startedIn = generation;
-    commitPool->start([this, transfer, file, startedIn] {
-        QString problem;
-        // QSaveFile::commit() in Qt 6.4 ignores a failed final flush: a full disk would leave a
-        // short file under the real name. Flushing first catches it.
-        if (!file->flush() || !file->commit()) {
-            problem = QStringLiteral("the file could not be saved (%1)")
-                          .arg(describeFileError(*file, transfer->directory));
-            file->cancelWriting();
+    commitPool->start([this, batch, startedIn] {
+        QList<int> handles;
+        for (const Arrival &arrival : *batch)
+            handles.append(arrival.part->handle());
+        FileSystem::syncFileSystemsOf(handles);
+        QStringList problems;
+        for (const Arrival &arrival : *batch) {
+            // After the file system's sync this finds nothing left to write, but it still reports
+            // an error in writing out this file's data, such as a full disk.
+            QString reason = arrival.part->sync();
+            if (reason.isEmpty())
+                reason = arrival.part->commit();
+            problems.append(reason.isEmpty() ? QString()
+                                             : QStringLiteral("the file could not be saved (%1)")
+                                                   .arg(describeFileError(reason, arrival.transfer->directory)));
         }
         QMetaObject::invokeMethod(
             this,
-            [this, transfer, file, startedIn, problem] {
-                if (startedIn == generation)
-                    finish(transfer, problem);
+            [this, batch, startedIn, problems] {
+                commitRunning = false;
+                if (startedIn == generation) {
+                    for (qsizetype index = 0; index < qsizetype(batch->size()); ++index)
+                        finish(batch->at(index).transfer, problems.at(index));
+                }
+                commitArrived();
             },
             Qt::QueuedConnection);
     });
@@ -461,10 +612,11 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
 
 void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
 {
+    transfer->part.reset();
     if (reason.isEmpty()) {
         qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).")
                                  .arg(transfer->shownName)
-                                 .arg(transfer->received);
+                                 .arg(transfer->savedSize);
         emit transferFinished(transfer->id, QString());
         return;
     }
@@ -484,11 +636,17 @@ void TransferQueue::abort()
     holdTimer.stop();
     busyState = {};
     const auto active = running;
-    for (const auto &transfer : active)
+    for (const auto &transfer : active) {
         release(transfer);
-    for (const auto &transfer : waiting)
+        transfer->part.reset();
+    }
+    for (const auto &transfer : waiting) {
         release(transfer);
+        transfer->part.reset();
+    }
     waiting.clear();
+    // Arrived files not yet in a batch never take their names.
+    arrived.clear();
     // Retries waiting on their timers are held only by the timers' handlers.
     const auto timers = findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
     for (QTimer *timer : timers)

@@ -14,17 +14,20 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class PartFile;
 class QThreadPool;
 
 // The one way this program fetches files. Every transfer streams into a temporary file beside its
 // target, which takes the real name only once the transfer proved good (status, whole body, the
-// size and hash the site announced) and the bytes are on disk. A link under the target's name is
-// replaced, never written through. At most maxInFlight transfers run at
+// size and hash the site announced) and the bytes are on disk. A transfer cut off continues where
+// it stopped when the server can send the rest of the same file (Range with If-Range). A link
+// under the target's name is replaced, never written through. At most maxInFlight transfers run at
 // once; the rest wait, and their timeouts do not run while they wait. Transient failures are tried
 // again. A busy server (429, 503) holds back the whole queue for a while and narrows it, as one
-// player's six requests at a full server only take turns from the crowd. Commits run on a small
-// thread pool, so fsync never blocks the interface.
+// player's six requests at a full server only take turns from the crowd. Commits run in batches on
+// a thread of their own, so syncing never blocks the interface.
 class TransferQueue : public QObject
 {
     Q_OBJECT
@@ -100,6 +103,8 @@ private:
 
     void startNext();
     void send(const std::shared_ptr<Transfer> &transfer);
+    void onAnswer(const std::shared_ptr<Transfer> &transfer);
+    bool startOver(const std::shared_ptr<Transfer> &transfer);
     void onReadyRead(const std::shared_ptr<Transfer> &transfer);
     void onReplyFinished(const std::shared_ptr<Transfer> &transfer);
     void checkSpeed(const std::shared_ptr<Transfer> &transfer);
@@ -109,12 +114,21 @@ private:
                  std::chrono::milliseconds serverDelay);
     void onArrived(const std::shared_ptr<Transfer> &transfer);
     void commit(const std::shared_ptr<Transfer> &transfer);
+    void commitArrived();
     void finish(const std::shared_ptr<Transfer> &transfer, const QString &reason);
     void release(const std::shared_ptr<Transfer> &transfer);
 
     Settings currentSettings;
     QNetworkAccessManager manager;
     std::unique_ptr<QThreadPool> commitPool;
+    // Files checked and waiting for the next batch to sync and rename them.
+    struct Arrival
+    {
+        std::shared_ptr<Transfer> transfer;
+        std::shared_ptr<PartFile> part;
+    };
+    std::vector<Arrival> arrived;
+    bool commitRunning = false;
     std::deque<std::shared_ptr<Transfer>> waiting;
     QList<std::shared_ptr<Transfer>> running;
     int nextId = 0;

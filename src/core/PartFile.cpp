@@ -1,0 +1,93 @@
+#include "PartFile.h"
+
+#include "FileSystem.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+namespace {
+
+// Qt's own error strings for a failed write or sync are often "Unknown error", while errno still
+// says "No space left on device".
+QString reasonOf(const QFile &file, int systemCode)
+{
+    if (systemCode != 0)
+        return qt_error_string(systemCode);
+    return file.errorString();
+}
+
+} // namespace
+
+PartFile::PartFile(QString targetPath)
+    : target(std::move(targetPath))
+{
+}
+
+PartFile::~PartFile()
+{
+    if (committed || file.fileName().isEmpty())
+        return;
+    file.close();
+    file.remove();
+}
+
+QString PartFile::open()
+{
+    // NewOnly creates the file or fails; it never opens one that is there, nor follows a link
+    // planted under the chosen name.
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString candidate = QStringLiteral("%1.%2.part")
+                                      .arg(target)
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        file.setFileName(candidate);
+        errno = 0;
+        // Unbuffered: the reply's chunks go straight to the file, without another copy.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return {};
+        const int code = errno;
+        file.setFileName(QString());
+        if (code != EEXIST)
+            return reasonOf(file, code);
+    }
+    return QStringLiteral("no unused temporary name was found");
+}
+
+QString PartFile::write(QByteArrayView bytes)
+{
+    errno = 0;
+    const qint64 count = file.write(bytes.data(), bytes.size());
+    if (count != bytes.size())
+        return reasonOf(file, errno);
+    written += count;
+    return {};
+}
+
+QString PartFile::truncate()
+{
+    errno = 0;
+    if (!file.resize(0) || !file.seek(0))
+        return reasonOf(file, errno);
+    written = 0;
+    return {};
+}
+
+QString PartFile::sync()
+{
+    errno = 0;
+    if (!FileSystem::syncFile(file.handle()))
+        return reasonOf(file, errno);
+    return {};
+}
+
+QString PartFile::commit()
+{
+    // Windows renames only a closed file.
+    file.close();
+    QString reason;
+    if (!FileSystem::replaceFile(file.fileName(), target, &reason))
+        return reason;
+    committed = true;
+    return {};
+}
