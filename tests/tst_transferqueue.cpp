@@ -81,6 +81,8 @@ private slots:
     void waitingDoesNotCountAgainstTheTimeout();
     void transientFailuresAreTriedAgain_data();
     void transientFailuresAreTriedAgain();
+    void cutTransfersContinue_data();
+    void cutTransfersContinue();
     void statusIsNamedByItsStandardPhrase_data();
     void statusIsNamedByItsStandardPhrase();
     void retryAfterIsHonoured();
@@ -170,6 +172,75 @@ void TestTransferQueue::transientFailuresAreTriedAgain()
     QCOMPARE(retrying.count(), requests - 1);
     QCOMPARE(TestHome::listDirectory(dir().path()),
              failure.isEmpty() ? QStringList{u"mod.jar"_s} : QStringList{});
+}
+
+void TestTransferQueue::cutTransfersContinue_data()
+{
+    QTest::addColumn<QList<Response>>("answers");
+    QTest::addColumn<QByteArray>("published");     // what the site announces and must arrive
+    QTest::addColumn<QList<QByteArray>>("ranges"); // the Range header of each request
+    QTest::addColumn<double>("servedFactor");      // body bytes sent, at most, per published byte
+
+    const qsizetype size = 1024 * 1024;
+    const qsizetype piece = 128 * 1024;
+    const QByteArray body = bodyOf(u"pack"_s, size);
+    const QByteArray etag = "ETag: \"v1\"";
+    const auto cutEveryPiece = [&](const QByteArray &validator) {
+        return Response{200, body, Behaviour::ShortBody, piece, 0, {validator}, {}, true};
+    };
+    QList<QByteArray> everyPiece{""};
+    for (qsizetype start = piece; start < size; start += piece)
+        everyPiece.append("bytes=" + QByteArray::number(start) + '-');
+
+    // Eight cuts in a row: far more than the three tries, but each one brought new bytes.
+    QTest::newRow("cut every 128 KB, strong ETag")
+        << QList<Response>{cutEveryPiece(etag)} << body << everyPiece << 1.0;
+    QTest::newRow("cut every 128 KB, Last-Modified")
+        << QList<Response>{cutEveryPiece("Last-Modified: Wed, 16 Dec 2026 10:00:00 GMT")} << body
+        << everyPiece << 1.0;
+    // A server that ignores Range answers 200 with the whole file: it is taken from the start.
+    QTest::newRow("ranges ignored") << QList<Response>{{200, body, Behaviour::ShortBody, piece, 0, {etag}},
+                                                       {200, body, Behaviour::Normal, 0, 0, {etag}}}
+                                    << body << QList<QByteArray>{"", "bytes=131072-"} << 1.125;
+    // A weak tag may not make a range conditional: the second try asks for the whole file.
+    QTest::newRow("weak ETag")
+        << QList<Response>{{200, body, Behaviour::ShortBody, piece, 0, {"ETag: W/\"v1\""}, {}, true},
+                           {200, body, Behaviour::Normal, 0, 0, {"ETag: W/\"v1\""}, {}, true}}
+        << body << QList<QByteArray>{"", ""} << 1.125;
+    // The file changed between the tries: If-Range no longer matches, the new file comes whole.
+    const QByteArray changed = bodyOf(u"pack-2"_s, size);
+    QTest::newRow("file changed meanwhile")
+        << QList<Response>{cutEveryPiece(etag),
+                           {200, changed, Behaviour::Normal, 0, 0, {"ETag: \"v2\""}, {}, true}}
+        << changed << QList<QByteArray>{"", "bytes=131072-"} << 1.125;
+    // A 206 for another offset than asked must not be joined on: the next try asks for it all.
+    Response wrongRange = cutEveryPiece(etag);
+    wrongRange.behaviour = Behaviour::Normal;
+    wrongRange.rangeOffsetError = 1;
+    QTest::newRow("206 from the wrong offset")
+        << QList<Response>{cutEveryPiece(etag), wrongRange, {200, body, Behaviour::Normal, 0, 0, {etag}}}
+        << body << QList<QByteArray>{"", "bytes=131072-", ""} << 2.0;
+}
+
+void TestTransferQueue::cutTransfersContinue()
+{
+    QFETCH(QList<Response>, answers);
+    QFETCH(QByteArray, published);
+    QFETCH(QList<QByteArray>, ranges);
+    QFETCH(double, servedFactor);
+    server.serveInTurn(u"/pack.zip"_s, answers);
+
+    Batch batch;
+    batch.queue.enqueue(urlOf(u"/pack.zip"_s), dir(), u"pack.zip"_s, expectedOf(published));
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(batch.results.value(0), QString());
+    QCOMPARE(TestHome::readFile(dir().filePath(u"pack.zip"_s)), published);
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{u"pack.zip"_s});
+    QCOMPARE(server.rangesAsked(), ranges);
+    QVERIFY2(server.bodyBytesSent() <= qint64(servedFactor * published.size()),
+             qPrintable(u"%1 bytes served"_s.arg(server.bodyBytesSent())));
+    // The progress counts the file once, whatever was thrown away on the way.
+    QCOMPARE(batch.queue.bytesReceived(), qint64(published.size()));
 }
 
 void TestTransferQueue::statusIsNamedByItsStandardPhrase_data()
@@ -418,10 +489,10 @@ void TestTransferQueue::redirects_data()
     QTest::newRow("relative") << "/elsewhere/mod.jar"_ba << QString();
     QTest::newRow("another port")
         << "http://127.0.0.1:5001/mod.jar"_ba
-        << uR"(Could not download "mod.jar": the sync server redirected it to another server (http://127.0.0.1:5001/mod.jar), which is not followed.)"_s;
+        << uR"(Could not download "mod.jar": the sync server redirected it to another server ("http://127.0.0.1:5001/mod.jar"), which is not followed.)"_s;
     QTest::newRow("another host")
         << "http://127.0.0.2:5000/mod.jar"_ba
-        << uR"(Could not download "mod.jar": the sync server redirected it to another server (http://127.0.0.2:5000/mod.jar), which is not followed.)"_s;
+        << uR"(Could not download "mod.jar": the sync server redirected it to another server ("http://127.0.0.2:5000/mod.jar"), which is not followed.)"_s;
 }
 
 void TestTransferQueue::redirects()

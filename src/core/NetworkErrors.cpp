@@ -77,44 +77,53 @@ QString standardReasonPhrase(int status)
 QString describe(const QNetworkReply *reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return describe(status.isValid() ? status.toInt() : 0, reply->error(), reply->errorString(),
+                    reply->url().host());
+}
+
+QString describe(int status, QNetworkReply::NetworkError error, const QString &errorString,
+                 const QString &host)
+{
     // A good status with an error means the body went wrong after the headers: the status says
     // nothing then.
-    if (status.isValid() && !isSuccessStatus(status.toInt())) {
+    if (status != 0 && !isSuccessStatus(status)) {
         // Never the server's own phrase: the status line is not signed, and whatever it says would
         // reach the player's error box.
-        const QString phrase = standardReasonPhrase(status.toInt());
-        return phrase.isEmpty()
-                   ? QStringLiteral("the sync server answered %1").arg(status.toInt())
-                   : QStringLiteral("the sync server answered %1 %2").arg(status.toInt()).arg(phrase);
+        const QString phrase = standardReasonPhrase(status);
+        return phrase.isEmpty() ? QStringLiteral("the sync server answered %1").arg(status)
+                                : QStringLiteral("the sync server answered %1 %2").arg(status).arg(phrase);
     }
-    switch (reply->error()) {
+    switch (error) {
     case QNetworkReply::NoError:
         return {};
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("the sync server refused the connection (is it running?)");
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("the sync server's host \"%1\" could not be found").arg(reply->url().host());
+        return QStringLiteral("the sync server's host \"%1\" could not be found").arg(host);
     case QNetworkReply::RemoteHostClosedError:
         return QStringLiteral("the sync server closed the connection before the file was complete");
     case QNetworkReply::SslHandshakeFailedError:
         return QStringLiteral("the sync server's certificate could not be verified, so the connection is not "
                               "safe (%1)")
-            .arg(reply->errorString());
+            .arg(errorString);
     case QNetworkReply::TooManyRedirectsError:
         return QStringLiteral("the sync server redirected too many times");
     default:
-        return reply->errorString();
+        return errorString;
     }
 }
 
 bool isTransient(const QNetworkReply *reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !isSuccessStatus(status.toInt())) {
-        const int code = status.toInt();
-        return code == 408 || code == 429 || (code >= 500 && code <= 599);
-    }
-    switch (reply->error()) {
+    return isTransient(status.isValid() ? status.toInt() : 0, reply->error());
+}
+
+bool isTransient(int status, QNetworkReply::NetworkError error)
+{
+    if (status != 0 && !isSuccessStatus(status))
+        return status == 408 || status == 429 || (status >= 500 && status <= 599);
+    switch (error) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::TimeoutError:

@@ -8,8 +8,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QThreadPool>
@@ -39,6 +37,11 @@ QString describeFileError(const QString &reason, const QDir &directory)
     return reason;
 }
 
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
@@ -47,9 +50,9 @@ bool isPlainFileName(const QString &name)
 }
 
 // Seconds, or an HTTP date; zero when absent or unreadable.
-std::chrono::milliseconds retryAfter(const QNetworkReply *reply)
+std::chrono::milliseconds retryAfter(const HttpExchange *reply)
 {
-    const QByteArray value = reply->rawHeader("Retry-After").trimmed();
+    const QByteArray value = reply->header("Retry-After");
     if (value.isEmpty())
         return 0ms;
     bool isNumber = false;
@@ -76,7 +79,10 @@ struct TransferQueue::Transfer
     // The queue's busy epoch when it was last sent.
     int sentInEpoch = 0;
 
-    QNetworkReply *reply = nullptr;
+    HttpExchange *reply = nullptr;
+    // Where this try's request went: the file's URL, or where the server redirected it.
+    QUrl currentUrl;
+    int redirects = 0;
     // Kept across tries, with the hash of its bytes, so that a cut transfer continues.
     std::shared_ptr<PartFile> part;
     Sha256 hash;
@@ -108,8 +114,6 @@ TransferQueue::TransferQueue(QObject *parent)
     , commitPool(std::make_unique<QThreadPool>())
 {
     commitPool->setMaxThreadCount(1);
-    // Certificate checks stay on; only redirects are decided here.
-    manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     holdTimer.setSingleShot(true);
     connect(&holdTimer, &QTimer::timeout, this, &TransferQueue::startNext);
 }
@@ -212,46 +216,15 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
         return;
     }
 
-    QNetworkRequest request(transfer->url);
-    request.setTransferTimeout(int(currentSettings.inactivityTimeout.count()));
-    // Asking for the bytes as they are means Qt never inflates a body behind our back, so the
-    // length check below always applies: a cut-off compressed body cannot pass as whole.
-    request.setRawHeader("Accept-Encoding", "identity");
+    transfer->currentUrl = transfer->url;
+    transfer->redirects = 0;
     transfer->rangeStart = -1;
-    if (transfer->received() > 0 && !transfer->validator.isEmpty()) {
-        transfer->rangeStart = transfer->received();
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(transfer->rangeStart) + '-');
-        request.setRawHeader("If-Range", transfer->validator);
-    } else if (transfer->received() > 0) {
+    if (transfer->received() > 0 && transfer->validator.isEmpty()) {
         // Nothing to continue on: without a validator the rest could belong to another file.
         if (!startOver(transfer))
             return;
     }
-    QNetworkReply *reply = manager.get(request);
-    transfer->reply = reply;
-    // Without a limit Qt's network thread reads as fast as the server sends and queues every chunk
-    // for this thread: a file arriving faster than the disk takes it piles up in memory.
-    reply->setReadBufferSize(readBufferSize);
-
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, transfer] {
-        onAnswer(transfer);
-    });
-    connect(reply, &QIODevice::readyRead, this, [this, transfer] {
-        onReadyRead(transfer);
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, transfer] {
-        onReplyFinished(transfer);
-    });
-    connect(reply, &QNetworkReply::redirected, this, [this, transfer](const QUrl &target) {
-        if (SiteDocuments::isAllowedRedirect(transfer->url, target)) {
-            emit transfer->reply->redirectAllowed();
-            return;
-        }
-        transfer->failure =
-            QStringLiteral("the sync server redirected it to another server (%1), which is not followed")
-                .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-        transfer->reply->abort();
-    });
+    request(transfer);
 
     transfer->receivedAtLastCheck = transfer->received();
     transfer->speedTimer = new QTimer(this);
@@ -260,6 +233,30 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
         checkSpeed(transfer);
     });
     transfer->speedTimer->start();
+}
+
+void TransferQueue::request(const std::shared_ptr<Transfer> &transfer)
+{
+    // Asking for the bytes as they are means no body is inflated behind our back, so the length
+    // check below always applies: a cut-off compressed body cannot pass as whole.
+    QList<std::pair<QByteArray, QByteArray>> headers{{"Accept-Encoding", "identity"}};
+    transfer->rangeStart = -1;
+    if (transfer->received() > 0 && !transfer->validator.isEmpty()) {
+        transfer->rangeStart = transfer->received();
+        headers.append({"Range", "bytes=" + QByteArray::number(transfer->rangeStart) + '-'});
+        headers.append({"If-Range", transfer->validator});
+    }
+    HttpExchange *reply = client.get(transfer->currentUrl, headers, currentSettings.inactivityTimeout);
+    transfer->reply = reply;
+    connect(reply, &HttpExchange::headersReceived, this, [this, transfer] {
+        onAnswer(transfer);
+    });
+    connect(reply, &HttpExchange::readyRead, this, [this, transfer] {
+        onReadyRead(transfer);
+    });
+    connect(reply, &HttpExchange::finished, this, [this, transfer] {
+        onReplyFinished(transfer);
+    });
 }
 
 bool TransferQueue::startOver(const std::shared_ptr<Transfer> &transfer)
@@ -291,17 +288,17 @@ bool TransferQueue::startOver(const std::shared_ptr<Transfer> &transfer)
 
 void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
 {
-    QNetworkReply *reply = transfer->reply;
+    HttpExchange *reply = transfer->reply;
     if (!reply || transfer->answerAccepted || !transfer->failure.isEmpty())
         return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->status();
     // Redirects and error pages are no part of the file; the finished reply tells what they were.
     if (status < 200 || status > 299)
         return;
     transfer->answerAccepted = true;
     if (transfer->rangeStart >= 0 && status == 206) {
         // "bytes START-END/TOTAL": only the rest of this very file, from where the part ends, fits.
-        const QByteArray range = reply->rawHeader("Content-Range").trimmed();
+        const QByteArray range = reply->header("Content-Range");
         const qsizetype dash = range.indexOf('-');
         bool isNumber = false;
         const qint64 start =
@@ -325,17 +322,17 @@ void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
     if (transfer->received() > 0 && !startOver(transfer))
         return;
     transfer->rangeStart = -1;
-    const QByteArray etag = reply->rawHeader("ETag").trimmed();
+    const QByteArray etag = reply->header("ETag");
     // A weak tag may not make a range conditional; a date may.
     if (!etag.isEmpty() && !etag.startsWith("W/"))
         transfer->validator = etag;
     else
-        transfer->validator = reply->rawHeader("Last-Modified").trimmed();
+        transfer->validator = reply->header("Last-Modified");
 }
 
 void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
 {
-    QNetworkReply *reply = transfer->reply;
+    HttpExchange *reply = transfer->reply;
     if (!reply || !transfer->failure.isEmpty())
         return;
     onAnswer(transfer);
@@ -383,7 +380,7 @@ void TransferQueue::checkSpeed(const std::shared_ptr<Transfer> &transfer)
 
 void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
 {
-    QNetworkReply *reply = transfer->reply;
+    HttpExchange *reply = transfer->reply;
     onReadyRead(transfer);
 
     if (!transfer->failure.isEmpty())
@@ -393,27 +390,46 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                     QStringLiteral("no data arrived from the sync server for %1")
                         .arg(describeDuration(currentSettings.inactivityTimeout)),
                     true);
-    if (const QString problem = NetworkErrors::describe(reply); !problem.isEmpty()) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->status();
+    if (const QByteArray location = reply->header("Location");
+        reply->error() == QNetworkReply::NoError && isRedirect(status) && !location.isEmpty()) {
+        const QUrl target = reply->url().resolved(QUrl::fromEncoded(location));
+        if (!SiteDocuments::isAllowedRedirect(transfer->url, target))
+            return fail(transfer,
+                        QStringLiteral("the sync server redirected it to another server (%1), which is not "
+                                       "followed")
+                            .arg(SiteDocuments::quoted(
+                                target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), 200)),
+                        false);
+        if (++transfer->redirects > maxRedirects)
+            return fail(transfer, QStringLiteral("the sync server redirected too many times"), false);
+        disconnect(reply, nullptr, this, nullptr);
+        reply->deleteLater();
+        transfer->currentUrl = target;
+        request(transfer);
+        return;
+    }
+    if (const QString problem =
+            NetworkErrors::describe(status, reply->error(), reply->errorString(), reply->url().host());
+        !problem.isEmpty()) {
         // The part may already hold the whole file, or the file shrank: the next try asks for all.
         if (status == 416 && transfer->rangeStart >= 0) {
             if (!startOver(transfer))
                 return fail(transfer, transfer->failure, false);
             return fail(transfer, problem, true);
         }
-        return fail(transfer, problem, NetworkErrors::isTransient(reply), retryAfter(reply),
+        return fail(transfer, problem, NetworkErrors::isTransient(status, reply->error()), retryAfter(reply),
                     status == 429 || status == 503);
     }
 
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const QByteArray encoding = reply->header("Content-Encoding").toLower();
     if (!encoding.isEmpty() && encoding != "identity")
         return fail(transfer,
                     QStringLiteral("the sync server sent it compressed (%1), which is not accepted")
                         .arg(QString::fromLatin1(encoding)),
                     false);
     // Qt reports a connection that closes early as an error on some paths but not on others.
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && transfer->receivedThisTry < announced.toLongLong())
+    if (reply->contentLength() >= 0 && transfer->receivedThisTry < reply->contentLength())
         return fail(transfer,
                     QStringLiteral("the sync server closed the connection before the file was complete"),
                     true);
@@ -431,7 +447,8 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                 transfer->continued = false;
                 if (!startOver(transfer))
                     return fail(transfer, transfer->failure, false);
-                return fail(transfer, QStringLiteral("its pieces did not add up to the published file"), true);
+                return fail(transfer, QStringLiteral("its pieces did not add up to the published file"),
+                            true);
             }
             return fail(transfer,
                         QStringLiteral("its contents differ from what the server owner published (SHA-256 "
@@ -592,9 +609,10 @@ void TransferQueue::commitArrived()
             QString reason = arrival.part->sync();
             if (reason.isEmpty())
                 reason = arrival.part->commit();
-            problems.append(reason.isEmpty() ? QString()
-                                             : QStringLiteral("the file could not be saved (%1)")
-                                                   .arg(describeFileError(reason, arrival.transfer->directory)));
+            problems.append(reason.isEmpty()
+                                ? QString()
+                                : QStringLiteral("the file could not be saved (%1)")
+                                      .arg(describeFileError(reason, arrival.transfer->directory)));
         }
         QMetaObject::invokeMethod(
             this,

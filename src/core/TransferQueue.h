@@ -1,10 +1,11 @@
 #pragma once
 
+#include "HttpClient.h"
 #include <QByteArray>
 #include <QDir>
 #include <QHash>
 #include <QList>
-#include <QNetworkAccessManager>
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +41,7 @@ public:
     // answers in a row with no file arriving that was asked for since the first of them: while
     // files keep arriving, the server is serving this player, at its own pace.
     static constexpr int maxBusyTries = 15;
+    static constexpr int maxRedirects = 10;
 
     // What the site's manifest says the file must be.
     struct Expected
@@ -103,6 +105,7 @@ private:
 
     void startNext();
     void send(const std::shared_ptr<Transfer> &transfer);
+    void request(const std::shared_ptr<Transfer> &transfer);
     void onAnswer(const std::shared_ptr<Transfer> &transfer);
     bool startOver(const std::shared_ptr<Transfer> &transfer);
     void onReadyRead(const std::shared_ptr<Transfer> &transfer);
@@ -119,7 +122,7 @@ private:
     void release(const std::shared_ptr<Transfer> &transfer);
 
     Settings currentSettings;
-    QNetworkAccessManager manager;
+    HttpClient client;
     std::unique_ptr<QThreadPool> commitPool;
     // Files checked and waiting for the next batch to sync and rename them.
     struct Arrival

@@ -11,6 +11,8 @@ namespace {
 QByteArray usualPhrase(int status)
 {
     switch (status) {
+    case 206:
+        return "Partial Content";
     case 302:
         return "Found";
     case 403:
@@ -77,12 +79,15 @@ void HttpFixture::clear()
     answersInTurn.clear();
     fallback = Response{404, "Not Found"};
     requestLog.clear();
+    rangeLog.clear();
+    bodyBytes = 0;
 }
 
 void HttpFixture::resumeStalled()
 {
     const QHash<QTcpSocket *, QByteArray> held = std::exchange(heldBack, {});
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        bodyBytes += it.value().size();
         it.key()->write(it.value());
         it.key()->disconnectFromHost();
     }
@@ -113,20 +118,50 @@ void HttpFixture::onReadyRead(QTcpSocket *socket)
     if (headEnd < 0)
         return;
     // "GET /path HTTP/1.1": every answer closes the connection, so one request per socket.
-    const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
+    const QList<QByteArray> lines = buffer->left(headEnd).split('\n');
     buffer->clear();
+    const QList<QByteArray> requestLine = lines.constFirst().trimmed().split(' ');
+    QByteArray range;
+    QByteArray ifRange;
+    for (const QByteArray &line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        if (name == "range")
+            range = line.mid(colon + 1).trimmed();
+        else if (name == "if-range")
+            ifRange = line.mid(colon + 1).trimmed();
+    }
     const QString path = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
     requestLog.append(path);
+    rangeLog.append(range);
     emit requestReceived(path);
-    answer(socket, path);
+    answer(socket, path, range, ifRange);
 }
 
-void HttpFixture::answer(QTcpSocket *socket, const QString &path)
+void HttpFixture::answer(QTcpSocket *socket, const QString &path, const QByteArray &range,
+                         const QByteArray &ifRange)
 {
     auto inTurn = answersInTurn.find(path);
-    const Response response = inTurn != answersInTurn.end() && !inTurn->isEmpty()
-                                  ? inTurn->takeFirst()
-                                  : responses.value(path, fallback);
+    Response response = inTurn != answersInTurn.end() && !inTurn->isEmpty() ? inTurn->takeFirst()
+                                                                            : responses.value(path, fallback);
+    if (response.honoursRanges && range.startsWith("bytes=") && range.endsWith('-')) {
+        bool validatorMatches = ifRange.isEmpty();
+        for (const QByteArray &header : response.headers) {
+            const qsizetype colon = header.indexOf(':');
+            const QByteArray name = header.left(colon).trimmed().toLower();
+            if ((name == "etag" || name == "last-modified") && header.mid(colon + 1).trimmed() == ifRange)
+                validatorMatches = true;
+        }
+        const qsizetype start = range.mid(6, range.size() - 7).toLongLong();
+        if (validatorMatches && start < response.body.size()) {
+            const qsizetype shownStart = start + response.rangeOffsetError;
+            response.headers.append("Content-Range: bytes " + QByteArray::number(shownStart) + '-' +
+                                    QByteArray::number(response.body.size() - 1) + '/' +
+                                    QByteArray::number(response.body.size()));
+            response.status = 206;
+            response.body = response.body.mid(start);
+        }
+    }
     switch (response.behaviour) {
     case Behaviour::StallBeforeHeaders:
         return;
@@ -149,6 +184,7 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
 
     switch (response.behaviour) {
     case Behaviour::StallAfter:
+        bodyBytes += qMin(response.cutAfter, response.body.size());
         socket->write(response.body.left(response.cutAfter));
         socket->flush();
         heldBack.insert(socket, response.body.mid(response.cutAfter));
@@ -157,10 +193,12 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
         trickle(socket, response.body, qMax<qsizetype>(response.cutAfter, 1), response.intervalMs);
         return;
     case Behaviour::ShortBody:
+        bodyBytes += qMin(response.cutAfter, response.body.size());
         socket->write(response.body.left(response.cutAfter));
         socket->disconnectFromHost();
         return;
     default:
+        bodyBytes += response.body.size();
         socket->write(response.body);
         socket->disconnectFromHost();
         return;
@@ -169,6 +207,7 @@ void HttpFixture::answer(QTcpSocket *socket, const QString &path)
 
 void HttpFixture::trickle(QTcpSocket *socket, const QByteArray &rest, qsizetype pieceSize, int intervalMs)
 {
+    bodyBytes += qMin(pieceSize, rest.size());
     socket->write(rest.left(pieceSize));
     if (rest.size() <= pieceSize) {
         socket->disconnectFromHost();

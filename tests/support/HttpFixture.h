@@ -36,6 +36,12 @@ public:
         QList<QByteArray> headers = {};
         // The status line's phrase in place of the usual one, as a hostile server may send it.
         QByteArray reasonPhrase = {};
+        // Answers "Range: bytes=N-" with 206 and the rest of the body, when the request's If-Range
+        // is absent or equals the ETag (or Last-Modified) among the headers; the behaviour (a cut
+        // after `cutAfter` bytes) applies to the part sent.
+        bool honoursRanges = false;
+        // Sends a 206 with a Content-Range that starts this many bytes off the one asked for.
+        qsizetype rangeOffsetError = 0;
     };
 
     HttpFixture();
@@ -58,6 +64,10 @@ public:
 
     // Request targets in order of arrival, exactly as the client sent them.
     QList<QString> requests() const { return requestLog; }
+    // The Range header of each request in the same order, empty where there was none.
+    QList<QByteArray> rangesAsked() const { return rangeLog; }
+    // Body bytes written to clients so far.
+    qint64 bodyBytesSent() const { return bodyBytes; }
 
 signals:
     void requestReceived(const QString &path);
@@ -65,7 +75,7 @@ signals:
 private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
-    void answer(QTcpSocket *socket, const QString &path);
+    void answer(QTcpSocket *socket, const QString &path, const QByteArray &range, const QByteArray &ifRange);
     void trickle(QTcpSocket *socket, const QByteArray &rest, qsizetype pieceSize, int intervalMs);
 
     QTcpServer server;
@@ -74,5 +84,7 @@ private:
     Response fallback{404, "Not Found"};
     QHash<QTcpSocket *, QByteArray> heldBack;
     QList<QString> requestLog;
+    QList<QByteArray> rangeLog;
+    qint64 bodyBytes = 0;
     QHash<QTcpSocket *, QByteArray> pending;
 };
