@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "Initialise.h"
+#include "JavaRuntime.h"
 #include "MainWizard.h"
 #include "MessageBoxes.h"
 #include "PageFlow.h"
@@ -47,10 +48,11 @@ int main(int argc, char **argv)
                 "main", "Could not find official Minecraft Launcher! Please install and use it."));
         return 1;
     }
-    if (!Initialise::isJavaInstalled()) {
+    if (const JavaRuntime::Search java = JavaRuntime::choose(); !java.java) {
         MessageBoxes::critical(nullptr, QCoreApplication::translate("main", "No Java"),
                                QCoreApplication::translate(
-                                   "main", "No Java was found on your system, install at least Java 21."));
+                                   "main", "No Java was found on your system, install at least Java 21.") +
+                                   QStringLiteral("\n\n") + JavaRuntime::searchReport(java));
         return 1;
     }
 

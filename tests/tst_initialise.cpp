@@ -2,12 +2,16 @@
 #include "Constants.h"
 #include "Initialise.h"
 #include "InstallRecord.h"
+#include "JavaRuntime.h"
+#include "JavaStandIn.h"
+#include "LoaderInstaller.h"
 #include "TestHome.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -59,7 +63,8 @@ private slots:
     void init() { TestHome::reset(); }
 
     void launcherDirectoryCheck();
-    void javaIsLookedUpOnPath();
+    void javaIsChosenAtStartUp_data();
+    void javaIsChosenAtStartUp();
     void profileDirectoryCreationAndRemoval();
 
     void modsToDownload_data();
@@ -92,23 +97,60 @@ void TestInitialise::launcherDirectoryCheck()
     QVERIFY(!Initialise::isMinecraftDirExist());
 }
 
-void TestInitialise::javaIsLookedUpOnPath()
+void TestInitialise::javaIsChosenAtStartUp_data()
 {
-    const QByteArray originalPath = qgetenv("PATH");
+    // onPath, inLauncher: the java in PATH's folder and in the launcher's runtime folder, as
+    // JavaStandIn::write() kinds; empty for none. chosen: "path", "launcher" or empty.
+    QTest::addColumn<QString>("onPath");
+    QTest::addColumn<QString>("inLauncher");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("none, only one elsewhere") << QString() << QString() << QString();
+    QTest::newRow("on PATH") << u"17.0.15"_s << QString() << u"path"_s;
+    QTest::newRow("only the launcher's") << QString() << u"21.0.3"_s << u"launcher"_s;
+    QTest::newRow("PATH's before the launcher's") << u"17.0.15"_s << u"21.0.3"_s << u"path"_s;
+    QTest::newRow("PATH's does not run") << u"broken"_s << u"21.0.3"_s << u"launcher"_s;
+    QTest::newRow("neither runs") << u"broken"_s << u"silent"_s << QString();
+}
+
+void TestInitialise::javaIsChosenAtStartUp()
+{
+    QFETCH(QString, onPath);
+    QFETCH(QString, inLauncher);
+    QFETCH(QString, chosen);
+    const QStringList platforms =
+        JavaRuntime::runtimePlatforms(LauncherPaths::currentPlatform(), QSysInfo::currentCpuArchitecture());
+#if !defined(Q_OS_UNIX)
+    QSKIP("The stand-ins for java are shell scripts");
+#endif
+    if (platforms.isEmpty())
+        QSKIP("The launcher has no runtimes for this processor");
+    const QString name = JavaRuntime::executableNames(LauncherPaths::currentPlatform()).constFirst();
+
     const QString bin = QDir::homePath() + u"/bin"_s;
-    const QString elsewhere = QDir::homePath() + u"/jdk/bin"_s;
-    TestHome::writeFile(elsewhere + u"/java"_s, "#!/bin/sh\n");
-    QFile(elsewhere + u"/java"_s).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    QDir().mkpath(bin);
+    QVERIFY(QDir().mkpath(bin));
+    // A Java installation that is neither on PATH nor the launcher's does not count.
+    JavaStandIn::write(QDir::homePath() + u"/jdk/bin/"_s + name, u"21.0.3"_s);
+    const QString pathJava = bin + u'/' + name;
+    if (!onPath.isEmpty())
+        JavaStandIn::write(pathJava, onPath);
+    const QString launcherJava = MINECRAFTDIR.filePath(
+        u"runtime/java-runtime-delta/%1/java-runtime-delta/bin/%2"_s.arg(platforms.constFirst(), name));
+    if (!inLauncher.isEmpty())
+        JavaStandIn::write(launcherJava, inLauncher);
 
-    // A Java installation that is not on PATH does not count.
+    const QByteArray originalPath = qgetenv("PATH");
     qputenv("PATH", bin.toLocal8Bit());
-    QVERIFY(!Initialise::isJavaInstalled());
-
-    qputenv("PATH", (bin + u':' + elsewhere).toLocal8Bit());
-    QVERIFY(Initialise::isJavaInstalled());
-
+    const bool installed = Initialise::isJavaInstalled();
+    // The loader installer runs the java chosen at start-up.
+    const LoaderInstaller installer(u"v1"_s, u"-jar %loader"_s);
     qputenv("PATH", originalPath);
+
+    QCOMPARE(installed, !chosen.isEmpty());
+    const QString expected = chosen == u"path"_s       ? pathJava
+                             : chosen == u"launcher"_s ? launcherJava
+                                                       : QString();
+    QCOMPARE(installer.javaExecutable(), expected);
 }
 
 void TestInitialise::profileDirectoryCreationAndRemoval()

@@ -1,13 +1,38 @@
 #include "JavaRuntime.h"
+#include "JavaStandIn.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using Platform = LauncherPaths::Platform;
+
+namespace {
+
+// Lays out entries below root: "path=kind" is a stand-in java (JavaStandIn::write), "path=noexec"
+// one without the permission to run it, "path/" a directory.
+void layOut(const QDir &root, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        if (entry.endsWith(u'/')) {
+            QVERIFY(root.mkpath(entry));
+            continue;
+        }
+        const QString path = root.filePath(entry.section(u'=', 0, 0));
+        const QString kind = entry.section(u'=', 1);
+        JavaStandIn::write(path, kind == u"noexec"_s ? u"21.0.3"_s : kind);
+        if (kind == u"noexec"_s)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+}
+
+} // namespace
 
 class TestJavaRuntime : public QObject
 {
@@ -16,6 +41,14 @@ class TestJavaRuntime : public QObject
 private slots:
     void lookup_data();
     void lookup();
+    void runtimeFolders_data();
+    void runtimeFolders();
+    void launcherRuntimes_data();
+    void launcherRuntimes();
+    void versions_data();
+    void versions();
+    void versionOrder_data();
+    void versionOrder();
 };
 
 void TestJavaRuntime::lookup_data()
@@ -115,6 +148,332 @@ void TestJavaRuntime::lookup()
     const QString result = JavaRuntime::find(platform, searchPath, JavaRuntime::isExecutableFile);
     QVERIFY(QDir::setCurrent(workingDirectory));
     QCOMPARE(result, found.isEmpty() ? QString() : root.filePath(found));
+}
+
+void TestJavaRuntime::runtimeFolders_data()
+{
+    // environment: "NAME=value"; home is "/home/p", the launcher's folder "/data/.minecraft".
+    QTest::addColumn<Platform>("platform");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("folders");
+
+    const QString store = u"/Packages/Microsoft.4297127D64EC6_8wekyb3d8bbwe/LocalCache/Local/runtime"_s;
+    const QStringList windows{u"LOCALAPPDATA=C:\\Users\\p\\AppData\\Local"_s,
+                              u"ProgramFiles(x86)=C:\\Program Files (x86)"_s,
+                              u"ProgramFiles=C:\\Program Files"_s};
+    QTest::newRow("Windows x64") << Platform::Windows << windows
+                                 << QStringList{u"/data/.minecraft/runtime"_s,
+                                                u"C:/Users/p/AppData/Local"_s + store,
+                                                u"C:/Program Files (x86)/Minecraft Launcher/runtime"_s,
+                                                u"C:/Program Files (x86)/Minecraft/runtime"_s,
+                                                u"C:/Program Files/Minecraft Launcher/runtime"_s,
+                                                u"C:/Program Files/Minecraft/runtime"_s};
+    QTest::newRow("Windows 32-bit: no ProgramFiles(x86)")
+        << Platform::Windows
+        << QStringList{u"LOCALAPPDATA=D:\\Local\\"_s, u"ProgramFiles=C:\\Program Files"_s}
+        << QStringList{u"/data/.minecraft/runtime"_s, u"D:/Local"_s + store,
+                       u"C:/Program Files/Minecraft Launcher/runtime"_s,
+                       u"C:/Program Files/Minecraft/runtime"_s};
+    QTest::newRow("Windows: without LOCALAPPDATA the home's AppData")
+        << Platform::Windows << QStringList{}
+        << QStringList{u"/data/.minecraft/runtime"_s, u"/home/p/AppData/Local"_s + store};
+    QTest::newRow("Windows: relative values are ignored")
+        << Platform::Windows
+        << QStringList{u"LOCALAPPDATA=Local"_s, u"ProgramFiles(x86)=C:Programs"_s,
+                       u"ProgramFiles=..\\Programs"_s}
+        << QStringList{u"/data/.minecraft/runtime"_s, u"/home/p/AppData/Local"_s + store};
+    QTest::newRow("Windows: a network share")
+        << Platform::Windows << QStringList{u"LOCALAPPDATA=\\\\server\\p\\Local"_s}
+        << QStringList{u"/data/.minecraft/runtime"_s, u"//server/p/Local"_s + store};
+    QTest::newRow("Windows: the same folder twice, in other letter case")
+        << Platform::Windows
+        << QStringList{u"ProgramFiles(x86)=C:\\Programs"_s, u"ProgramFiles=c:\\programs"_s}
+        << QStringList{u"/data/.minecraft/runtime"_s, u"/home/p/AppData/Local"_s + store,
+                       u"C:/Programs/Minecraft Launcher/runtime"_s, u"C:/Programs/Minecraft/runtime"_s};
+    for (const Platform platform : {Platform::OtherUnix, Platform::MacOS}) {
+        QTest::addRow("%s: the launcher's own folder only", platform == Platform::MacOS ? "macOS" : "Linux")
+            << platform << windows << QStringList{u"/data/.minecraft/runtime"_s};
+    }
+}
+
+void TestJavaRuntime::runtimeFolders()
+{
+    QFETCH(Platform, platform);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, folders);
+    QHash<QString, QString> variables;
+    for (const QString &variable : environment)
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+
+    const QStringList result = JavaRuntime::runtimeFolders(platform, u"/data/.minecraft"_s, u"/home/p"_s,
+                                                           [&variables](const QString &name) {
+                                                               return variables.value(name);
+                                                           });
+    QCOMPARE(result, folders);
+}
+
+void TestJavaRuntime::launcherRuntimes_data()
+{
+    // entries: laid out below the scratch folder as layOut() says. The launcher's data folder is
+    // "mc"; on Windows the Store launcher's cache is below "local" (LOCALAPPDATA) and the installer's
+    // folder below "x86" (ProgramFiles(x86)). onPath: a java in "path/", PATH's only folder.
+    // chosen: the java used, relative; skipped: "path: reason" for each candidate that was run and
+    // did not answer, in order.
+    QTest::addColumn<Platform>("platform");
+    QTest::addColumn<QString>("cpu");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("skipped");
+
+    const Platform onLinux = Platform::OtherUnix;
+    const Platform onWindows = Platform::Windows;
+    const Platform onMac = Platform::MacOS;
+    const auto linuxJava = [](const QString &component, const QString &platformFolder = u"linux"_s) {
+        return u"mc/runtime/%1/%2/%1/bin/java"_s.arg(component, platformFolder);
+    };
+    const QString delta = linuxJava(u"java-runtime-delta"_s);
+    const QString gamma = linuxJava(u"java-runtime-gamma"_s);
+    const QString beta = linuxJava(u"java-runtime-beta"_s);
+    const QString legacy = linuxJava(u"jre-legacy"_s);
+
+    QTest::newRow("Linux: one runtime") << onLinux << u"x86_64"_s << QStringList{delta + u"=21.0.3"_s}
+                                        << delta << u"21.0.3"_s << QStringList{};
+    QTest::newRow("Linux: the newest of several")
+        << onLinux << u"x86_64"_s
+        << QStringList{legacy + u"=1.8.0_402"_s, linuxJava(u"java-runtime-alpha"_s) + u"=16.0.1"_s,
+                       beta + u"=17.0.1"_s, delta + u"=21.0.3"_s, gamma + u"=17.0.8"_s}
+        << delta << u"21.0.3"_s << QStringList{};
+    QTest::newRow("Linux: versions compare as numbers")
+        << onLinux << u"x86_64"_s << QStringList{beta + u"=17.0.9"_s, gamma + u"=17.0.10"_s} << gamma
+        << u"17.0.10"_s << QStringList{};
+    QTest::newRow("Linux: Java 8's version is 8, not 1")
+        << onLinux << u"x86_64"_s << QStringList{legacy + u"=1.8.0_402"_s, beta + u"=7.0.1"_s} << legacy
+        << u"1.8.0_402"_s << QStringList{};
+    QTest::newRow("Linux: a component of another name")
+        << onLinux << u"x86_64"_s
+        << QStringList{linuxJava(u"java-runtime-epsilon"_s) + u"=25.0.1"_s, delta + u"=21.0.3"_s}
+        << linuxJava(u"java-runtime-epsilon"_s) << u"25.0.1"_s << QStringList{};
+    QTest::newRow("Linux: newer ones that do not run are skipped")
+        << onLinux << u"x86_64"_s
+        << QStringList{delta + u"=broken"_s, linuxJava(u"java-runtime-epsilon"_s) + u"=crash"_s,
+                       gamma + u"=17.0.8"_s, linuxJava(u"java-runtime-zeta"_s) + u"=silent"_s,
+                       linuxJava(u"jre-spew"_s) + u"=spew"_s}
+        << gamma << u"17.0.8"_s
+        << QStringList{delta + u": it exited with code 1"_s,
+                       linuxJava(u"java-runtime-epsilon"_s) + u": it crashed"_s,
+                       linuxJava(u"java-runtime-zeta"_s) + u": it printed no version"_s,
+                       linuxJava(u"jre-spew"_s) + u": it printed more than a version"_s};
+    QTest::newRow("Linux: one that hangs does not hide those that answered")
+        << onLinux << u"x86_64"_s
+        << QStringList{linuxJava(u"java-runtime-alpha"_s) + u"=hang"_s, delta + u"=21.0.3"_s} << delta
+        << u"21.0.3"_s
+        << QStringList{linuxJava(u"java-runtime-alpha"_s) + u": it did not answer within 3 seconds"_s};
+    QTest::newRow("Linux: none runs")
+        << onLinux << u"x86_64"_s << QStringList{delta + u"=broken"_s} << QString() << QString()
+        << QStringList{delta + u": it exited with code 1"_s};
+    QTest::newRow("Linux: not runnable, a directory, the wrong inner folder")
+        << onLinux << u"x86_64"_s
+        << QStringList{delta + u"=noexec"_s, gamma + u"/"_s,
+                       u"mc/runtime/java-runtime-beta/onLinux/java-runtime-gamma/bin/java=17.0.8"_s,
+                       u"mc/runtime/java-runtime-beta/onLinux/bin/java=17.0.8"_s,
+                       u"mc/runtime/bin/java=17.0.8"_s}
+        << QString() << QString() << QStringList{};
+    QTest::newRow("Linux: other platforms' folders are never run")
+        << onLinux << u"x86_64"_s
+        << QStringList{linuxJava(u"java-runtime-delta"_s, u"windows-x64"_s) + u"=broken"_s,
+                       linuxJava(u"java-runtime-delta"_s, u"mac-os"_s) + u"=broken"_s,
+                       linuxJava(u"java-runtime-delta"_s, u"linux-arm64"_s) + u"=broken"_s,
+                       gamma + u"=17.0.8"_s}
+        << gamma << u"17.0.8"_s << QStringList{};
+    QTest::newRow("Linux x64: the 32-bit folder too")
+        << onLinux << u"x86_64"_s
+        << QStringList{linuxJava(u"jre-legacy"_s, u"linux-i386"_s) + u"=1.8.0_402"_s}
+        << linuxJava(u"jre-legacy"_s, u"linux-i386"_s) << u"1.8.0_402"_s << QStringList{};
+    QTest::newRow("Linux x64: its own folder first among equals")
+        << onLinux << u"x86_64"_s
+        << QStringList{linuxJava(u"jre-legacy"_s, u"linux-i386"_s) + u"=1.8.0_402"_s,
+                       legacy + u"=1.8.0_402"_s}
+        << legacy << u"1.8.0_402"_s << QStringList{};
+    QTest::newRow("Linux on ARM: the x64 folder is not for it")
+        << onLinux << u"arm64"_s << QStringList{delta + u"=broken"_s} << QString() << QString()
+        << QStringList{};
+
+    QTest::newRow("PATH's java first when it runs, though older")
+        << onLinux << u"x86_64"_s << QStringList{u"path/java=11.0.2"_s, delta + u"=21.0.3"_s}
+        << u"path/java"_s << u"11.0.2"_s << QStringList{};
+    QTest::newRow("PATH's java that does not run")
+        << onLinux << u"x86_64"_s << QStringList{u"path/java=broken"_s, delta + u"=21.0.3"_s} << delta
+        << u"21.0.3"_s << QStringList{u"path/java: it exited with code 1"_s};
+    QTest::newRow("PATH's java that does not answer in time")
+        << onLinux << u"x86_64"_s << QStringList{u"path/java=hang"_s, delta + u"=21.0.3"_s} << delta
+        << u"21.0.3"_s << QStringList{u"path/java: it did not answer within 3 seconds"_s};
+
+    const auto windowsJava = [](const QString &root, const QString &platformFolder, const QString &name) {
+        return u"%1/java-runtime-delta/%2/java-runtime-delta/bin/%3"_s.arg(root, platformFolder, name);
+    };
+    const QString store = u"local/Packages/Microsoft.4297127D64EC6_8wekyb3d8bbwe/LocalCache/Local/runtime"_s;
+    const QString installer = u"x86/Minecraft Launcher/runtime"_s;
+    QTest::newRow("Windows: java.exe beside javaw.exe")
+        << onWindows << u"x86_64"_s
+        << QStringList{windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"javaw.exe"_s) + u"=21.0.3"_s,
+                       windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"java.exe"_s) + u"=21.0.3"_s}
+        << windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"java.exe"_s) << u"21.0.3"_s << QStringList{};
+    QTest::newRow("Windows: javaw.exe alone")
+        << onWindows << u"x86_64"_s
+        << QStringList{windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"javaw.exe"_s) + u"=21.0.3"_s}
+        << windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"javaw.exe"_s) << u"21.0.3"_s << QStringList{};
+    QTest::newRow("Windows: a plain \"java\" is no java there")
+        << onWindows << u"x86_64"_s
+        << QStringList{windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"java"_s) + u"=21.0.3"_s} << QString()
+        << QString() << QStringList{};
+    QTest::newRow("Windows: the Store launcher's cache")
+        << onWindows << u"x86_64"_s
+        << QStringList{windowsJava(store, u"windows-x64"_s, u"javaw.exe"_s) + u"=21.0.3"_s}
+        << windowsJava(store, u"windows-x64"_s, u"javaw.exe"_s) << u"21.0.3"_s << QStringList{};
+    QTest::newRow("Windows: the newest across the launchers' folders")
+        << onWindows << u"x86_64"_s
+        << QStringList{windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"java.exe"_s) + u"=17.0.8"_s,
+                       windowsJava(store, u"windows-x64"_s, u"java.exe"_s) + u"=broken"_s,
+                       windowsJava(installer, u"windows-x64"_s, u"java.exe"_s) + u"=21.0.3"_s}
+        << windowsJava(installer, u"windows-x64"_s, u"java.exe"_s) << u"21.0.3"_s
+        << QStringList{windowsJava(store, u"windows-x64"_s, u"java.exe"_s) + u": it exited with code 1"_s};
+    QTest::newRow("Windows x64: 32-bit runs, ARM and Linux do not")
+        << onWindows << u"x86_64"_s
+        << QStringList{windowsJava(u"mc/runtime"_s, u"windows-arm64"_s, u"java.exe"_s) + u"=broken"_s,
+                       windowsJava(u"mc/runtime"_s, u"linux"_s, u"java.exe"_s) + u"=broken"_s,
+                       windowsJava(u"mc/runtime"_s, u"windows-x86"_s, u"java.exe"_s) + u"=17.0.8"_s}
+        << windowsJava(u"mc/runtime"_s, u"windows-x86"_s, u"java.exe"_s) << u"17.0.8"_s << QStringList{};
+    QTest::newRow("Windows on ARM: its own folder first among equals")
+        << onWindows << u"arm64"_s
+        << QStringList{windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"java.exe"_s) + u"=21.0.3"_s,
+                       windowsJava(u"mc/runtime"_s, u"windows-arm64"_s, u"java.exe"_s) + u"=21.0.3"_s}
+        << windowsJava(u"mc/runtime"_s, u"windows-arm64"_s, u"java.exe"_s) << u"21.0.3"_s << QStringList{};
+    QTest::newRow("Windows 32-bit: only the 32-bit folder")
+        << onWindows << u"i386"_s
+        << QStringList{windowsJava(u"mc/runtime"_s, u"windows-x64"_s, u"java.exe"_s) + u"=broken"_s,
+                       windowsJava(u"mc/runtime"_s, u"windows-x86"_s, u"java.exe"_s) + u"=1.8.0_402"_s}
+        << windowsJava(u"mc/runtime"_s, u"windows-x86"_s, u"java.exe"_s) << u"1.8.0_402"_s << QStringList{};
+
+    const auto macJava = [](const QString &component, const QString &platformFolder) {
+        return u"mc/runtime/%1/%2/%1/jre.bundle/Contents/Home/bin/java"_s.arg(component, platformFolder);
+    };
+    QTest::newRow("macOS: inside jre.bundle")
+        << onMac << u"x86_64"_s << QStringList{macJava(u"java-runtime-delta"_s, u"mac-os"_s) + u"=21.0.3"_s}
+        << macJava(u"java-runtime-delta"_s, u"mac-os"_s) << u"21.0.3"_s << QStringList{};
+    QTest::newRow("macOS: bin/java beside the bundle is not the layout")
+        << onMac << u"x86_64"_s
+        << QStringList{u"mc/runtime/java-runtime-delta/mac-os/java-runtime-delta/bin/java=21.0.3"_s}
+        << QString() << QString() << QStringList{};
+    QTest::newRow("macOS on Apple silicon: an Intel runtime that is newer")
+        << onMac << u"arm64"_s
+        << QStringList{macJava(u"java-runtime-gamma"_s, u"mac-os-arm64"_s) + u"=17.0.8"_s,
+                       macJava(u"java-runtime-delta"_s, u"mac-os"_s) + u"=21.0.3"_s}
+        << macJava(u"java-runtime-delta"_s, u"mac-os"_s) << u"21.0.3"_s << QStringList{};
+    QTest::newRow("macOS on Intel: no Apple silicon runtime")
+        << onMac << u"x86_64"_s
+        << QStringList{macJava(u"java-runtime-delta"_s, u"mac-os-arm64"_s) + u"=broken"_s,
+                       macJava(u"java-runtime-gamma"_s, u"mac-os"_s) + u"=17.0.8"_s}
+        << macJava(u"java-runtime-gamma"_s, u"mac-os"_s) << u"17.0.8"_s << QStringList{};
+}
+
+void TestJavaRuntime::launcherRuntimes()
+{
+    QFETCH(Platform, platform);
+    QFETCH(QString, cpu);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, chosen);
+    QFETCH(QString, version);
+    QFETCH(QStringList, skipped);
+#if !defined(Q_OS_UNIX)
+    QSKIP("The stand-ins for java are shell scripts");
+#endif
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QDir root(scratch.path());
+    QVERIFY(root.mkpath(u"path"_s));
+    layOut(root, entries);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QHash<QString, QString> environment{{u"LOCALAPPDATA"_s, root.filePath(u"local"_s)},
+                                              {u"ProgramFiles(x86)"_s, root.filePath(u"x86"_s)}};
+    const QStringList folders = JavaRuntime::runtimeFolders(
+        platform, root.filePath(u"mc"_s), root.filePath(u"home"_s), [&environment](const QString &name) {
+            return environment.value(name);
+        });
+    const JavaRuntime::Search search = JavaRuntime::choose(platform, {root.filePath(u"path"_s)}, folders,
+                                                           JavaRuntime::runtimePlatforms(platform, cpu), 3s);
+
+    QCOMPARE(search.java.has_value(), !chosen.isEmpty());
+    if (search.java) {
+        QCOMPARE(search.java->path, root.filePath(chosen));
+        QCOMPARE(search.java->version, version);
+    }
+    QStringList skippedRelative;
+    for (const JavaRuntime::Skipped &candidate : search.skipped)
+        skippedRelative << root.relativeFilePath(candidate.path) + u": "_s + candidate.reason;
+    QCOMPARE(skippedRelative, skipped);
+    // Every candidate that ran has ended: one that did not answer in time was stopped.
+    for (const QString &entry : entries)
+        QVERIFY2(!JavaStandIn::isRunning(root.filePath(entry.section(u'=', 0, 0))), qPrintable(entry));
+}
+
+void TestJavaRuntime::versions_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("version");
+
+    QTest::newRow("OpenJDK 21")
+        << QByteArray("openjdk version \"21.0.3\" 2024-04-16 LTS\n"
+                      "OpenJDK Runtime Environment Microsoft-9388422 (build 21.0.3+9-LTS)\n"
+                      "OpenJDK 64-Bit Server VM Microsoft-9388422 (build 21.0.3+9-LTS, mixed "
+                      "mode, sharing)\n")
+        << u"21.0.3"_s;
+    QTest::newRow("Java 8") << QByteArray(
+                                   "java version \"1.8.0_402\"\r\n"
+                                   "Java(TM) SE Runtime Environment (build 1.8.0_402-b08)\r\n"
+                                   "Java HotSpot(TM) 64-Bit Server VM (build 25.402-b08, mixed mode)\r\n")
+                            << u"1.8.0_402"_s;
+    QTest::newRow("early access") << QByteArray("openjdk version \"24-ea\" 2025-03-18\n") << u"24-ea"_s;
+    QTest::newRow("after JAVA_TOOL_OPTIONS")
+        << QByteArray("Picked up JAVA_TOOL_OPTIONS: -Dx=\"version \\\"9\\\"\"\n"
+                      "openjdk version \"17.0.15\" 2025-04-15\n")
+        << u"17.0.15"_s;
+    QTest::newRow("no version") << QByteArray("Error: could not open `lib/jvm.cfg'\n") << QString();
+    QTest::newRow("a version that is no number") << QByteArray("openjdk version \"x\"\n") << QString();
+    QTest::newRow("a version past its bound")
+        << QByteArray("openjdk version \"" + QByteArray(60, '1') + "\"\n") << QString();
+    QTest::newRow("nothing") << QByteArray() << QString();
+}
+
+void TestJavaRuntime::versions()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QString, version);
+    QCOMPARE(JavaRuntime::versionFromOutput(output), version);
+}
+
+void TestJavaRuntime::versionOrder_data()
+{
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("newer");
+
+    QTest::newRow("feature releases") << u"17.0.8"_s << u"21.0.3"_s;
+    QTest::newRow("updates as numbers") << u"17.0.9"_s << u"17.0.10"_s;
+    QTest::newRow("Java 8 before 9") << u"1.8.0_402"_s << u"9.0.4"_s;
+    QTest::newRow("Java 8 updates") << u"1.8.0_51"_s << u"1.8.0_402"_s;
+    QTest::newRow("Java 8 after 7") << u"7.0.1"_s << u"1.8.0_51"_s;
+    QTest::newRow("a bare feature number") << u"17"_s << u"17.0.1"_s;
+    QTest::newRow("early access") << u"21.0.3"_s << u"24-ea"_s;
+}
+
+void TestJavaRuntime::versionOrder()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
+    QVERIFY(JavaRuntime::versionNumber(older) < JavaRuntime::versionNumber(newer));
+    QVERIFY(!(JavaRuntime::versionNumber(newer) < JavaRuntime::versionNumber(older)));
 }
 
 QTEST_GUILESS_MAIN(TestJavaRuntime)

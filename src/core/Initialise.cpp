@@ -189,7 +189,7 @@ bool isInstallDirExist()
 
 bool isJavaInstalled()
 {
-    return !JavaRuntime::find().isEmpty();
+    return JavaRuntime::choose().java.has_value();
 }
 
 bool createProfileDir()

@@ -54,6 +54,7 @@ namespace Initialise {
 
 bool isMinecraftDirExist();
 bool isInstallDirExist();
+// Looks for the java that runs the loader installer (JavaRuntime::choose()).
 bool isJavaInstalled();
 bool createProfileDir();
 bool removeInstallDir();

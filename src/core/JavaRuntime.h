@@ -2,14 +2,27 @@
 
 #include "LauncherPaths.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVersionNumber>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
-// The java that runs the loader installer. Only java's own executable counts: on Windows PATHEXT
-// would also turn up a "java.bat" or "java.cmd", a script that is no java at all.
+// The java that runs the loader installer: the first java on PATH when it runs, otherwise the
+// newest of the Java runtimes that the official launcher downloaded for itself. Only java's own
+// executable counts: on Windows PATHEXT would also turn up a "java.bat" or "java.cmd", a script
+// that is no java at all.
 namespace JavaRuntime {
+
+// How long the candidates of one round (PATH's java, then the launcher's runtimes, run side by
+// side) may take to answer "-version". Start-up waits for it before any window shows.
+inline constexpr std::chrono::milliseconds probeTimeout = std::chrono::seconds(5);
+// More runtimes than a launcher ever keeps: the rest are not run.
+inline constexpr int maxLauncherCandidates = 8;
 
 // The file names java's executable has on the platform, in the order they are looked for in each
 // folder: "java.exe", the one a "java" command runs, before "javaw.exe".
@@ -27,7 +40,69 @@ QString find(LauncherPaths::Platform platform, const QStringList &searchPath,
 // not a file without the permission to execute it.
 bool isExecutableFile(const QString &path);
 
-// The same for the running program, on its PATH.
-QString find();
+// The launcher's names for the platform folders of its runtimes that can run on this platform and
+// processor (QSysInfo::currentCpuArchitecture()'s names), the machine's own first.
+QStringList runtimePlatforms(LauncherPaths::Platform platform, const QString &cpuArchitecture);
+
+// The folders in which the launcher keeps its runtimes: "runtime" in its data folder, and on
+// Windows those of the Microsoft Store launcher (below %LOCALAPPDATA%) and of the classic
+// installer (below %ProgramFiles(x86)% and %ProgramFiles%). environment gives a variable's value
+// (empty when unset); a value that is not an absolute path is ignored. Paths with "/" separators.
+QStringList runtimeFolders(LauncherPaths::Platform platform, const QString &launcherDir, const QString &home,
+                           const std::function<QString(const QString &)> &environment);
+
+// The java executables of the runtimes in those folders: in each, every component folder with a
+// platform folder of platformFolders, laid out as the launcher does
+// ("<component>/<platform>/<component>/bin/java", inside "jre.bundle/Contents/Home" on macOS).
+QStringList launcherCandidates(LauncherPaths::Platform platform, const QStringList &runtimeFolders,
+                               const QStringList &platformFolders,
+                               const std::function<bool(const QString &)> &isExecutableFile);
+
+// The version that "java -version" printed ("21.0.3", "1.8.0_402"); empty when it printed none.
+QString versionFromOutput(const QByteArray &output);
+// The version as a number to compare: "1.8.0_402" is Java 8, 8.0.402.
+QVersionNumber versionNumber(const QString &version);
+
+struct Java
+{
+    QString path;
+    QString version;
+};
+
+struct Skipped
+{
+    QString path;
+    QString reason;
+};
+
+// Runs every candidate with "-version" at once and waits at most timeout for all of them. The
+// ones that answered, in the candidates' order; skipped gets the others, each with the reason.
+QList<Java> probe(const QStringList &candidates, std::chrono::milliseconds timeout, QList<Skipped> *skipped);
+
+struct Search
+{
+    std::optional<Java> java;
+    // The candidates that did not answer, in the order they were tried.
+    QList<Skipped> skipped;
+    // Where the launcher's runtimes were looked for.
+    QStringList runtimeFolders;
+};
+
+// The whole rule, with every place passed in: PATH's first java when it answers "-version";
+// otherwise the newest launcher runtime that answers, the first found among equals. The launcher's
+// runtimes are only run when PATH's java is missing or does not answer.
+Search choose(LauncherPaths::Platform platform, const QStringList &searchPath,
+              const QStringList &runtimeFolders, const QStringList &platformFolders,
+              std::chrono::milliseconds timeout = probeTimeout);
+
+// The same for the running program, with its PATH and launcher folders. Logs the java it uses and
+// every candidate it skipped, and keeps the result for chosen().
+Search choose();
+
+// The java that choose() picked for the running program, looked for now if it has not been yet.
+std::optional<Java> chosen();
+
+// For the "No Java" box: where the program looked and which candidates did not answer, plain text.
+QString searchReport(const Search &search);
 
 } // namespace JavaRuntime

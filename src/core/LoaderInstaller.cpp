@@ -49,7 +49,8 @@ LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand, QStrin
     : QObject(parent)
     , loaderId(std::move(loaderId))
     , loaderCommand(std::move(loaderCommand))
-    , javaPath(javaPath.isEmpty() ? JavaRuntime::find() : std::move(javaPath))
+    , javaPath(javaPath.isEmpty() ? JavaRuntime::chosen().value_or(JavaRuntime::Java()).path
+                                  : std::move(javaPath))
     , inactivityLimit(inactivityLimit)
 {
 }

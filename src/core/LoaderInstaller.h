@@ -26,7 +26,7 @@ public:
     // How many of the installer's last output lines a failure message shows.
     static constexpr int keptOutputLines = 12;
 
-    // javaPath: the java found at start-up; empty means looking it up now (JavaRuntime::find()).
+    // javaPath: empty means the java chosen at start-up (JavaRuntime::chosen()).
     LoaderInstaller(QString loaderId, QString loaderCommand, QString javaPath = {},
                     std::chrono::milliseconds inactivityLimit = defaultInactivityLimit,
                     QObject *parent = nullptr);

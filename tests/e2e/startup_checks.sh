@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up checks: the program refuses to run without the launcher's directory or without java,
-# with its error box and exit code 1, and asks the sync server nothing in either case.
+# with its error box and exit code 1, and asks the sync server nothing in either case. The "No
+# Java" box says where it looked.
 # Usage: startup_checks.sh CORVANE_BINARY LOADER_JAR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$1" "$2"
@@ -20,11 +21,14 @@ e2e_keys "$box" Return
 e2e_wait_exit 10
 e2e_expect_exit 1
 
-e2e_log "launcher directory, but no java on PATH"
+e2e_log "launcher directory, but no java on PATH nor among the launcher's runtimes"
 e2e_make_launcher
 e2e_start_corvane "$no_java"
 box=$(e2e_window "No Java")
 e2e_no_window "Corvane"
+text=$(e2e_box_text "$box")
+e2e_log "the box says: $(tr '\n' ' ' <<<"$text")"
+grep -qF "\"$E2E_MINECRAFT/runtime\"" <<<"$text" || e2e_fail "the box does not say where it looked: [$text]"
 e2e_keys "$box" Return
 e2e_wait_exit 10
 e2e_expect_exit 1
