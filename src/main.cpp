@@ -1,4 +1,5 @@
 #include "BuildConfig.h"
+#include "Constants.h"
 #include "Initialise.h"
 #include "MainWizard.h"
 #include "MessageBoxes.h"
@@ -7,6 +8,7 @@
 #include "SyncAction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFutureWatcher>
 
 namespace {
@@ -44,7 +46,10 @@ int main(int argc, char **argv)
         MessageBoxes::critical(
             nullptr, QCoreApplication::translate("main", "Invalid Launcher"),
             QCoreApplication::translate(
-                "main", "Could not find official Minecraft Launcher! Please install and use it."));
+                "main", "Could not find official Minecraft Launcher! Please install and use it."),
+            QCoreApplication::translate("main", "Corvane looked for the launcher's folder at %1. Install the "
+                                                "Minecraft Launcher, start it once, then run Corvane again.")
+                .arg(QDir::toNativeSeparators(MINECRAFTDIR.path())));
         return 1;
     }
     if (!Initialise::isJavaInstalled()) {
