@@ -1,4 +1,5 @@
 #include "BuildConfig.h"
+#include "Constants.h"
 #include "Initialise.h"
 #include "JavaRuntime.h"
 #include "MainWizard.h"
@@ -8,6 +9,7 @@
 #include "SyncAction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFutureWatcher>
 
 namespace {
@@ -45,7 +47,10 @@ int main(int argc, char **argv)
         MessageBoxes::critical(
             nullptr, QCoreApplication::translate("main", "Invalid Launcher"),
             QCoreApplication::translate(
-                "main", "Could not find official Minecraft Launcher! Please install and use it."));
+                "main", "Could not find official Minecraft Launcher! Please install and use it."),
+            QCoreApplication::translate("main", "Corvane looked for the launcher's folder at %1. Install the "
+                                                "Minecraft Launcher, start it once, then run Corvane again.")
+                .arg(QDir::toNativeSeparators(MINECRAFTDIR.path())));
         return 1;
     }
     if (const JavaRuntime::Search java = JavaRuntime::choose(); !java.java) {

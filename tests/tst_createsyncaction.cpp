@@ -144,14 +144,19 @@ void TestCreateSyncAction::failedFetchBuildsNothing_data()
     QTest::addColumn<QString>("message");
 
     const QString networkError = u"Network error occurred and failed to fetch metadata\n\n"_s;
+    const QString asked = u"\n\nCorvane asked the sync server for %1, its list of mods."_s.arg(
+        syncUrl(u"meta"_s).toDisplayString());
     const HttpFixture::Response malformed{200, "CMD-jar %loader\nLIDx\n"};
-    const QString malformedMessage = u"Malformed metadata\n\nRefused line: \"CMD-jar %loader\""_s;
+    const QString malformedMessage =
+        u"Malformed metadata\n\nThe sync server's list of mods (%1) cannot be used: the first line must "
+        u"begin "
+        u"with \"LID\".\n\nRefused line: \"CMD-jar %loader\""_s.arg(syncUrl(u"meta"_s).toDisplayString());
     QTest::newRow("profile exists, server error")
         << true << HttpFixture::Response{500, "LIDx\nCMD-jar %loader\n"}
-        << networkError + u"The sync server answered 500 Internal Server Error."_s;
+        << networkError + u"The sync server answered 500 Internal Server Error."_s + asked;
     QTest::newRow("profile missing, not found")
         << false << HttpFixture::Response{404, "LIDx\nCMD-jar %loader\n"}
-        << networkError + u"The sync server answered 404 Not Found."_s;
+        << networkError + u"The sync server answered 404 Not Found."_s + asked;
     QTest::newRow("profile exists, malformed") << true << malformed << malformedMessage;
     QTest::newRow("profile missing, malformed") << false << malformed << malformedMessage;
 }

@@ -246,20 +246,33 @@ void TestDownloader::refusedTargetsWriteAndRequestNothing_data()
 {
     QTest::addColumn<QString>("encodedPath");
     QTest::addColumn<QString>("subdirectory"); // the target directory inside the scratch one
+    QTest::addColumn<QString>("name");         // as the message quotes it
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("path ends in a slash") << u"/files/"_s << u""_s;
-    QTest::newRow("server root") << u"/"_s << u""_s;
-    QTest::newRow("encoded backslash") << u"/a%5Cb.jar"_s << u""_s;
-    QTest::newRow("encoded colon") << u"/c%3Ax.jar"_s << u""_s;
-    QTest::newRow("encoded dot dot") << u"/files/%2E%2E"_s << u""_s;
-    QTest::newRow("missing directory") << u"/loader.jar"_s << u"absent"_s;
-    QTest::newRow("name of a directory") << u"/occupied"_s << u""_s;
+    const QString notPlain = u"that is not a plain file name"_s;
+    QTest::newRow("path ends in a slash") << u"/files/"_s << u""_s << u"\"\""_s << notPlain;
+    QTest::newRow("server root") << u"/"_s << u""_s << u"\"\""_s << notPlain;
+    QTest::newRow("encoded backslash") << u"/a%5Cb.jar"_s << u""_s << u"\"a\\b.jar\""_s << notPlain;
+    QTest::newRow("encoded colon") << u"/c%3Ax.jar"_s << u""_s << u"\"c:x.jar\""_s << notPlain;
+    QTest::newRow("encoded dot dot") << u"/files/%2E%2E"_s << u""_s << u"\"..\""_s << notPlain;
+    QTest::newRow("missing directory")
+        << u"/loader.jar"_s << u"absent"_s << u"\"loader.jar\""_s << u"the folder does not exist"_s;
+    QTest::newRow("name of a directory")
+        << u"/occupied"_s << u""_s << u"\"occupied\""_s << u"a folder of that name is in its place"_s;
+    // The server's name is quoted as the player's boxes quote outside text: escaped, and cut short.
+    QTest::newRow("a quote in the name")
+        << u"/a%22b.jar"_s << u"absent"_s << u"\"a\\\"b.jar\""_s << u"the folder does not exist"_s;
+    QTest::newRow("a long name") << u"/"_s + QString(150, u'q') + u".jar"_s << u"absent"_s
+                                 << u"\""_s + QString(120, u'q') + u"\u2026\""_s
+                                 << u"the folder does not exist"_s;
 }
 
 void TestDownloader::refusedTargetsWriteAndRequestNothing()
 {
     QFETCH(QString, encodedPath);
     QFETCH(QString, subdirectory);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
     QVERIFY(dir().mkdir(u"occupied"_s));
     server.serveAnyOtherPath(Response{200, "served anyway"});
     const auto scratchBefore = snapshotTree(scratch->path());
@@ -268,10 +281,11 @@ void TestDownloader::refusedTargetsWriteAndRequestNothing()
     QSignalSpy finished(&downloader, &Downloader::downloadFinished);
     QSignalSpy failed(&downloader, &Downloader::downloadFailed);
     const QDir targetDir(subdirectory.isEmpty() ? dir().path() : dir().filePath(subdirectory));
-    QCOMPARE(thrownBy([&] {
-                 downloader.download(urlOf(encodedPath), targetDir);
-             }),
-             u"Can't open file"_s);
+    QCOMPARE(
+        thrownBy([&] {
+            downloader.download(urlOf(encodedPath), targetDir);
+        }),
+        u"Can't write %1 in \"%2\": %3."_s.arg(name, QDir::toNativeSeparators(targetDir.path()), reason));
 
     downloadProbe(downloader, finished);
     QCOMPARE(server.requests(), QStringList{u"/probe.bin"_s});
@@ -290,7 +304,8 @@ void TestDownloader::vectorFormRefusesTheWholeListFirst()
     QCOMPARE(thrownBy([&] {
                  downloader.download(urls, dir());
              }),
-             u"Can't open file"_s);
+             u"Can't write \"\" in \"%1\": that is not a plain file name."_s.arg(
+                 QDir::toNativeSeparators(dir().path())));
 
     downloadProbe(downloader, finished);
     QCOMPARE(server.requests(), QStringList{u"/probe.bin"_s});

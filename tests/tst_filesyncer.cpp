@@ -22,6 +22,12 @@ namespace {
 constexpr int waitMs = 15000;
 constexpr auto shortTimeout = 500ms;
 
+// What the player reads when a mod's name cannot be stored in the mods folder.
+QString refusal(const QString &name, const QString &reason)
+{
+    return u"Can't write \"%1\" in \"%2\": %3."_s.arg(name, QDir::toNativeSeparators(MODSDIR.path()), reason);
+}
+
 QStringList modsDirEntries()
 {
     return TestHome::listDirectory(MODSDIR.path());
@@ -369,6 +375,7 @@ void TestFileSyncer::refusedNamesWriteAndRequestNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("occupiedBy"); // a directory made in MODSDIR first, if not empty
 
+    // Each refusal says why; a name that is no plain file name is all one reason.
     QTest::newRow("empty") << u""_s << u""_s;
     QTest::newRow("trailing slash") << u"sub/"_s << u""_s;
     // Would overwrite another file of that name, or one outside the folder.
@@ -390,6 +397,8 @@ void TestFileSyncer::refusedNamesWriteAndRequestNothing()
     QFETCH(QString, occupiedBy);
     if (!occupiedBy.isEmpty())
         QVERIFY(MODSDIR.mkdir(occupiedBy));
+    const QString message = refusal(name, occupiedBy.isEmpty() ? u"that is not a plain file name"_s
+                                                               : u"a folder of that name is in its place"_s);
     server.serveAnyOtherPath(Response{200, "served anyway"});
     const auto homeBefore = snapshotTree(QDir::homePath());
 
@@ -399,11 +408,11 @@ void TestFileSyncer::refusedNamesWriteAndRequestNothing()
     QCOMPARE(thrownBy([&] {
                  syncer.downloadMods();
              }),
-             u"Can't open file"_s);
+             message);
     QCOMPARE(thrownBy([&] {
                  syncer.downloadMod(name);
              }),
-             u"Can't open file"_s);
+             message);
 
     downloadProbe(syncer, downloaded);
     QCOMPARE(server.requests(), QStringList{u"/mods/probe.jar"_s});
@@ -447,7 +456,7 @@ void TestFileSyncer::neverWritesOutsideTheModsDirectory()
         QCOMPARE(thrownBy([&] {
                      syncer.downloadMods();
                  }),
-                 u"Can't open file"_s);
+                 refusal(name, u"that is not a plain file name"_s));
         downloadProbe(syncer, downloaded);
     } else {
         syncer.downloadMods();
@@ -474,7 +483,7 @@ void TestFileSyncer::refusesTheWholeListBeforeSendingAnything()
     QCOMPARE(thrownBy([&] {
                  syncer.downloadMods();
              }),
-             u"Can't open file"_s);
+             refusal(u"second.jar"_s, u"a folder of that name is in its place"_s));
     downloadProbe(syncer, downloaded);
     QCOMPARE(server.requests(), QStringList{u"/mods/probe.jar"_s});
     QCOMPARE(modsDirEntries(), QStringList{u"second.jar"_s});

@@ -170,6 +170,36 @@ QString storePath()
     return MINECRAFTDIR.filePath(storeName);
 }
 
+QString shown(const QString &path)
+{
+    return u"\"%1\""_s.arg(QDir::toNativeSeparators(path));
+}
+
+// The player's message: the first sentence as players have long quoted it, then where and why.
+QString corruptMessage(const QString &name)
+{
+    return u"Corrupt %1\n\n%2 is not the launcher's list of installations as Corvane knows it (JSON text "
+           u"with a \"profiles\" object), so Corvane changes nothing in it."_s.arg(
+               name, shown(MINECRAFTDIR.filePath(name)));
+}
+
+// A refusal whose reason is the system's own words: everything around them is checked.
+bool isRefusal(const QString &message, const QString &first, const QString &before, const QString &after)
+{
+    const QString prefix = first + u"\n\n"_s + before;
+    if (!message.startsWith(prefix) || !message.endsWith(after))
+        return false;
+    const QString reason = message.sliced(prefix.size(), message.size() - prefix.size() - after.size());
+    return !reason.isEmpty() && !reason.contains(u'\n');
+}
+
+bool isWriteRefusal(const QString &message, const QString &name)
+{
+    return isRefusal(message, u"Cannot write to %1"_s.arg(name),
+                     shown(MINECRAFTDIR.filePath(name)) + u" could not be written ("_s,
+                     u"); it is left as it was."_s);
+}
+
 // The profile files a case works on: the Store launcher's file holds the same bytes when present.
 QStringList writeProfileFiles(const QByteArray &file, bool withStoreFile)
 {
@@ -812,7 +842,7 @@ void TestLauncherProfile::invalidFileIsLeftAlone()
 {
     QFETCH(QByteArray, file);
     TestHome::writeFile(mainPath(), file);
-    const QString corrupt = u"Corrupt launcher_profiles.json"_s;
+    const QString corrupt = corruptMessage(mainName);
 
     QCOMPARE(thrownBy([] {
                  LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir);
@@ -845,7 +875,7 @@ void TestLauncherProfile::brokenFileStopsEveryEdit()
     const QByteArray broken = good.chopped(1);
     TestHome::writeFile(mainPath(), storeFileBroken ? good : broken);
     TestHome::writeFile(storePath(), storeFileBroken ? broken : good);
-    const QString corrupt = u"Corrupt %1"_s.arg(storeFileBroken ? storeName : mainName);
+    const QString corrupt = corruptMessage(storeFileBroken ? storeName : mainName);
 
     // Both files are checked before either is written: the good one keeps the old entry.
     QCOMPARE(thrownBy([] {
@@ -872,7 +902,11 @@ void TestLauncherProfile::missingOrUnreadableFile_data()
     QTest::addColumn<QString>("addError");
     QTest::addColumn<QString>("removeError");
 
-    const QString missing = u"launcher_profiles.json does not exist"_s;
+    // The detail says where the launcher's folder is; for an unreadable file, what the system said.
+    const QString missing =
+        u"launcher_profiles.json does not exist\n\nCorvane looked for it in %1. Start the Minecraft "
+        u"Launcher once, so that it writes the file, then run Corvane again."_s.arg(
+            shown(MINECRAFTDIR.path()));
     QTest::newRow("no launcher_profiles.json") << mainName << false << missing << missing << missing;
     for (const QString &name : {mainName, storeName})
         QTest::addRow("directory as %s", qPrintable(name))
@@ -896,18 +930,28 @@ void TestLauncherProfile::missingOrUnreadableFile()
         QVERIFY(QDir().mkpath(MINECRAFTDIR.filePath(name)));
     const QStringList before = TestHome::listDirectory(MINECRAFTDIR.path());
 
-    QCOMPARE(thrownBy([] {
-                 LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir);
-             }),
-             checkError);
-    QCOMPARE(thrownBy([] {
-                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
-             }),
-             addError);
-    QCOMPARE(thrownBy([] {
-                 LauncherProfiles::removeEntry(MINECRAFTDIR);
-             }),
-             removeError);
+    const QList<std::pair<QString, QString>> refusals{
+        {thrownBy([] {
+             LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir);
+         }),
+         checkError},
+        {thrownBy([] {
+             LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+         }),
+         addError},
+        {thrownBy([] {
+             LauncherProfiles::removeEntry(MINECRAFTDIR);
+         }),
+         removeError},
+    };
+    for (const auto &[message, expected] : refusals) {
+        if (directory)
+            QVERIFY2(isRefusal(message, expected,
+                               shown(MINECRAFTDIR.filePath(name)) + u" could not be read: "_s, u"."_s),
+                     qPrintable(message));
+        else
+            QCOMPARE(message, expected);
+    }
     QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), before);
     if (name == storeName)
         QCOMPARE(TestHome::readFile(mainPath()), good);
@@ -917,20 +961,19 @@ void TestLauncherProfile::unwritableFileIsLeftAlone_data()
 {
     QTest::addColumn<QByteArray>("mainFile");
     QTest::addColumn<QByteArray>("storeFile"); // empty: none
-    QTest::addColumn<QString>("writeError");
+    QTest::addColumn<QString>("refusedFile");
 
     const QByteArray other = launcherFile({latestRelease, ourEntry});
     const QByteArray current = QByteArray(other).replace("fabric-loader-0.14.21-1.20.1", loaderId.toUtf8());
-    QTest::newRow("one file") << other << QByteArray() << u"Cannot write to launcher_profiles.json"_s;
-    QTest::newRow("only the Store file needs the change")
-        << current << other << u"Cannot write to launcher_profiles_microsoft_store.json"_s;
+    QTest::newRow("one file") << other << QByteArray() << mainName;
+    QTest::newRow("only the Store file needs the change") << current << other << storeName;
 }
 
 void TestLauncherProfile::unwritableFileIsLeftAlone()
 {
     QFETCH(QByteArray, mainFile);
     QFETCH(QByteArray, storeFile);
-    QFETCH(QString, writeError);
+    QFETCH(QString, refusedFile);
     TestHome::writeFile(mainPath(), mainFile);
     if (!storeFile.isEmpty())
         TestHome::writeFile(storePath(), storeFile);
@@ -951,14 +994,14 @@ void TestLauncherProfile::unwritableFileIsLeftAlone()
     if (QFile probe(MINECRAFTDIR.filePath(u"probe"_s)); probe.open(QIODevice::WriteOnly))
         QSKIP("Neither a read-only mount nor file permissions bind this user");
 
-    QCOMPARE(thrownBy([] {
-                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
-             }),
-             writeError);
-    QCOMPARE(thrownBy([] {
-                 LauncherProfiles::removeEntry(MINECRAFTDIR);
-             }),
-             u"Cannot write to launcher_profiles.json"_s);
+    const QString added = thrownBy([] {
+        LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+    });
+    QVERIFY2(isWriteRefusal(added, refusedFile), qPrintable(added));
+    const QString removed = thrownBy([] {
+        LauncherProfiles::removeEntry(MINECRAFTDIR);
+    });
+    QVERIFY2(isWriteRefusal(removed, mainName), qPrintable(removed));
     QCOMPARE(TestHome::readFile(mainPath()), mainFile);
     QCOMPARE(TestHome::readFile(storePath()), storeFile);
 }
@@ -985,15 +1028,15 @@ void TestLauncherProfile::fullDiskLeavesFileIntact()
     TestHome::writeFile(mainPath(), file);
     QVERIFY(fillFileSystem(MINECRAFTDIR.path(), room));
 
-    QCOMPARE(thrownBy([] {
-                 LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
-             }),
-             u"Cannot write to launcher_profiles.json"_s);
+    const QString added = thrownBy([] {
+        LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
+    });
+    QVERIFY2(isWriteRefusal(added, mainName), qPrintable(added));
     QCOMPARE(TestHome::readFile(mainPath()), file);
-    QCOMPARE(thrownBy([] {
-                 LauncherProfiles::removeEntry(MINECRAFTDIR);
-             }),
-             u"Cannot write to launcher_profiles.json"_s);
+    const QString removed = thrownBy([] {
+        LauncherProfiles::removeEntry(MINECRAFTDIR);
+    });
+    QVERIFY2(isWriteRefusal(removed, mainName), qPrintable(removed));
     QCOMPARE(TestHome::readFile(mainPath()), file);
     // No temporary file is left to fill the player's disk further.
     QCOMPARE(TestHome::listDirectory(MINECRAFTDIR.path()), (QStringList{u"filler"_s, mainName}));

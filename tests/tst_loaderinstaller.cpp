@@ -517,10 +517,12 @@ void TestLoaderInstaller::missingLoaderJar()
     LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s);
     StageEvents stage(installer);
     InfoLog log;
-    QCOMPARE(thrownBy([&] {
-                 installer.installLoader();
-             }),
-             u"Cannot find loader.jar"_s);
+    QCOMPARE(
+        thrownBy([&] {
+            installer.installLoader();
+        }),
+        u"Cannot find loader.jar\n\nThe mod loader's installer should be at \"%1\", but it is not there."_s
+            .arg(QDir::toNativeSeparators(PROFILEDIR.filePath(u"loader.jar"_s))));
     QCoreApplication::processEvents();
     QVERIFY(stage.events.isEmpty());
     QVERIFY(log.lines.isEmpty());

@@ -21,8 +21,14 @@ bool waitFor(const QFuture<SyncMetadata> &future, int timeoutMs = 15000)
     return future.isFinished() || finished.wait(timeoutMs);
 }
 
-// The box's sentence; the reason follows it.
+// The box's sentence; the reason follows it, and then the address asked.
 const QString networkError = u"Network error occurred and failed to fetch metadata\n\n"_s;
+
+QString asked()
+{
+    return u"\n\nCorvane asked the sync server for %1, its list of mods."_s.arg(
+        syncUrl(u"meta"_s).toDisplayString());
+}
 
 QString errorOf(const QFuture<SyncMetadata> &future)
 {
@@ -126,7 +132,10 @@ void TestMetadata::malformedDocument()
     server.serve(u"/meta"_s, body);
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
-    QCOMPARE(errorOf(future), u"Malformed metadata\n\nRefused line: \"\""_s);
+    QCOMPARE(errorOf(future),
+             u"Malformed metadata\n\nThe sync server's list of mods (%1) cannot be used: the "
+             u"document needs a \"LID\" and a \"CMD\" line.\n\nRefused line: \"\""_s.arg(
+                 syncUrl(u"meta"_s).toDisplayString()));
 }
 
 void TestMetadata::failedRequestIsANetworkError_data()
@@ -168,7 +177,7 @@ void TestMetadata::failedRequestIsANetworkError()
     server.serve(u"/meta"_s, response);
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
-    QCOMPARE(errorOf(future), networkError + reason);
+    QCOMPARE(errorOf(future), networkError + reason + asked());
 }
 
 void TestMetadata::unreachableServerIsANetworkError()
@@ -176,7 +185,8 @@ void TestMetadata::unreachableServerIsANetworkError()
     server.close();
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future));
-    QCOMPARE(errorOf(future), networkError + u"The sync server refused the connection (is it running?)."_s);
+    QCOMPARE(errorOf(future),
+             networkError + u"The sync server refused the connection (is it running?)."_s + asked());
     QVERIFY(server.listen());
 }
 
@@ -188,7 +198,8 @@ void TestMetadata::stalledServerTimesOut()
     clock.start();
     const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
     QVERIFY(waitFor(future, 20000));
-    QCOMPARE(errorOf(future), networkError + u"No data arrived from the sync server for 4 seconds."_s);
+    QCOMPARE(errorOf(future),
+             networkError + u"No data arrived from the sync server for 4 seconds."_s + asked());
     // Ends by the transfer timeout, not by some other failure right away. Qt's coarse timers
     // may fire up to 5 % early.
     QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));

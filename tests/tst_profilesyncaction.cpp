@@ -408,11 +408,25 @@ void TestProfileSyncAction::checksComeBeforeAnyRequest_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no launcher file") << u"no launcher file"_s << u"launcher_profiles.json does not exist"_s;
+    const QString launcherFolder = QDir::toNativeSeparators(MINECRAFTDIR.path());
+    QTest::newRow("no launcher file")
+        << u"no launcher file"_s
+        << u"launcher_profiles.json does not exist\n\nCorvane looked for it in \"%1\". Start the Minecraft "
+           u"Launcher once, so that it writes the file, then run Corvane again."_s.arg(launcherFolder);
     QTest::newRow("corrupt launcher file")
-        << u"corrupt launcher file"_s << u"Corrupt launcher_profiles.json"_s;
-    QTest::newRow("a mod name that cannot be stored") << u"mod target taken"_s << u"Can't open file"_s;
-    QTest::newRow("loader.jar cannot be stored") << u"loader target taken"_s << u"Can't open file"_s;
+        << u"corrupt launcher file"_s
+        << u"Corrupt launcher_profiles.json\n\n\"%1\" is not the launcher's list of installations as "
+           u"Corvane knows it (JSON text with a \"profiles\" object), so Corvane changes nothing in it."_s
+               .arg(QDir::toNativeSeparators(profilesPath()));
+    // Each names the file, its folder and what is in the way.
+    QTest::newRow("a mod name that cannot be stored")
+        << u"mod target taken"_s
+        << u"Can't write \"b c.jar\" in \"%1\": a folder of that name is in its place."_s.arg(
+               QDir::toNativeSeparators(MODSDIR.path()));
+    QTest::newRow("loader.jar cannot be stored")
+        << u"loader target taken"_s
+        << u"Can't write \"loader.jar\" in \"%1\": a folder of that name is in its place."_s.arg(
+               QDir::toNativeSeparators(PROFILEDIR.path()));
 }
 
 void TestProfileSyncAction::checksComeBeforeAnyRequest()

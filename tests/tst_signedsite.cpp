@@ -399,12 +399,13 @@ void TestSignedSite::siteRefusedBeforeAnyTransfer_data()
     QTest::newRow("manifest fails on the server")
         << Tamper::ManifestServerError << true
         << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 500 Internal "
-           u"Server "
-           u"Error (the site's \"manifest\")."_s;
+           u"Server Error (the site's \"manifest\").\n\nCorvane asked the sync server for "_s +
+               siteUrl(u"manifest"_s) + u"."_s;
     QTest::newRow("signature fails on the server")
         << Tamper::SignatureServerError << true
         << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 503 Service "
-           u"Unavailable (the site's \"manifest.minisig\")."_s;
+           u"Unavailable (the site's \"manifest.minisig\").\n\nCorvane asked the sync server for "_s +
+               siteUrl(u"manifest.minisig"_s) + u"."_s;
     QTest::newRow("manifest fails on the server, no key")
         << Tamper::ManifestServerError << false << u"Network error occurred and failed to fetch metadata"_s;
 }
@@ -927,7 +928,8 @@ void TestSignedSite::fileListRefused_data()
     QTest::newRow("fails on the server")
         << FileListTamper::ServerError << true
         << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 500 Internal "
-           u"Server Error (the site's \"files\")."_s;
+           u"Server Error (the site's \"files\").\n\nCorvane asked the sync server for "_s +
+               siteUrl(u"files"_s) + u"."_s;
 }
 
 void TestSignedSite::fileListRefused()

@@ -8,6 +8,7 @@
 #include "SyncAction.h"
 #include "SyncPage.h"
 #include "TestHome.h"
+#include "TreeSnapshot.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -443,9 +445,14 @@ void TestWizard::syncPageCountsEveryStep()
         bool nextEnabled;
     };
     QList<Seen> seen;
+    // The line under the bar as the player reads it, beside the bar's value at that moment.
+    QList<std::pair<int, QString>> lines;
     QObject observer;
     connect(action, &SyncAction::finishStep, &observer, [&] {
         seen.append({bar->value(), next->isEnabled()});
+    });
+    connect(action, &SyncAction::progressText, &observer, [&](const QString &line) {
+        lines.append({bar->value(), line});
     });
     QTRY_COMPARE_WITH_TIMEOUT(seen.size(), steps, 20000);
     // Next waits for the action's success, which comes after its last step: the extra mods and
@@ -456,6 +463,35 @@ void TestWizard::syncPageCountsEveryStep()
     }
     QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
     QVERIFY(visibleBoxes().isEmpty());
+
+    // The line counts the files the bar counts. The loader's installation is the bar's one step
+    // more; while it runs, every file can be in and the line says what the bar still waits for.
+    const int loaderSteps = installed ? 0 : 2;
+    const int files = steps - loaderSteps / 2;
+    const QRegularExpression count(u"^(\\d+) of (\\d+) files - "_s);
+    bool toldInstalling = false;
+    for (const auto &[value, line] : std::as_const(lines)) {
+        const QRegularExpressionMatch match = count.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        QCOMPARE(match.captured(2).toInt(), files);
+        const int done = match.captured(1).toInt();
+        const bool installing = line.contains(u"\nInstalling the mod loader..."_s);
+        toldInstalling = toldInstalling || installing;
+        QVERIFY2(value == done || (value == done + 1 && loaderSteps && !installing),
+                 qPrintable(u"%1 on the bar: %2"_s.arg(value).arg(line)));
+        if (done == files && value < steps)
+            QVERIFY2(installing, qPrintable(line));
+    }
+    QCOMPARE(toldInstalling, loaderSteps != 0);
+    QVERIFY2(lines.constLast().second.startsWith(u"%1 of %1 files - "_s.arg(files)),
+             qPrintable(lines.constLast().second));
+
+    // Done, and the page says what comes next; the bar is full and the line keeps the last count.
+    QCOMPARE(wizard->currentPage()->title(), u"Sync Finished"_s);
+    const QList<QLabel *> labels = wizard->currentPage()->findChildren<QLabel *>();
+    QCOMPARE(labels.first()->text(), u"All files are in place. Click Next to finish."_s);
+    QCOMPARE(labels.last()->text(), lines.constLast().second);
+    QCOMPARE(bar->value(), steps);
 
     QCOMPARE(TestHome::listDirectory(MODSDIR.path()), finalMods);
     for (const QString &mod : serverMods)
@@ -477,13 +513,21 @@ void TestWizard::syncPageCountsEveryStep()
     next->click();
     QCOMPARE(wizard->currentId(), int(MainWizard::FinishingPageId));
     QCOMPARE(wizard->currentPage()->title(), u"Done"_s);
+    // It names the installation by the name the launcher shows for it.
+    const QString name = profiles().value("corvane"_L1).toObject().value("name"_L1).toString();
+    QCOMPARE(name, u"Corvane"_s);
     QCOMPARE(wizard->currentPage()->findChild<QLabel *>()->text(),
-             u"Sync has finished! Start the Minecraft launcher to play."_s);
+             u"Sync has finished! To play:\n\n"
+             u"1. Open the Minecraft Launcher.\n"
+             u"2. In the list of installations beside the Play button, choose \"%1\".\n"
+             u"3. Press Play.\n\n"
+             u"The Installations tab of the launcher lists \"%1\" too."_s.arg(name));
     QVERIFY(button(QWizard::FinishButton)->isVisible());
     QVERIFY(!button(QWizard::CancelButton)->isVisible());
     QVERIFY(back->isEnabled());
     back->click();
     QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
+    QCOMPARE(wizard->currentPage()->title(), u"Sync Finished"_s);
     QCOMPARE(bar->value(), steps);
     QVERIFY(next->isEnabled());
     next->click();
@@ -576,6 +620,8 @@ void TestWizard::browseOpensTheProfileDirectory()
 void TestWizard::eachRemovePressOpensABox()
 {
     installProfile({u"a.jar"_s, u"!mine.jar"_s});
+    TestHome::writeFile(PROFILEDIR.filePath(u"config/!own/settings.toml"_s), "own");
+    TestHome::writeFile(PROFILEDIR.filePath(u"options.txt"_s), "fov:70");
     server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
     QVERIFY(openWizard(fetchAction()));
     QPushButton *remove = pageButton(u"Remove"_s);
@@ -590,17 +636,32 @@ void TestWizard::eachRemovePressOpensABox()
     QCOMPARE(boxes.size(), 2);
     QVERIFY(boxes.at(0) != boxes.at(1));
     for (QMessageBox *box : boxes) {
+        QCOMPARE(box->windowTitle(), u"Remove Corvane Profile"_s);
         QCOMPARE(box->text(), u"Are you sure you want to remove the current profile?"_s);
         QCOMPARE(box->textFormat(), Qt::PlainText);
+        // What goes, counted: the mods, loader.jar, the config and options.txt; two are the player's.
         QCOMPARE(box->informativeText(),
-                 u"This will remove all client data including binds, map data and video settings!"_s);
+                 u"This will remove all client data including binds, map data and video settings!\n\n"
+                 u"What goes:\n"
+                 u"- the profile folder \"%1\", files in it: 5, of them your own \"!\" files: 2\n"
+                 u"- the \"Corvane\" installation in the Minecraft Launcher\n\n"
+                 u"The folder is moved to the trash, from where you can restore it. Where the system has no "
+                 u"trash for it, it is deleted."_s.arg(QDir::toNativeSeparators(PROFILEDIR.path())));
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(box->icon(), QMessageBox::Warning);
-        QList<QAbstractButton *> shown;
+        QStringList shown;
         const QList<QAbstractButton *> buttons = box->buttons();
         for (QAbstractButton *candidate : buttons)
             if (candidate->isVisible())
-                shown << candidate;
-        QCOMPARE(shown, QList<QAbstractButton *>{box->button(QMessageBox::Apply)});
+                shown << candidate->text();
+        shown.sort();
+        QCOMPARE(shown, QStringList({u"Cancel"_s, u"Remove"_s}));
+        // Return, Space and Escape all land on Cancel.
+        QAbstractButton *cancel = box->button(QMessageBox::Cancel);
+        QCOMPARE(box->defaultButton(), cancel);
+        QCOMPARE(box->escapeButton(), cancel);
+        QCOMPARE(box->focusWidget(), cancel);
     }
     // The boxes wait for an answer, and nothing has been removed meanwhile.
     QCOMPARE(wizard->currentId(), wizard->startId());
@@ -610,35 +671,44 @@ void TestWizard::eachRemovePressOpensABox()
 
 void TestWizard::dismissingTheRemovalKeepsEverything_data()
 {
-    QTest::addColumn<bool>("escape");
+    QTest::addColumn<QString>("answer");
 
-    QTest::newRow("Escape") << true;
-    QTest::newRow("the window's close button") << false;
+    QTest::newRow("Escape") << u"Escape"_s;
+    QTest::newRow("Return") << u"Return"_s;
+    QTest::newRow("Space") << u"Space"_s;
+    QTest::newRow("Cancel clicked") << u"Cancel"_s;
+    QTest::newRow("the window's close button") << u"close"_s;
 }
 
 void TestWizard::dismissingTheRemovalKeepsEverything()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, answer);
 
     installProfile({u"a.jar"_s, u"!mine.jar"_s});
     server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
     QVERIFY(openWizard(fetchAction()));
+    const auto before = snapshotTree(QDir::homePath());
     QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
     QCOMPARE(visibleBoxes().size(), 1);
     const QPointer<QMessageBox> box = visibleBoxes().constFirst();
 
     // A removal would show its box from inside the key press; this one answers it.
     ModalBoxCloser closer;
-    if (escape)
-        QTest::keyClick(box, Qt::Key_Escape);
+    QWidget *focus = box->focusWidget() ? box->focusWidget() : box.get();
+    if (answer == u"Escape"_s)
+        QTest::keyClick(focus, Qt::Key_Escape);
+    else if (answer == u"Return"_s)
+        QTest::keyClick(focus, Qt::Key_Return);
+    else if (answer == u"Space"_s)
+        QTest::keyClick(focus, Qt::Key_Space);
+    else if (answer == u"Cancel"_s)
+        box->button(QMessageBox::Cancel)->click();
     else
         box->close();
     QTRY_VERIFY(!box || !box->isVisible());
 
     QVERIFY(closer.boxes().isEmpty());
-    QVERIFY(PROFILEDIR.exists());
-    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), QStringList({u"!mine.jar"_s, u"a.jar"_s}));
-    QVERIFY(profiles().contains("corvane"_L1));
+    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(before));
     QCOMPARE(wizard->currentId(), wizard->startId());
     QVERIFY(button(QWizard::CommitButton)->isEnabled());
 }
@@ -646,53 +716,88 @@ void TestWizard::dismissingTheRemovalKeepsEverything()
 void TestWizard::confirmedRemoval_data()
 {
     QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<bool>("trashAvailable");
 
-    QTest::newRow("Apply clicked") << false;
-    QTest::newRow("Return in the box") << true;
+    QTest::newRow("Remove clicked") << false << true;
+    QTest::newRow("Tab to Remove, then Space") << true << true;
+    // Where the trash would go, a file: the system offers no trash, and the folder is deleted.
+    QTest::newRow("no trash") << false << false;
 }
 
 void TestWizard::confirmedRemoval()
 {
     QFETCH(bool, byKeyboard);
+    QFETCH(bool, trashAvailable);
 
     installProfile({u"a.jar"_s, u"!mine.jar"_s});
     server.serve(u"/meta"_s, metadata({u"a.jar"_s, u"b.jar"_s}));
+    const QString trash = QDir::homePath() + u"/.local/share/Trash"_s;
+    if (!trashAvailable)
+        TestHome::writeFile(trash, "not a folder");
     QVERIFY(openWizard(fetchAction()));
     QPushButton *remove = pageButton(u"Remove"_s);
+    const auto profile = snapshotTree(PROFILEDIR.path());
 
-    ModalBoxCloser closer(QMessageBox::Apply);
+    ModalBoxCloser closer;
+    if (!byKeyboard)
+        closer.clickButtonNamed(u"Remove"_s);
     QVERIFY(endsProgram([&] {
         QTest::mouseClick(remove, Qt::LeftButton);
         if (!byKeyboard)
-            return; // the closer clicks Apply
+            return; // the closer clicks Remove
         QMessageBox *box = visibleBoxes().value(0);
         QVERIFY(box);
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        box->activateWindow();
+        QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(qobject_cast<QPushButton *>(box->focusWidget())->text(), u"Remove"_s);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Space);
     }));
 
-    // The whole profile directory is gone, the player's own "!" mods with it, and so is the
-    // launcher entry; everything else of the launcher stays.
+    // The whole profile directory is gone from its place, and so is the launcher entry;
+    // everything else of the launcher stays. Where there is a trash, the folder waits there whole,
+    // the player's own "!" mods with it.
     QVERIFY(!PROFILEDIR.exists());
     QVERIFY(MINECRAFTDIR.exists());
     QVERIFY(QFile::exists(loaderVersionFile()));
     QVERIFY(!profiles().contains("corvane"_L1));
     QVERIFY(playersOwnProfileIsIntact());
     QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
+    if (trashAvailable) {
+        const auto trashed = snapshotTree(trash + u"/files/corvaneprofile"_s);
+        QCOMPARE(describeTree(trashed), describeTree(profile));
+        QVERIFY(trashed.contains(u"mods/!mine.jar"_s));
+    } else {
+        QCOMPARE(TestHome::readFile(trash), "not a folder"_ba);
+    }
 
     const QList<ModalBoxCloser::Box> boxes = closer.boxes();
     QVERIFY(!boxes.isEmpty());
     if (!byKeyboard) {
         QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first().title, u"Remove Corvane Profile"_s);
         QCOMPARE(boxes.first().text, u"Are you sure you want to remove the current profile?"_s);
-        QCOMPARE(boxes.first().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Apply});
+        QStringList buttons = boxes.first().visibleButtonTexts;
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({u"Cancel"_s, u"Remove"_s}));
+        QCOMPARE(boxes.first().defaultButtonText, u"Cancel"_s);
+        QCOMPARE(boxes.first().focusedButtonText, u"Cancel"_s);
     } else {
         QCOMPARE(boxes.size(), 1);
     }
-    QCOMPARE(boxes.last().title, u"Removed Profile"_s);
-    QCOMPARE(boxes.last().text, u"Finished removing profile."_s);
-    QCOMPARE(boxes.last().textFormat, Qt::PlainText);
-    QCOMPARE(boxes.last().icon, QMessageBox::Information);
-    QCOMPARE(boxes.last().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    const QString folder = QDir::toNativeSeparators(PROFILEDIR.path());
+    const ModalBoxCloser::Box done = boxes.last();
+    QCOMPARE(done.title, u"Removed Profile"_s);
+    QCOMPARE(done.text, u"Finished removing profile."_s);
+    QCOMPARE(done.informativeText,
+             (trashAvailable
+                  ? u"The profile folder \"%1\" was moved to the trash; you can restore it from there.\n"_s
+                  : u"The profile folder \"%1\" was deleted: the system has no trash for it.\n"_s)
+                     .arg(folder) +
+                 u"The \"Corvane\" installation was removed from the Minecraft Launcher."_s);
+    QCOMPARE(done.textFormat, Qt::PlainText);
+    QCOMPARE(done.informativeTextFormat, Qt::PlainText);
+    QCOMPARE(done.icon, QMessageBox::Information);
+    QCOMPARE(done.visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
 }
 
 void TestWizard::incompleteRemovalIsReported_data()
@@ -700,13 +805,22 @@ void TestWizard::incompleteRemovalIsReported_data()
     QTest::addColumn<bool>("stuckFile");
     QTest::addColumn<bool>("corruptProfiles");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
 
-    QTest::newRow("a file that cannot be deleted")
-        << true << false
-        << u"Some files in %1 could not be deleted."_s.arg(QDir::toNativeSeparators(PROFILEDIR.path()));
+    const QString folder = QDir::toNativeSeparators(PROFILEDIR.path());
+    const QString profilesFile = QDir::toNativeSeparators(profilesPath());
+    // Without a trash: with one, the folder would go there whole, the stuck file with it.
+    QTest::newRow("a file that cannot be deleted, and no trash")
+        << true << false << u"Some files in %1 could not be deleted."_s.arg(folder)
+        << u"The folder could not be moved to the trash either. Close the game and every window that "
+           u"shows the folder, then try again.\n"
+           u"The \"Corvane\" installation was removed from the Minecraft Launcher."_s;
     QTest::newRow("a launcher profile file that cannot be read")
         << false << true
-        << u"The launcher profile entry could not be removed: Corrupt launcher_profiles.json"_s;
+        << u"The launcher profile entry could not be removed: Corrupt launcher_profiles.json"_s
+        << u"The profile folder \"%1\" was moved to the trash; you can restore it from there.\n"
+           u"\"%2\" is not the launcher's list of installations as Corvane knows it (JSON text with a "
+           u"\"profiles\" object), so Corvane changes nothing in it."_s.arg(folder, profilesFile);
 }
 
 void TestWizard::incompleteRemovalIsReported()
@@ -714,17 +828,22 @@ void TestWizard::incompleteRemovalIsReported()
     QFETCH(bool, stuckFile);
     QFETCH(bool, corruptProfiles);
     QFETCH(QString, text);
+    QFETCH(QString, details);
 
     installProfile({u"a.jar"_s});
     server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
     QVERIFY(openWizard(fetchAction()));
     DeletionBlocker blocker;
-    if (stuckFile && !blocker.block(MODSDIR.path()))
-        QSKIP("This machine offers no way to make a file undeletable for this process");
+    if (stuckFile) {
+        TestHome::writeFile(QDir::homePath() + u"/.local/share/Trash"_s, "not a folder");
+        if (!blocker.block(MODSDIR.path()))
+            QSKIP("This machine offers no way to make a file undeletable for this process");
+    }
     if (corruptProfiles)
         TestHome::writeFile(profilesPath(), R"({"profiles" : {"corvane" : {"name" : "Corvane")");
 
-    ModalBoxCloser closer(QMessageBox::Apply);
+    ModalBoxCloser closer;
+    closer.clickButtonNamed(u"Remove"_s);
     QVERIFY(endsProgram(
         [&] {
             QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
@@ -735,7 +854,9 @@ void TestWizard::incompleteRemovalIsReported()
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.last().title, u"Profile Not Fully Removed"_s);
     QCOMPARE(boxes.last().text, text);
+    QCOMPARE(boxes.last().informativeText, details);
     QCOMPARE(boxes.last().textFormat, Qt::PlainText);
+    QCOMPARE(boxes.last().informativeTextFormat, Qt::PlainText);
     QCOMPARE(boxes.last().icon, QMessageBox::Critical);
     QCOMPARE(boxes.last().visibleButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     // What could be removed is gone all the same.
@@ -757,7 +878,9 @@ void TestWizard::syncErrorWhenTheStartFails_data()
     const QStringList unstorable{u"blocked.jar"_s, u"good.jar"_s};
     QTest::newRow("first install, a file where the profile folder goes")
         << false << true << unstorable
-        << u"Cannot create the profile folder "_s + QDir::toNativeSeparators(MODSDIR.path()) << 1;
+        << u"Cannot create the profile folder %1\n\n\"%2\" is in the way: it is a file, not a folder."_s.arg(
+               QDir::toNativeSeparators(MODSDIR.path()), QDir::toNativeSeparators(PROFILEDIR.path()))
+        << 1;
     // Its temporary file is made only when the transfer is sent; the rest of the run stops there.
     // "%1": why the read-only mods folder refuses it.
     QTest::newRow("update, a mod file that cannot be written")
@@ -765,7 +888,11 @@ void TestWizard::syncErrorWhenTheStartFails_data()
         << uR"(Could not download "blocked.jar": the file could not be written (%1).)"_s << 1;
     // No mods and the loader in place: the first page runs the action itself.
     QTest::newRow("first install without steps, no launcher profile file")
-        << false << false << QStringList{} << u"launcher_profiles.json does not exist"_s << 0;
+        << false << false << QStringList{}
+        << u"launcher_profiles.json does not exist\n\nCorvane looked for it in \"%1\". Start the Minecraft "
+           u"Launcher once, so that it writes the file, then run Corvane again."_s.arg(
+               QDir::toNativeSeparators(MINECRAFTDIR.path()))
+        << 0;
 }
 
 void TestWizard::syncErrorWhenTheStartFails()

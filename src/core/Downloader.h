@@ -20,7 +20,8 @@ class Downloader : public QObject
 public:
     explicit Downloader(TransferQueue *queue = nullptr, QObject *parent = nullptr);
 
-    // Throws std::runtime_error("Can't open file") when the target can be refused up front.
+    // Throws std::runtime_error (see TransferQueue::checkTarget) when the target can be refused up
+    // front.
     void download(const QUrl &url, const QDir &dir,
                   std::optional<TransferQueue::Expected> expected = std::nullopt);
     // Checks every target before any is queued: a refused one queues nothing.

@@ -19,7 +19,7 @@ public:
                QObject *parent = nullptr);
 
     // Queues every download. Every name is checked first: a name that cannot be stored throws
-    // std::runtime_error("Can't open file") and nothing is queued.
+    // std::runtime_error (see TransferQueue::checkTarget) and nothing is queued.
     void downloadMods();
     void downloadMod(const QString &name);
     // Deletes the extra mods, a link as the link alone; returns a message for each one that could

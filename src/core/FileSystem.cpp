@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -98,6 +99,30 @@ Qt::CaseSensitivity fileNameCaseSensitivity()
 #else
     return Qt::CaseSensitive;
 #endif
+}
+
+bool moveToTrash(const QString &path, QString *pathInTrash)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    // Qt 6.4 trashes into the working directory when it cannot set up the home trash (its data
+    // folder missing, a file where the trash goes): the folder would land in "./files". Given a
+    // home trash, Qt uses it or fails; so it is made here, private as the trash rules ask.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty() || !QDir().mkpath(dataHome))
+        return false;
+    const QString trash = dataHome + QLatin1String("/Trash");
+    if (!QFileInfo(trash).isDir())
+        QDir().mkdir(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A file in the trash's place: there is no home trash.
+    if (!QFileInfo(trash).isDir())
+        return false;
+#endif
+    QString where;
+    if (!QFile::moveToTrash(path, &where))
+        return false;
+    if (pathInTrash)
+        *pathInTrash = where;
+    return true;
 }
 
 bool isLink(const QFileInfo &info)

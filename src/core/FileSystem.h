@@ -40,6 +40,11 @@ bool isLink(const QFileInfo &info);
 // the reason in errorString when it could not be removed.
 bool removeLink(const QString &path, QString *errorString = nullptr);
 
+// Moves the file or folder at path to the system's trash, from where the player can restore it;
+// pathInTrash receives where it went when the system tells. False, with nothing moved, where there
+// is no trash for it (another disk without one, no home trash).
+bool moveToTrash(const QString &path, QString *pathInTrash = nullptr);
+
 // What tells a file apart without reading it: its size, its last modification time and, where the
 // file system has one, its identity (inode and device on POSIX, file index and volume serial number
 // on Windows). Writing in place moves the time; replacing the file changes the identity.

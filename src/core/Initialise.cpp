@@ -13,6 +13,7 @@
 #include "SiteDocuments.h"
 #include "UpdateModsAction.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -173,6 +174,31 @@ QString capitalised(QString text)
     return text;
 }
 
+QString shownUrl(const QString &document)
+{
+    return syncUrl(document).toDisplayString(QUrl::RemoveUserInfo);
+}
+
+// The box's first sentence stays as players quote it; the detail names the server and the reason.
+QString metaUnreachable(const QString &reason)
+{
+    return QCoreApplication::translate("Initialise",
+                                       "Network error occurred and failed to fetch metadata\n\n%1."
+                                       "\n\nCorvane asked the sync server for %2, its list of mods.")
+        .arg(capitalised(reason), shownUrl(QStringLiteral("meta")));
+}
+
+QString metaMalformed(const SiteDocuments::ParseError &error)
+{
+    const QString detail =
+        QCoreApplication::translate("Initialise", "The sync server's list of mods (%1) cannot be used: %2.")
+            .arg(shownUrl(QStringLiteral("meta")), error.reason);
+    if (error.line.isEmpty())
+        return QCoreApplication::translate("Initialise", "Malformed metadata\n\n%1").arg(detail);
+    return QCoreApplication::translate("Initialise", "Malformed metadata\n\n%1\n\nRefused line: %2")
+        .arg(detail, error.line);
+}
+
 } // namespace
 
 namespace Initialise {
@@ -229,9 +255,10 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
         }
         void refuseNetworkError(const QString &reason, const QString &document)
         {
-            refuse(QStringLiteral(
-                       "Network error occurred and failed to fetch metadata\n\n%1 (the site's \"%2\").")
-                       .arg(capitalised(reason), document));
+            refuse(QCoreApplication::translate(
+                       "Initialise", "Network error occurred and failed to fetch metadata\n\n%1 "
+                                     "(the site's \"%2\").\n\nCorvane asked the sync server for %3.")
+                       .arg(capitalised(reason), document, shownUrl(document)));
         }
         // True when the manifest was accepted; the fetch goes on with "files".
         bool check(const QByteArray *signature)
@@ -392,19 +419,14 @@ QFuture<SyncMetadata> fetchSyncMetadata(const QString &publicKey)
     fetchDocument(QStringLiteral("meta"), SiteDocuments::maxMetaSize,
                   [fetch, onManifest](std::optional<QByteArray> bytes, const QString &reason, int) {
                       if (!bytes)
-                          return fetch->refuse(
-                              QStringLiteral("Network error occurred and failed to fetch metadata\n\n%1.")
-                                  .arg(capitalised(reason)));
+                          return fetch->refuse(metaUnreachable(reason));
 
                       SiteDocuments::ParseError error;
                       auto document = SiteDocuments::parseMeta(*bytes, &error);
                       if (!document) {
                           qInfo().noquote()
                               << "The sync server's meta document was refused:" << error.reason << error.line;
-                          return fetch->refuse(
-                              error.line.isEmpty()
-                                  ? QStringLiteral("Malformed metadata")
-                                  : QStringLiteral("Malformed metadata\n\nRefused line: %1").arg(error.line));
+                          return fetch->refuse(metaMalformed(error));
                       }
                       fetch->meta = std::move(*bytes);
                       fetch->document = std::move(*document);

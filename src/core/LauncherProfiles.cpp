@@ -1,7 +1,9 @@
 #include "LauncherProfiles.h"
 
 #include "AtomicFile.h"
+#include "SiteDocuments.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -31,6 +33,34 @@ const QString fixedDate = u"1970-01-02T00:00:00.000Z"_s;
 [[noreturn]] void fail(const QString &message)
 {
     throw std::runtime_error(message.toStdString());
+}
+
+// The first sentence names the file as players have long quoted it; the detail below says where it
+// is and why.
+[[noreturn]] void fail(const QString &message, const QString &detail)
+{
+    fail(message + u"\n\n"_s + detail);
+}
+
+QString shownPath(const QString &path)
+{
+    return SiteDocuments::quoted(QDir::toNativeSeparators(path), 300);
+}
+
+QString notWritten(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("LauncherProfiles",
+                                       "%1 could not be written (%2); it is left as it was.")
+        .arg(shownPath(path), reason);
+}
+
+// A last guard against a scanner slip: never hand the launcher a file it cannot read.
+QString editWouldBreak(const QString &path)
+{
+    return QCoreApplication::translate(
+               "LauncherProfiles",
+               "Corvane's change would not leave %1 a file the launcher can read, so it is left as it was.")
+        .arg(shownPath(path));
 }
 
 // Everything below scans the raw UTF-8 bytes of a document already known to be valid JSON. The
@@ -207,8 +237,9 @@ QByteArray entryObject(const Layout &profiles, const QString &loaderId, const QS
     if (inner.contains('\n'))
         inner += inner.endsWith('\t') ? "\t" : "  ";
     const QList<std::pair<QString, QString>> fields{
-        {u"lastUsed"_s, fixedDate}, {versionKey, loaderId}, {u"created"_s, fixedDate}, {gameDirKey, gameDir},
-        {u"name"_s, u"Corvane"_s},  {u"icon"_s, u"Dirt"_s}, {u"type"_s, u"custom"_s},
+        {u"lastUsed"_s, fixedDate}, {versionKey, loaderId},          {u"created"_s, fixedDate},
+        {gameDirKey, gameDir},      {u"name"_s, QString(entryName)}, {u"icon"_s, u"Dirt"_s},
+        {u"type"_s, u"custom"_s},
     };
     QByteArrayList members;
     for (const auto &[key, value] : fields)
@@ -341,15 +372,30 @@ QList<ProfileFile> readProfileFiles(const QDir &launcherDir, const QString &read
     for (const QString &path : profileFiles(launcherDir)) {
         ProfileFile file{path, QFileInfo(path).fileName(), {}};
         if (!QFileInfo::exists(path))
-            fail(u"%1 does not exist"_s.arg(file.name));
+            fail(QCoreApplication::translate("LauncherProfiles", "%1 does not exist").arg(file.name),
+                 QCoreApplication::translate(
+                     "LauncherProfiles",
+                     "Corvane looked for it in %1. Start the Minecraft Launcher once, so that it writes "
+                     "the file, then run Corvane again.")
+                     .arg(shownPath(launcherDir.path())));
         QFile input(path);
+        const auto unreadable = [&] {
+            fail(readErrorTemplate.arg(file.name),
+                 QCoreApplication::translate("LauncherProfiles", "%1 could not be read: %2.")
+                     .arg(shownPath(path), input.errorString()));
+        };
         if (!input.open(QIODevice::ReadOnly))
-            fail(readErrorTemplate.arg(file.name));
+            unreadable();
         file.json = input.readAll();
         if (input.error() != QFileDevice::NoError)
-            fail(readErrorTemplate.arg(file.name));
+            unreadable();
         if (!isEditable(file.json))
-            fail(u"Corrupt %1"_s.arg(file.name));
+            fail(QCoreApplication::translate("LauncherProfiles", "Corrupt %1").arg(file.name),
+                 QCoreApplication::translate(
+                     "LauncherProfiles",
+                     "%1 is not the launcher's list of installations as Corvane knows it (JSON text with a "
+                     "\"profiles\" object), so Corvane changes nothing in it.")
+                     .arg(shownPath(path)));
         files.append(file);
     }
     return files;
@@ -358,8 +404,10 @@ QList<ProfileFile> readProfileFiles(const QDir &launcherDir, const QString &read
 // Through a temporary file, so a failed write never leaves the launcher's file half written.
 void writeProfileFile(const ProfileFile &file, const QByteArray &json)
 {
-    if (!AtomicFile::write(file.path, json).isEmpty())
-        fail(u"Cannot write to %1"_s.arg(file.name));
+    QString reason;
+    if (!AtomicFile::write(file.path, json, &reason).isEmpty())
+        fail(QCoreApplication::translate("LauncherProfiles", "Cannot write to %1").arg(file.name),
+             notWritten(file.path, reason));
 }
 
 } // namespace
@@ -391,21 +439,23 @@ bool isSameGameDir(const QString &written, const QString &gameDir, LauncherPaths
 EntryState entryState(const QDir &launcherDir, const QString &loaderId, const QString &gameDir)
 {
     EntryState state = EntryState::Current;
-    for (const ProfileFile &file : readProfileFiles(launcherDir, u"Cannot read %1"_s))
+    for (const ProfileFile &file :
+         readProfileFiles(launcherDir, QCoreApplication::translate("LauncherProfiles", "Cannot read %1")))
         state = std::min(state, stateOf(file.json, loaderId, gameDir));
     return state;
 }
 
 void writeEntry(const QDir &launcherDir, const QString &loaderId, const QString &gameDir)
 {
-    const QList<ProfileFile> files =
-        readProfileFiles(launcherDir, u"Insufficient read permissions to add profile to %1"_s);
+    const QList<ProfileFile> files = readProfileFiles(
+        launcherDir, QCoreApplication::translate("LauncherProfiles",
+                                                 "Insufficient read permissions to add profile to %1"));
     QList<std::pair<ProfileFile, QByteArray>> changes;
     for (const ProfileFile &file : files) {
         const QByteArray edited = withEntry(file.json, loaderId, gameDir);
-        // A last guard against a scanner slip: never hand the launcher a file it cannot read.
         if (!isEditable(edited) || stateOf(edited, loaderId, gameDir) != EntryState::Current)
-            fail(u"Cannot write to %1"_s.arg(file.name));
+            fail(QCoreApplication::translate("LauncherProfiles", "Cannot write to %1").arg(file.name),
+                 editWouldBreak(file.path));
         if (edited != file.json)
             changes.append({file, edited});
     }
@@ -416,13 +466,15 @@ void writeEntry(const QDir &launcherDir, const QString &loaderId, const QString 
 
 bool removeEntry(const QDir &launcherDir)
 {
-    const QList<ProfileFile> files =
-        readProfileFiles(launcherDir, u"Insufficient read permissions to remove profile from %1"_s);
+    const QList<ProfileFile> files = readProfileFiles(
+        launcherDir, QCoreApplication::translate("LauncherProfiles",
+                                                 "Insufficient read permissions to remove profile from %1"));
     QList<std::pair<ProfileFile, QByteArray>> changes;
     for (const ProfileFile &file : files) {
         const QByteArray edited = withoutEntry(file.json);
         if (!isEditable(edited) || !membersNamed(edited, *findProfilesObject(edited), entryKey).isEmpty())
-            fail(u"Cannot write to %1"_s.arg(file.name));
+            fail(QCoreApplication::translate("LauncherProfiles", "Cannot write to %1").arg(file.name),
+                 editWouldBreak(file.path));
         if (edited != file.json)
             changes.append({file, edited});
     }

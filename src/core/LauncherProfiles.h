@@ -10,6 +10,9 @@
 // that is not our entry stay byte for byte as the launcher wrote them.
 namespace LauncherProfiles {
 
+// The name our entry has in the launcher's list of installations: what the player picks there.
+inline constexpr QLatin1String entryName("Corvane");
+
 // The profile files the launcher in launcherDir reads: "launcher_profiles.json" and
 // "launcher_profiles_microsoft_store.json" (the Microsoft Store launcher's, which a fresh install of
 // it writes alone), each when it exists. When neither does, "launcher_profiles.json", so that

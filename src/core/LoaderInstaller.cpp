@@ -4,6 +4,7 @@
 #include "Downloader.h"
 #include "JavaRuntime.h"
 #include "LauncherProfiles.h"
+#include "SiteDocuments.h"
 
 #include <QFile>
 #include <QProcess>
@@ -98,7 +99,11 @@ QStringList LoaderInstaller::installerArguments() const
 void LoaderInstaller::installLoader()
 {
     if (!QFile::exists(loaderPath()))
-        throw std::runtime_error("Cannot find loader.jar");
+        throw std::runtime_error(
+            (tr("Cannot find loader.jar") + QLatin1String("\n\n") +
+             tr("The mod loader's installer should be at %1, but it is not there.")
+                 .arg(SiteDocuments::quoted(QDir::toNativeSeparators(loaderPath()), 300)))
+                .toStdString());
 
     const QStringList arguments = installerArguments();
     qInfo().noquote() << "Running the loader installer:" << QDir::toNativeSeparators(javaPath)

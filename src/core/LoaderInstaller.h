@@ -36,9 +36,11 @@ public:
 
     // Whether the launcher's "versions" directory already holds this loader version.
     bool loaderVersionExists() const;
-    // Fetches "loader.jar" into the profile directory. Throws std::runtime_error("Can't open file").
+    // Fetches "loader.jar" into the profile directory. Throws std::runtime_error when it cannot be
+    // stored there (see TransferQueue::checkTarget).
     void downloadLoader();
-    // Runs the downloaded installer with java. Throws std::runtime_error("Cannot find loader.jar").
+    // Runs the downloaded installer with java. Throws std::runtime_error ("Cannot find loader.jar" and
+    // where it should be).
     void installLoader();
     // Stops a running download or installer; nothing is reported after it.
     void abort();

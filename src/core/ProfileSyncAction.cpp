@@ -7,8 +7,10 @@
 #include "LauncherProfiles.h"
 #include "LoaderInstaller.h"
 #include "ProfileFileSyncer.h"
+#include "SiteDocuments.h"
+#include "SyncProgress.h"
 
-#include <QLocale>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <stdexcept>
@@ -16,10 +18,20 @@
 namespace {
 constexpr int loaderSteps = 2; // the loader's download and the installer's run
 
-QString dataSize(qint64 bytes)
+// Why a folder could not be made, as far as the disk tells: QDir::mkpath() keeps the reason to
+// itself.
+QString whyNoFolder(const QString &path)
 {
-    return QLocale().formattedDataSize(bytes, bytes < 10 * 1024 * 1024 ? 1 : 0,
-                                       QLocale::DataSizeTraditionalFormat);
+    QFileInfo blocker(path);
+    // A broken link does not "exist", yet stands in the way all the same.
+    while (!blocker.exists() && !blocker.isSymLink() && !blocker.isRoot())
+        blocker = QFileInfo(blocker.absolutePath());
+    const QString shown = SiteDocuments::quoted(QDir::toNativeSeparators(blocker.absoluteFilePath()), 300);
+    if (!blocker.isDir())
+        return ProfileSyncAction::tr("%1 is in the way: it is a file, not a folder.").arg(shown);
+    return ProfileSyncAction::tr("Nothing can be created in %1: you may not write there, or the disk is "
+                                 "read-only.")
+        .arg(shown);
 }
 } // namespace
 
@@ -61,9 +73,10 @@ void ProfileSyncAction::startAction()
     try {
         entryNeedsWriting = installer->profileState() != LauncherProfiles::EntryState::Current;
         if (!Initialise::createProfileDir())
-            throw std::runtime_error(QStringLiteral("Cannot create the profile folder %1")
-                                         .arg(QDir::toNativeSeparators(MODSDIR.path()))
-                                         .toStdString());
+            throw std::runtime_error(
+                (tr("Cannot create the profile folder %1").arg(QDir::toNativeSeparators(MODSDIR.path())) +
+                 QLatin1String("\n\n") + whyNoFolder(MODSDIR.path()))
+                    .toStdString());
         if (unrecordedSite) {
             if (const QString problem = SiteRecord::store(PROFILEDIR, *unrecordedSite); !problem.isEmpty())
                 throw std::runtime_error(problem.toStdString());
@@ -144,6 +157,8 @@ void ProfileSyncAction::onLoaderInstalled()
         return;
     loaderDone = true;
     emit finishStep();
+    // Mods may still be arriving: the line must not name the installation any longer.
+    reportProgress();
     finishIfDone();
 }
 
@@ -237,29 +252,22 @@ void ProfileSyncAction::reportProgress()
     // The queue's byte count holds every file it fetched, so the counts and the total hold the mods,
     // the listed files and the loader alike.
     const TransferQueue *queue = syncer->transferQueue();
-    int done = syncer->modsDownloadedCount() + (loaderDownloaded ? 1 : 0);
-    int count = syncer->modsToDownloadCount() + (loaderNeeded ? 1 : 0);
+    SyncProgress progress;
+    progress.filesDone = syncer->modsDownloadedCount() + (loaderDownloaded ? 1 : 0);
+    progress.fileCount = syncer->modsToDownloadCount() + (loaderNeeded ? 1 : 0);
+    progress.bytesReceived = queue->bytesReceived();
     qint64 total = syncer->bytesToDownload();
     if (profileFiles) {
-        done += profileFiles->filesDownloadedCount();
-        count += profileFiles->filesToDownloadCount();
+        progress.filesDone += profileFiles->filesDownloadedCount();
+        progress.fileCount += profileFiles->filesToDownloadCount();
         if (total >= 0)
             total += profileFiles->bytesToDownload();
     }
     if (loaderNeeded && total >= 0)
         total = installer->expectedLoaderFile() ? total + installer->expectedLoaderFile()->size : -1;
-    QString text = total >= 0
-                       ? tr("%1 of %2 files - %3 of %4")
-                             .arg(done)
-                             .arg(count)
-                             .arg(dataSize(queue->bytesReceived()), dataSize(total))
-                       : tr("%1 of %2 files - %3").arg(done).arg(count).arg(dataSize(queue->bytesReceived()));
-    const QStringList inFlight = queue->namesInFlight();
-    if (!inFlight.isEmpty())
-        text += QLatin1Char('\n') + tr("Downloading %1").arg(inFlight.join(QStringLiteral(", ")));
-    // A crowd's players may wait minutes for their turn; they should see why nothing moves.
-    if (const auto wait = queue->busyWaitRemaining(); wait > std::chrono::milliseconds::zero())
-        text += QLatin1Char('\n') +
-                tr("The sync server is busy; asking again in %1 s").arg((wait.count() + 999) / 1000);
-    emit progressText(text);
+    progress.bytesTotal = total;
+    progress.installingLoader = loaderDownloaded && !loaderDone;
+    progress.inFlight = queue->namesInFlight();
+    progress.busyWait = queue->busyWaitRemaining();
+    emit progressText(progress.text());
 }

@@ -126,9 +126,20 @@ TransferQueue::~TransferQueue()
 void TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
 {
     const QFileInfo target(directory.filePath(fileName));
+    QString reason;
+    if (!isPlainFileName(fileName))
+        reason = tr("that is not a plain file name");
+    else if (!directory.exists())
+        reason = tr("the folder does not exist");
     // A link to a directory is no directory of that name: send() replaces the link itself.
-    if (!isPlainFileName(fileName) || !directory.exists() || (target.isDir() && !FileSystem::isLink(target)))
-        throw std::runtime_error("Can't open file");
+    else if (target.isDir() && !FileSystem::isLink(target))
+        reason = tr("a folder of that name is in its place");
+    if (!reason.isEmpty())
+        throw std::runtime_error(
+            tr("Can't write %1 in %2: %3.")
+                .arg(SiteDocuments::quoted(fileName),
+                     SiteDocuments::quoted(QDir::toNativeSeparators(directory.path()), 300), reason)
+                .toStdString());
 }
 
 int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString &fileName,

@@ -70,13 +70,14 @@ public:
     Settings &settings() { return currentSettings; }
 
     // Queues a GET of url into directory under fileName and returns its id. Throws
-    // std::runtime_error("Can't open file") when that name can be refused before anything is sent:
-    // not a plain file name, a missing directory, or a directory of that name (not a link to one).
+    // std::runtime_error ("Can't write "<name>" in "<folder>": <reason>.") when that name can be
+    // refused before anything is sent: not a plain file name, a missing directory, or a directory of
+    // that name (not a link to one).
     // shownName names the file in messages ("config/a.toml"); fileName when empty.
     int enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                 std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
 
-    // Throws std::runtime_error("Can't open file") when enqueue() would refuse this target.
+    // Throws std::runtime_error, as enqueue() does, when enqueue() would refuse this target.
     static void checkTarget(const QDir &directory, const QString &fileName);
 
     // Stops every pending and running transfer and waits for commits under way. No temporary file

@@ -1,11 +1,13 @@
 #include "ExistingInstancePage.h"
 
 #include "Constants.h"
-#include "Initialise.h"
+#include "LauncherProfiles.h"
 #include "LoaderInstaller.h"
 #include "MessageBoxes.h"
 #include "PageFlow.h"
+#include "ProfileRemoval.h"
 #include "RunLog.h"
+#include "SiteDocuments.h"
 #include "SyncAction.h"
 
 #include <QCoreApplication>
@@ -13,11 +15,21 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
+
+namespace {
+
+QString shownPath(const QString &path)
+{
+    return SiteDocuments::quoted(QDir::toNativeSeparators(path), 300);
+}
+
+} // namespace
 
 ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
     : QWizardPage(parent)
@@ -69,29 +81,33 @@ int ExistingInstancePage::nextId() const
 
 void ExistingInstancePage::confirmRemoval()
 {
+    const ProfileRemoval::Contents contents = ProfileRemoval::contents(PROFILEDIR.path());
     auto *box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(tr("Remove Corvane Profile"));
+    box->setIcon(QMessageBox::Warning);
     box->setText(tr("Are you sure you want to remove the current profile?"));
     box->setInformativeText(
-        tr("This will remove all client data including binds, map data and video settings!"));
-    box->setIcon(QMessageBox::Warning);
-    box->setStandardButtons(QMessageBox::Apply);
-    // A box with one button makes it the Escape button, so Escape would delete the profile.
-    // A hidden Cancel takes that role: Escape and the close button dismiss the box instead.
-    QAbstractButton *apply = box->button(QMessageBox::Apply);
-    QAbstractButton *dismiss = box->addButton(QMessageBox::Cancel);
-    dismiss->hide();
-    box->setEscapeButton(dismiss);
-    // Otherwise the dialog makes the hidden Cancel its default button, which leaves the box
-    // without keyboard focus: Return, Space and Tab would all do nothing.
-    box->setDefaultButton(qobject_cast<QPushButton *>(apply));
+        tr("This will remove all client data including binds, map data and video settings!\n\n"
+           "What goes:\n"
+           "- the profile folder %1, files in it: %2, of them your own \"!\" files: %3\n"
+           "- the \"%4\" installation in the Minecraft Launcher\n\n"
+           "The folder is moved to the trash, from where you can restore it. Where the system has no "
+           "trash for it, it is deleted.")
+            .arg(shownPath(PROFILEDIR.path()), QLocale().toString(contents.files),
+                 QLocale().toString(contents.playersOwn), LauncherProfiles::entryName));
+    MessageBoxes::makePlainText(*box);
+    QPushButton *remove = box->addButton(tr("Remove"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    // Return, Space and Escape all keep the profile: only a deliberate choice of Remove removes it.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->show();
     connect(
         box, &QMessageBox::buttonClicked, box,
-        [this, box, apply](QAbstractButton *clicked) {
+        [this, box, remove](QAbstractButton *clicked) {
             box->hide();
-            if (clicked == apply)
+            if (clicked == remove)
                 removeProfile();
         },
         Qt::DirectConnection);
@@ -102,22 +118,48 @@ void ExistingInstancePage::removeProfile()
     // The run log lives in the folder about to go; Windows cannot delete an open file.
     action->abort();
     RunLog::close();
+    const QString folder = PROFILEDIR.path();
     QStringList failures;
-    if (!Initialise::removeInstallDir())
-        failures
-            << tr("Some files in %1 could not be deleted.").arg(QDir::toNativeSeparators(PROFILEDIR.path()));
+    QStringList details;
+    switch (ProfileRemoval::remove(folder)) {
+    case ProfileRemoval::Outcome::Trashed:
+        details << tr("The profile folder %1 was moved to the trash; you can restore it from there.")
+                       .arg(shownPath(folder));
+        break;
+    case ProfileRemoval::Outcome::Deleted:
+        details << tr("The profile folder %1 was deleted: the system has no trash for it.")
+                       .arg(shownPath(folder));
+        break;
+    case ProfileRemoval::Outcome::NotRemoved:
+        failures << tr("Some files in %1 could not be deleted.").arg(QDir::toNativeSeparators(folder));
+        details << tr(
+            "The folder could not be moved to the trash either. Close the game and every window that "
+            "shows the folder, then try again.");
+        break;
+    }
     try {
-        LoaderInstaller::removeProfile();
+        if (LoaderInstaller::removeProfile())
+            details << tr("The \"%1\" installation was removed from the Minecraft Launcher.")
+                           .arg(LauncherProfiles::entryName);
+        else
+            details << tr("The Minecraft Launcher had no \"%1\" installation to remove.")
+                           .arg(LauncherProfiles::entryName);
     } catch (const std::runtime_error &error) {
-        failures
-            << tr("The launcher profile entry could not be removed: %1").arg(QString::fromUtf8(error.what()));
+        // The message's first paragraph names the file; what follows it is detail.
+        const QString message = QString::fromUtf8(error.what());
+        const qsizetype detailStart = message.indexOf(QLatin1String("\n\n"));
+        failures << tr("The launcher profile entry could not be removed: %1").arg(message.left(detailStart));
+        if (detailStart >= 0)
+            details << message.sliced(detailStart + 2);
     }
 
     if (failures.isEmpty()) {
-        MessageBoxes::information(this, tr("Removed Profile"), tr("Finished removing profile."));
+        MessageBoxes::information(this, tr("Removed Profile"), tr("Finished removing profile."),
+                                  details.join(QLatin1Char('\n')));
         QCoreApplication::exit(0);
     } else {
-        MessageBoxes::critical(this, tr("Profile Not Fully Removed"), failures.join(QLatin1Char('\n')));
+        MessageBoxes::critical(this, tr("Profile Not Fully Removed"), failures.join(QLatin1Char('\n')),
+                               details.join(QLatin1Char('\n')));
         QCoreApplication::exit(1);
     }
 }

@@ -10,17 +10,24 @@ class QWidget;
 // markup is rendered, links included.
 namespace MessageBoxes {
 
-// A box with one OK button, shown modally like QMessageBox::critical; returns once it is closed.
-void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+// Every text of the box as plain text, the informative text too: QMessageBox gives that one its own
+// label, which setTextFormat() leaves rendering markup and opening links.
+void makePlainText(QMessageBox &box);
 
-inline void critical(QWidget *parent, const QString &title, const QString &text)
+// A box with one OK button, shown modally like QMessageBox::critical; returns once it is closed.
+// details, when given, go below the text in smaller print.
+void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+          const QString &details = {});
+
+inline void critical(QWidget *parent, const QString &title, const QString &text, const QString &details = {})
 {
-    show(parent, QMessageBox::Critical, title, text);
+    show(parent, QMessageBox::Critical, title, text, details);
 }
 
-inline void information(QWidget *parent, const QString &title, const QString &text)
+inline void information(QWidget *parent, const QString &title, const QString &text,
+                        const QString &details = {})
 {
-    show(parent, QMessageBox::Information, title, text);
+    show(parent, QMessageBox::Information, title, text, details);
 }
 
 } // namespace MessageBoxes

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWizard>
 
 #include <stdexcept>
 
@@ -15,18 +16,21 @@ SyncPage::SyncPage(SyncAction *action, QWidget *parent)
 {
     setTitle(tr("Syncing..."));
     auto *layout = new QVBoxLayout(this);
-    auto *label =
-        new QLabel(tr("Starting to sync, progress to the next page once syncing has completed to complete "
-                      "install if you haven't already"),
-                   this);
-    label->setWordWrap(true);
-    layout->addWidget(label);
+    statusLabel = new QLabel(
+        tr("Corvane is downloading the server's mods and files. Keep this window open until it is done."),
+        this);
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusLabel->setWordWrap(true);
+    statusLabel->setAccessibleName(tr("Sync status"));
+    layout->addWidget(statusLabel);
     progressBar = new QProgressBar(this);
+    progressBar->setAccessibleName(tr("Sync progress"));
     layout->addWidget(progressBar);
     progressLabel = new QLabel(this);
     // It names the mods in flight, which are the server's names.
     progressLabel->setTextFormat(Qt::PlainText);
     progressLabel->setWordWrap(true);
+    progressLabel->setAccessibleName(tr("Files synced"));
     layout->addWidget(progressLabel);
 }
 
@@ -65,6 +69,8 @@ void SyncPage::onSucceeded()
 {
     succeeded = true;
     progressBar->setValue(progressBar->maximum());
+    setTitle(tr("Sync Finished"));
+    statusLabel->setText(tr("All files are in place. Click %1 to finish.").arg(nextButtonName()));
     emit completeChanged();
 }
 
@@ -75,4 +81,16 @@ void SyncPage::onSyncFailed(const QString &message)
     failed = true;
     emit completeChanged();
     PageFlow::reportSyncError(this, message);
+}
+
+QString SyncPage::nextButtonName() const
+{
+    if (!wizard())
+        return tr("Next");
+    // "&Next >" in the classic styles: the mnemonic marker and the arrow are no part of its name.
+    QString name = wizard()->buttonText(QWizard::NextButton);
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char('>')))
+        name.chop(1);
+    return name.trimmed();
 }

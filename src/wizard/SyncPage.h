@@ -22,11 +22,14 @@ private:
     void onStepFinished();
     void onSucceeded();
     void onSyncFailed(const QString &message);
+    // The wizard's Next button as the player reads it: "Next", or "Continue" on macOS.
+    QString nextButtonName() const;
 
     int finishedSteps = 0;
     bool succeeded = false;
     bool failed = false;
     SyncAction *action;
+    QLabel *statusLabel = nullptr;
     QProgressBar *progressBar = nullptr;
     QLabel *progressLabel = nullptr;
 };

@@ -78,6 +78,10 @@ e2e_init()
     E2E_PROFILE="$E2E_MINECRAFT/corvaneprofile"
     E2E_MODS="$E2E_PROFILE/mods"
     E2E_SITE="$E2E_WORK/site"
+    # The program's trash follows XDG_DATA_HOME over HOME: one set outside must not lead it into
+    # the real trash.
+    export XDG_DATA_HOME="$E2E_HOME/.local/share"
+    E2E_TRASH="$XDG_DATA_HOME/Trash"
     mkdir -p "$E2E_HOME" "$E2E_SITE/mods"
     cp "$E2E_LOADER_JAR" "$E2E_SITE/loader.jar"
 }

@@ -2,7 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+
+namespace {
+
+QString shownText(const QAbstractButton *button)
+{
+    return QString(button->text()).remove(QLatin1Char('&'));
+}
+
+} // namespace
 
 ModalBoxCloser::ModalBoxCloser(QMessageBox::StandardButton answer)
     : answer(answer)
@@ -34,11 +45,23 @@ void ModalBoxCloser::poll()
     if (!box)
         return;
 
-    Box record{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}, box->textFormat()};
+    Box record{box->windowTitle(), box->text(),  box->informativeText(), box->icon(), {},
+               box->textFormat(),  Qt::PlainText};
+    const QList<QLabel *> labels = box->findChildren<QLabel *>();
+    for (const QLabel *label : labels)
+        if (!box->informativeText().isEmpty() && label->text() == box->informativeText())
+            record.informativeTextFormat = label->textFormat();
     const QList<QAbstractButton *> buttons = box->buttons();
-    for (QAbstractButton *button : buttons)
-        if (button->isVisible())
-            record.visibleButtons.append(box->standardButton(button));
+    for (QAbstractButton *button : buttons) {
+        if (!button->isVisible())
+            continue;
+        record.visibleButtons.append(box->standardButton(button));
+        record.visibleButtonTexts.append(shownText(button));
+        if (box->focusWidget() == button)
+            record.focusedButtonText = shownText(button);
+    }
+    if (box->defaultButton())
+        record.defaultButtonText = shownText(box->defaultButton());
     seen.append(record);
     answering.append(box);
 
@@ -54,6 +77,17 @@ void ModalBoxCloser::respond(QMessageBox *box)
 {
     if (escape) {
         QTest::keyClick(box, Qt::Key_Escape);
+        return;
+    }
+    if (!answerText.isEmpty()) {
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *button : buttons) {
+            if (shownText(button) == answerText) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
         return;
     }
     if (QAbstractButton *button = box->button(answer))
