@@ -13,7 +13,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#elif defined(Q_OS_WIN)
+#endif
+#if defined(Q_OS_LINUX)
+#include <sys/utsname.h>
+#endif
+#if defined(Q_OS_WIN)
 #include <io.h>
 #include <qt_windows.h>
 #endif
@@ -48,9 +52,31 @@ bool syncFile(int handle)
 #endif
 }
 
+#if defined(Q_OS_LINUX)
+// syncfs() reports write-back errors only from Linux 5.8 on; before, it always says it went well.
+bool syncfsReportsErrors()
+{
+    static const bool reports = [] {
+        struct utsname names;
+        if (::uname(&names) != 0)
+            return false;
+        int major = 0;
+        int minor = 0;
+        if (std::sscanf(names.release, "%d.%d", &major, &minor) != 2)
+            return false;
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
+}
+#endif
+
 bool syncFileSystemsOf(const QList<int> &handles)
 {
 #if defined(Q_OS_LINUX)
+    if (!syncfsReportsErrors())
+        return false;
+    // An error is reported to a descriptor opened before it happened: the oldest one of each file
+    // system covers every file of the batch there.
     QList<dev_t> synced;
     for (const int handle : handles) {
         struct stat status;

@@ -18,10 +18,12 @@ bool syncDirectory(const QString &directoryPath);
 // a full disk or an I/O error may only show here, when the data goes out.
 bool syncFile(int handle);
 
-// Writes out every file system that holds one of the open files in one call each (syncfs on
-// Linux), which costs one journal commit however many files there are; false where the platform
-// has no such call or it failed. A sync of each file afterwards is then cheap and still reports
-// that file's own write errors, which syncfs on older kernels does not.
+// Writes out every file system that holds one of the open files, in one call each (syncfs on
+// Linux), which costs one journal commit however many files there are. True only when that also
+// proves every file's data safe: the call reported no error for anything written since the first
+// of the files was opened, which Linux does from 5.8 on. Otherwise (another platform, an older
+// kernel, an error) each file must be synced on its own, which also finds the one that failed.
+// handles: oldest first.
 bool syncFileSystemsOf(const QList<int> &handles);
 
 // Renames from onto to in one step, replacing a file there (never a directory). False with the

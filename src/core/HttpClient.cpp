@@ -44,7 +44,14 @@ HttpExchange::HttpExchange(HttpClient *client, QUrl url, QByteArray request,
 {
     inactivityTimer.setSingleShot(true);
     inactivityTimer.setInterval(inactivity);
-    connect(&inactivityTimer, &QTimer::timeout, this, [this] {
+    // Each arrival only notes the time; the timer, started once, looks at it when it fires. Restarting
+    // a timer for every piece of a body costs more than the rest of the reading.
+    connect(&inactivityTimer, &QTimer::timeout, this, [this, inactivity] {
+        const auto idle = std::chrono::milliseconds(lastActivity.elapsed());
+        if (idle < inactivity) {
+            inactivityTimer.start(inactivity - idle);
+            return;
+        }
         failWith(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
     });
 }
@@ -97,7 +104,9 @@ void HttpExchange::start(QAbstractSocket *connection, bool reused)
     socketReused = reused;
     socket->setParent(this);
     socket->setReadBufferSize(socketBufferSize);
-    inactivityTimer.start();
+    lastActivity.start();
+    if (!inactivityTimer.isActive())
+        inactivityTimer.start();
     connect(socket, &QAbstractSocket::readyRead, this, &HttpExchange::onSocketReadyRead);
     connect(socket, &QAbstractSocket::errorOccurred, this, &HttpExchange::onSocketError);
     // A connection closed with no error reported (an idle one the server dropped as it was taken).
@@ -127,7 +136,7 @@ void HttpExchange::onSocketReadyRead()
     if (arrived.isEmpty())
         return;
     anythingReceived = true;
-    inactivityTimer.start();
+    lastActivity.start();
     if (buffer.isEmpty())
         buffer = std::move(arrived);
     else

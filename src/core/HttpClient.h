@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QNetworkReply>
@@ -69,6 +70,7 @@ private:
     bool socketReused = false;
     bool anythingReceived = false;
     QTimer inactivityTimer;
+    QElapsedTimer lastActivity;
 
     State state = State::Connecting;
     QByteArray buffer;

@@ -50,8 +50,7 @@ LoaderInstaller::LoaderInstaller(QString loaderId, QString loaderCommand, QStrin
     : QObject(parent)
     , loaderId(std::move(loaderId))
     , loaderCommand(std::move(loaderCommand))
-    , javaPath(javaPath.isEmpty() ? JavaRuntime::chosen().value_or(JavaRuntime::Java()).path
-                                  : std::move(javaPath))
+    , javaPath(std::move(javaPath))
     , inactivityLimit(inactivityLimit)
 {
 }
@@ -96,6 +95,15 @@ QStringList LoaderInstaller::installerArguments() const
     return arguments;
 }
 
+const QString &LoaderInstaller::javaExecutable() const
+{
+    // Looked for only when needed: trying a java costs a tenth of a second or more, and most runs
+    // install no loader.
+    if (javaPath.isEmpty())
+        javaPath = JavaRuntime::chosen().value_or(JavaRuntime::Java()).path;
+    return javaPath;
+}
+
 void LoaderInstaller::installLoader()
 {
     if (!QFile::exists(loaderPath()))
@@ -106,7 +114,7 @@ void LoaderInstaller::installLoader()
                 .toStdString());
 
     const QStringList arguments = installerArguments();
-    qInfo().noquote() << "Running the loader installer:" << QDir::toNativeSeparators(javaPath)
+    qInfo().noquote() << "Running the loader installer:" << QDir::toNativeSeparators(javaExecutable())
                       << arguments.join(QLatin1Char(' '));
 
     lastLines.clear();
@@ -180,7 +188,7 @@ void LoaderInstaller::installLoader()
         emit loaderInstalled();
     });
     inactivityTimer->start();
-    process->start(javaPath, arguments, QIODevice::ReadOnly);
+    process->start(javaExecutable(), arguments, QIODevice::ReadOnly);
 }
 
 void LoaderInstaller::onOutput()

@@ -66,7 +66,7 @@ public:
 
     // The command line the installer runs with, for the log.
     QStringList installerArguments() const;
-    const QString &javaExecutable() const { return javaPath; }
+    const QString &javaExecutable() const;
 
 signals:
     void loaderDownloadFinished() const;
@@ -84,7 +84,7 @@ private:
 
     QString loaderId;
     QString loaderCommand;
-    QString javaPath;
+    mutable QString javaPath;
     std::chrono::milliseconds inactivityLimit;
     TransferQueue *sharedQueue = nullptr;
     std::optional<TransferQueue::Expected> expectedLoader;

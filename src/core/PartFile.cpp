@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -44,8 +45,11 @@ QString PartFile::open()
         file.setFileName(candidate);
         errno = 0;
         // Unbuffered: the reply's chunks go straight to the file, without another copy.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            static std::atomic<quint64> opened{0};
+            order = ++opened;
             return {};
+        }
         const int code = errno;
         file.setFileName(QString());
         if (code != EEXIST)

@@ -26,6 +26,8 @@ public:
     QString commit();
 
     qint64 size() const { return written; }
+    // Grows with every file opened: tells which of two was opened first.
+    quint64 openOrder() const { return order; }
     int handle() const { return file.handle(); }
     const QString &targetPath() const { return target; }
     QString temporaryPath() const { return file.fileName(); }
@@ -34,5 +36,6 @@ private:
     QString target;
     QFile file;
     qint64 written = 0;
+    quint64 order = 0;
     bool committed = false;
 };

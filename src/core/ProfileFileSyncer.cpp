@@ -5,6 +5,8 @@
 #include "ProfileFiles.h"
 #include "SiteDocuments.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 ProfileFileSyncer::ProfileFileSyncer(const QDir &profileDir, QList<SiteDocuments::ListedFile> files,
@@ -19,22 +21,28 @@ ProfileFileSyncer::ProfileFileSyncer(const QDir &profileDir, QList<SiteDocuments
 
 void ProfileFileSyncer::prepareFolders() const
 {
+    // A pack's files share a few folders: each is checked and made once.
+    QSet<QString> preparedFolders;
     for (const SiteDocuments::ListedFile &file : toDownload) {
         const auto refuse = [&file](const QString &problem) {
             throw std::runtime_error(QStringLiteral("Cannot install %1: %2.")
                                          .arg(SiteDocuments::quoted(file.path), problem)
                                          .toStdString());
         };
-        // Checked again here: the folder may have changed since the check before the run.
-        if (const QString problem = ProfileFiles::folderProblem(profileDir, file.path); !problem.isEmpty())
-            refuse(problem);
         const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
         if (slash < 0)
             continue;
         const QDir folder(profileDir.filePath(file.path.first(slash)));
-        if (!QDir().mkpath(folder.path()))
-            refuse(QStringLiteral("the folder %1 could not be created")
-                       .arg(SiteDocuments::quoted(QDir::toNativeSeparators(folder.path()))));
+        if (!preparedFolders.contains(folder.path())) {
+            // Checked again here: the folder may have changed since the check before the run.
+            if (const QString problem = ProfileFiles::folderProblem(profileDir, file.path);
+                !problem.isEmpty())
+                refuse(problem);
+            if (!QDir().mkpath(folder.path()))
+                refuse(QStringLiteral("the folder %1 could not be created")
+                           .arg(SiteDocuments::quoted(QDir::toNativeSeparators(folder.path()))));
+            preparedFolders.insert(folder.path());
+        }
         try {
             TransferQueue::checkTarget(folder, file.path.sliced(slash + 1));
         } catch (const std::runtime_error &) {
@@ -60,10 +68,13 @@ void ProfileFileSyncer::downloadFiles()
 
 qint64 ProfileFileSyncer::bytesToDownload() const
 {
-    qint64 total = 0;
-    for (const SiteDocuments::ListedFile &file : toDownload)
-        total += file.size;
-    return total;
+    // Asked for at every file's arrival: summed once.
+    if (totalBytes < 0) {
+        totalBytes = 0;
+        for (const SiteDocuments::ListedFile &file : toDownload)
+            totalBytes += file.size;
+    }
+    return totalBytes;
 }
 
 void ProfileFileSyncer::onTransferFinished(int id, const QString &failure)

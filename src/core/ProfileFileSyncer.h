@@ -42,6 +42,7 @@ private:
 
     QDir profileDir;
     const QList<SiteDocuments::ListedFile> toDownload;
+    mutable qint64 totalBytes = -1;
     TransferQueue *queue;
     QSet<int> ownTransfers;
     QSet<QString> foldersWritten;

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -100,7 +101,8 @@ struct TransferQueue::Transfer
     bool answerAccepted = false;
     // Whether the part holds bytes of more than one answer.
     bool continued = false;
-    QTimer *speedTimer = nullptr;
+    // When its current speed window began, on the queue's clock.
+    qint64 windowStartMs = 0;
     QTimer *retryTimer = nullptr;
     // Set when this program ends the reply itself, before it aborts it.
     QString failure;
@@ -116,6 +118,18 @@ TransferQueue::TransferQueue(QObject *parent)
     commitPool->setMaxThreadCount(1);
     holdTimer.setSingleShot(true);
     connect(&holdTimer, &QTimer::timeout, this, &TransferQueue::startNext);
+    clock.start();
+    // One timer looks at every running transfer's speed: a timer of each transfer's own cost more
+    // than a small file's whole transfer.
+    connect(&speedTicker, &QTimer::timeout, this, [this] {
+        if (running.isEmpty()) {
+            speedTicker.stop();
+            return;
+        }
+        const auto active = running;
+        for (const auto &transfer : active)
+            checkSpeed(transfer);
+    });
 }
 
 TransferQueue::~TransferQueue()
@@ -238,12 +252,11 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     request(transfer);
 
     transfer->receivedAtLastCheck = transfer->received();
-    transfer->speedTimer = new QTimer(this);
-    transfer->speedTimer->setInterval(currentSettings.speedWindow);
-    connect(transfer->speedTimer, &QTimer::timeout, this, [this, transfer] {
-        checkSpeed(transfer);
-    });
-    transfer->speedTimer->start();
+    transfer->windowStartMs = clock.elapsed();
+    if (!speedTicker.isActive()) {
+        // A quarter window late at most: a transfer is given its whole window, a little more.
+        speedTicker.start(qMax(currentSettings.speedWindow / 4, std::chrono::milliseconds(10)));
+    }
 }
 
 void TransferQueue::request(const std::shared_ptr<Transfer> &transfer)
@@ -378,8 +391,11 @@ void TransferQueue::checkSpeed(const std::shared_ptr<Transfer> &transfer)
 {
     if (!transfer->reply || !transfer->failure.isEmpty())
         return;
+    if (clock.elapsed() - transfer->windowStartMs < currentSettings.speedWindow.count())
+        return;
     if (transfer->received() - transfer->receivedAtLastCheck >= currentSettings.minimumBytes) {
         transfer->receivedAtLastCheck = transfer->received();
+        transfer->windowStartMs = clock.elapsed();
         return;
     }
     transfer->failure = QStringLiteral("the sync server sent fewer than %1 bytes in %2")
@@ -478,8 +494,6 @@ void TransferQueue::release(const std::shared_ptr<Transfer> &transfer)
         transfer->reply->deleteLater();
         transfer->reply = nullptr;
     }
-    delete transfer->speedTimer;
-    transfer->speedTimer = nullptr;
     delete transfer->retryTimer;
     transfer->retryTimer = nullptr;
     // A part with nothing in it is no use to a later try; many transfers held back by a busy server
@@ -609,15 +623,21 @@ void TransferQueue::commitArrived()
     arrived.clear();
     const int startedIn = generation;
     commitPool->start([this, batch, startedIn] {
-        QList<int> handles;
+        std::vector<const PartFile *> byAge;
         for (const Arrival &arrival : *batch)
-            handles.append(arrival.part->handle());
-        FileSystem::syncFileSystemsOf(handles);
+            byAge.push_back(arrival.part.get());
+        std::sort(byAge.begin(), byAge.end(), [](const PartFile *a, const PartFile *b) {
+            return a->openOrder() < b->openOrder();
+        });
+        QList<int> handles;
+        for (const PartFile *part : byAge)
+            handles.append(part->handle());
+        const bool allSafe = FileSystem::syncFileSystemsOf(handles);
         QStringList problems;
         for (const Arrival &arrival : *batch) {
-            // After the file system's sync this finds nothing left to write, but it still reports
-            // an error in writing out this file's data, such as a full disk.
-            QString reason = arrival.part->sync();
+            // Where the file system's sync could not vouch for every file, each one's own sync
+            // finds nothing left to write but reports an error in writing it out, a full disk say.
+            QString reason = allSafe ? QString() : arrival.part->sync();
             if (reason.isEmpty())
                 reason = arrival.part->commit();
             problems.append(reason.isEmpty()

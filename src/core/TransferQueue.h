@@ -3,6 +3,7 @@
 #include "HttpClient.h"
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 
@@ -149,6 +150,8 @@ private:
     } busyState;
     // While it runs, nothing new is sent.
     QTimer holdTimer;
+    QTimer speedTicker;
+    QElapsedTimer clock;
     qint64 receivedTotal = 0;
     // Bumped by abort(): results of work started before it are dropped.
     int generation = 0;
