@@ -4,12 +4,75 @@
 #include "MessageBoxes.h"
 #include "PageFlow.h"
 #include "RunLog.h"
+#include "SelfUpdate.h"
 #include "SyncAction.h"
 
 #include <QApplication>
 #include <QFutureWatcher>
 
+#include <cstdio>
+#include <cstring>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 namespace {
+
+// Before any window or display: a script, or the program updating itself, asks which version this is.
+void printLine(const QByteArray &line)
+{
+#if defined(Q_OS_WIN)
+    // A GUI program started from a console writes nowhere unless it attaches to that console. Started
+    // with a pipe (a script, the updater's check) its output is the pipe, which attaching would bypass.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((output == nullptr || output == INVALID_HANDLE_VALUE || GetFileType(output) == FILE_TYPE_UNKNOWN) &&
+        AttachConsole(ATTACH_PARENT_PROCESS)) {
+        FILE *stream = nullptr;
+        freopen_s(&stream, "CONOUT$", "w", stdout);
+    }
+#endif
+    std::fputs(line.constData(), stdout);
+    std::fflush(stdout);
+}
+
+void showWizard(SyncAction *action)
+{
+    auto *wizard = new MainWizard(action);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->show();
+}
+
+// Once the site's documents passed their checks: a newer program that the site offers takes over
+// this run (started with the same arguments); without one, or when the update fails, this one goes on.
+void updateThenShow(SyncAction *action)
+{
+    SelfUpdate::noteUpdate();
+    const SelfUpdate::Installation installation = SelfUpdate::thisProgram();
+    if (const QString reason = SelfUpdate::whyNotUpdatable(installation); !reason.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Corvane %1 does not update itself: %2.")
+                                 .arg(BuildConfig::programVersion(), reason);
+        return showWizard(action);
+    }
+    SelfUpdate::tidyUp(installation.root);
+    auto *update = new SelfUpdate(installation, qApp);
+    QObject::connect(update, &SelfUpdate::finished, update, [update, action, installation](bool updated) {
+        update->deleteLater();
+        if (updated) {
+            if (SelfUpdate::startUpdated(installation, installation.version,
+                                         QCoreApplication::arguments().mid(1))) {
+                qInfo().noquote() << "Started the new version; this one ends.";
+                action->deleteLater();
+                QCoreApplication::exit(0);
+                return;
+            }
+            qInfo().noquote() << "Could not start the new version; this run goes on with this one, and the "
+                                 "next start runs the new one.";
+        }
+        showWizard(action);
+    });
+    update->start();
+}
 
 // Opens the wizard once the action is built, or reports why it could not be.
 void startSync()
@@ -18,9 +81,7 @@ void startSync()
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
         watcher->deleteLater();
         try {
-            auto *wizard = new MainWizard(watcher->result());
-            wizard->setAttribute(Qt::WA_DeleteOnClose);
-            wizard->show();
+            updateThenShow(watcher->result());
         } catch (const MetadataFetchError &error) {
             qInfo().noquote() << "Could not start the sync:" << QString::fromUtf8(error.what());
             MessageBoxes::critical(nullptr,
@@ -36,6 +97,13 @@ void startSync()
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            printLine("Corvane " + BuildConfig::programVersion().toLatin1() + '\n');
+            return 0;
+        }
+    }
+
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("windowsvista"));
     RunLog::start();
