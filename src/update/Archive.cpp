@@ -384,7 +384,9 @@ QString unpackTarGzip(const QString &archivePath, Unpacker &unpacker)
 
     // The second zero block, then only the zeros that fill the last record.
     bool atEnd = false;
-    if (const QString problem = stream.read(header, blockSize, &atEnd); !problem.isEmpty() || atEnd)
+    if (const QString problem = stream.read(header, blockSize, &atEnd); !problem.isEmpty())
+        return problem;
+    if (atEnd)
         return u"it is cut short: it lacks the end marker"_s;
     for (;;) {
         if (!std::all_of(header, header + blockSize, [](char c) {
