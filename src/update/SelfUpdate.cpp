@@ -143,8 +143,7 @@ QString SelfUpdate::whyNotUpdatable(const Installation &installation)
         return u"this build has no signing key, so nothing vouches for a program from the sync site"_s;
     if (installation.platform.isEmpty())
         return u"no release package is made for this platform"_s;
-    if (installation.root.isEmpty() ||
-        !QFileInfo(QDir(installation.root).filePath(installation.executable)).isFile())
+    if (installation.root.isEmpty())
         return u"it does not run from a release package"_s;
     const QString root = QDir::cleanPath(installation.root);
     const QString parent = QFileInfo(root).absolutePath();
@@ -153,6 +152,8 @@ QString SelfUpdate::whyNotUpdatable(const Installation &installation)
     if (root.startsWith(u"/usr/"_s))
         return u"it is installed in %1, which the system's package manager keeps"_s.arg(shown(root));
 #endif
+    if (!QFileInfo(QDir(root).filePath(installation.executable)).isFile())
+        return u"it does not run from a release package"_s;
     if (!isWritableFolder(root) || !isWritableFolder(parent))
         return u"this user cannot write its folder %1"_s.arg(shown(root));
     return {};
