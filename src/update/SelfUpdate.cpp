@@ -182,13 +182,14 @@ void SelfUpdate::tidyUp(const QString &root)
 
 void SelfUpdate::noteUpdate()
 {
-    const QString from = qEnvironmentVariable(qPrintable(updatedFromVariable));
-    if (from.isEmpty())
-        return;
+    // Only a version: whatever else the variable holds is not shown.
+    const std::optional<SiteDocuments::ProgramVersion> from =
+        SiteDocuments::parseProgramVersion(qEnvironmentVariable(qPrintable(updatedFromVariable)));
     // Programs this one starts (java) have nothing to do with it.
     qunsetenv(qPrintable(updatedFromVariable));
-    qInfo().noquote() << u"Corvane was updated from %1 to %2."_s.arg(SiteDocuments::quoted(from, 40),
-                                                                     BuildConfig::programVersion());
+    if (from)
+        qInfo().noquote() << u"Corvane was updated from %1 to %2."_s.arg(from->toString(),
+                                                                         BuildConfig::programVersion());
 }
 
 bool SelfUpdate::startUpdated(const Installation &installation, const SiteDocuments::ProgramVersion &from,
