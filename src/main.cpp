@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QFutureWatcher>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
@@ -56,21 +59,41 @@ void updateThenShow(SyncAction *action)
     }
     SelfUpdate::tidyUp(installation.root);
     auto *update = new SelfUpdate(installation, qApp);
-    QObject::connect(update, &SelfUpdate::finished, update, [update, action, installation](bool updated) {
-        update->deleteLater();
-        if (updated) {
-            if (SelfUpdate::startUpdated(installation, installation.version,
-                                         QCoreApplication::arguments().mid(1))) {
-                qInfo().noquote() << "Started the new version; this one ends.";
-                action->deleteLater();
-                QCoreApplication::exit(0);
-                return;
+    // Shown only once a package arrives: looking for one takes a moment, a download may take minutes.
+    auto progress = std::make_shared<QPointer<QProgressDialog>>();
+    QObject::connect(
+        update, &SelfUpdate::downloading, update,
+        [update, progress](const SiteDocuments::ProgramVersion &version, qint64 received, qint64 size) {
+            if (!*progress) {
+                *progress = new QProgressDialog(
+                    QCoreApplication::translate("main", "Downloading Corvane %1...").arg(version.toString()),
+                    QCoreApplication::translate("main", "Cancel"), 0, 1000);
+                (*progress)->setWindowTitle(QCoreApplication::translate("main", "Updating Corvane"));
+                (*progress)->setMinimumDuration(0);
+                QObject::connect(*progress, &QProgressDialog::canceled, update, &SelfUpdate::abort);
             }
-            qInfo().noquote() << "Could not start the new version; this run goes on with this one, and the "
-                                 "next start runs the new one.";
-        }
-        showWizard(action);
-    });
+            (*progress)->setValue(size > 0 ? int(received * 1000 / size) : 0);
+        });
+    QObject::connect(
+        update, &SelfUpdate::finished, update, [update, action, installation, progress](bool updated) {
+            update->deleteLater();
+            // Not delete: this may run inside the dialog's own Cancel signal.
+            if (*progress)
+                (*progress)->deleteLater();
+            if (updated) {
+                if (SelfUpdate::startUpdated(installation, installation.version,
+                                             QCoreApplication::arguments().mid(1))) {
+                    qInfo().noquote() << "Started the new version; this one ends.";
+                    action->deleteLater();
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                qInfo().noquote()
+                    << "Could not start the new version; this run goes on with this one, and the "
+                       "next start runs the new one.";
+            }
+            showWizard(action);
+        });
     update->start();
 }
 

@@ -95,6 +95,7 @@ private slots:
     void readOnlyFolderNeverUpdates();
     void tidyUpRemovesTheOldProgram();
     void startsTheNewProgramWithTheSameArguments();
+    void cancelledDownloadLeavesNothing();
 
 private:
     struct Site
@@ -106,7 +107,8 @@ private:
     void serve(const Site &site);
     SelfUpdate::Installation installation() const;
     // Runs the task to its end; its one result.
-    bool runUpdate(SelfUpdate::Installation installed, std::chrono::milliseconds versionTimeout = {});
+    bool runUpdate(SelfUpdate::Installation installed, std::chrono::milliseconds versionTimeout = {},
+                   qint64 *lastReceived = nullptr);
 
     HttpFixture server;
     Minisign::SecretKey owner = *Minisign::generateKey();
@@ -173,9 +175,15 @@ void TestSelfUpdate::serve(const Site &site)
     server.serve(u"/programs/"_s + name, package);
 }
 
-bool TestSelfUpdate::runUpdate(SelfUpdate::Installation installed, std::chrono::milliseconds versionTimeout)
+bool TestSelfUpdate::runUpdate(SelfUpdate::Installation installed, std::chrono::milliseconds versionTimeout,
+                               qint64 *lastReceived)
 {
     SelfUpdate update(installed);
+    if (lastReceived)
+        QObject::connect(&update, &SelfUpdate::downloading, &update,
+                         [lastReceived](const ProgramVersion &, qint64 received, qint64) {
+                             *lastReceived = received;
+                         });
     if (versionTimeout.count() > 0)
         update.versionCheckTimeout = versionTimeout;
     QSignalSpy finished(&update, &SelfUpdate::finished);
@@ -215,7 +223,9 @@ void TestSelfUpdate::updatesOnlyToAGoodNewerPackage()
     const auto oldTree = snapshotTree(root);
 
     InfoLog log;
-    QCOMPARE(runUpdate(installation()), updated);
+    qint64 received = -1;
+    QCOMPARE(runUpdate(installation(), {}, &received), updated);
+    QCOMPARE(received, updated ? package.size() : -1);
     QVERIFY2(log.lines.join(u'\n').contains(logged), qPrintable(log.lines.join(u'\n')));
     const bool downloaded =
         server.requests().contains(u"/programs/Corvane-%1-linux-x86_64.tar.gz"_s.arg(offered));
@@ -346,6 +356,29 @@ void TestSelfUpdate::startsTheNewProgramWithTheSameArguments()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + u"/started"_s), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(TestHome::readFile(root + u"/started"_s), QByteArray("1.0.0 --one two words\n"),
                               10000);
+}
+
+void TestSelfUpdate::cancelledDownloadLeavesNothing()
+{
+    const QByteArray package = tarball(
+        {{u"bin/corvane"_s, programScript("Corvane 9.9.9")}, {u"bin/big"_s, QByteArray(200000, 'b')}});
+    serve({package});
+    // Half the package, then silence: the player cancels while it hangs.
+    server.serve(u"/programs/Corvane-9.9.9-linux-x86_64.tar.gz"_s,
+                 HttpFixture::Response{200, package, HttpFixture::Behaviour::StallAfter, package.size() / 2});
+    const auto oldTree = snapshotTree(root);
+
+    SelfUpdate update(installation());
+    QSignalSpy finished(&update, &SelfUpdate::finished);
+    QSignalSpy downloading(&update, &SelfUpdate::downloading);
+    update.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!downloading.isEmpty() && downloading.last().at(1).toLongLong() > 0, 20000);
+    update.abort();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(snapshotTree(root), oldTree);
+    QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
+    server.resumeStalled();
 }
 
 QTEST_GUILESS_MAIN(TestSelfUpdate)

@@ -246,6 +246,8 @@ void SelfUpdate::start()
         if ((phase == Phase::Offer || phase == Phase::Documents) && total > limit) {
             queue->abort();
             fail(u"the sync site's documents are larger than %1 bytes"_s.arg(limit));
+        } else if (phase == Phase::Package) {
+            emit downloading(*offeredVersion, total - receivedBeforePackage, archive->size);
         }
     });
     pendingTransfers = 1;
@@ -363,6 +365,7 @@ void SelfUpdate::checkDocuments()
         offered, running, SiteDocuments::quoted(package->name), QString::number(package->size));
     phase = Phase::Package;
     pendingTransfers = 1;
+    receivedBeforePackage = queue->bytesReceived();
     try {
         queue->enqueue(syncUrl(QString(SiteDocuments::programArchivesFolder) + u'/' + package->name),
                        QDir(stagingFolder(installation.root)), package->name,

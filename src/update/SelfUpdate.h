@@ -68,6 +68,8 @@ public:
 
 signals:
     void finished(bool updated);
+    // While the package arrives: bytes so far of its size.
+    void downloading(const SiteDocuments::ProgramVersion &version, qint64 received, qint64 size);
 
 private:
     enum class Phase { Idle, Offer, Documents, Package, VersionCheck, Done };
@@ -88,6 +90,7 @@ private:
     QPointer<QProcess> versionProcess;
     QPointer<QTimer> versionTimer;
     int pendingTransfers = 0;
+    qint64 receivedBeforePackage = 0;
     QStringList transferFailures;
     std::optional<SiteDocuments::ProgramArchive> archive;
     std::optional<SiteDocuments::ProgramVersion> offeredVersion;

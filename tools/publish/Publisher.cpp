@@ -1044,8 +1044,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     parser.setApplicationDescription(
         u"Turns a folder of mod files and a loader installer into the directory that the sync server "
         u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\", and with --files the profile's "
-        u"other files. With --new-key, makes the key pair that signs it; with --check, checks a published "
-        u"site over the network."_s);
+        u"other files, and with --program a newer Corvane for the players. With --new-key, makes the key "
+        u"pair "
+        u"that signs it; with --check, checks a published site over the network."_s);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption modsOption(u"mods"_s, u"Folder whose files are the profile's mods."_s, u"dir"_s);
