@@ -15,11 +15,13 @@
 #include <cerrno>
 #include <utility>
 
+#include <cstdio>
+#include <string>
+
 #if defined(Q_OS_LINUX)
-#include <cstdio>
 #include <fcntl.h>
-#elif defined(Q_OS_MACOS)
-#include <cstdio>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -59,15 +61,23 @@ bool exchangeFolders(const QString &first, const QString &second, QString *error
 
 bool renamePath(const QString &from, const QString &to, QString *error)
 {
-    // QFile::rename would copy across volumes and replace; this must be one plain rename or nothing.
-    QFile file(from);
     if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
         *error = u"%1 is in the way"_s.arg(shown(to));
         return false;
     }
-    if (file.rename(to))
+    // Not QFile::rename: where a rename fails it copies and deletes, and a running program's file
+    // can be copied but not deleted. Here it is one rename or nothing.
+#if defined(Q_OS_WIN)
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (MoveFileExW(source.c_str(), target.c_str(), 0))
         return true;
-    *error = file.errorString();
+    *error = qt_error_string(int(GetLastError()));
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = qt_error_string(errno);
+#endif
     return false;
 }
 

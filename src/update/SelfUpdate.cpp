@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
