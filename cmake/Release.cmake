@@ -41,6 +41,8 @@ if(MSVC)
 endif()
 
 set(CPACK_PACKAGE_NAME "Corvane")
+# The package's file name and its top folder carry the version the program reports.
+set(CPACK_PACKAGE_VERSION "${corvane_version}")
 set(CPACK_PACKAGE_VENDOR "Corvane")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Installs and updates a Minecraft server's mod profile")
 # One archive for the players, holding only their component.

@@ -6,13 +6,99 @@
 #include "MessageBoxes.h"
 #include "PageFlow.h"
 #include "RunLog.h"
+#include "SelfUpdate.h"
 #include "SyncAction.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFutureWatcher>
+#include <QPointer>
+#include <QProgressDialog>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 namespace {
+
+// Before any window or display: a script, or the program updating itself, asks which version this is.
+void printLine(const QByteArray &line)
+{
+#if defined(Q_OS_WIN)
+    // A GUI program started from a console writes nowhere unless it attaches to that console. Started
+    // with a pipe (a script, the updater's check) its output is the pipe, which attaching would bypass.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((output == nullptr || output == INVALID_HANDLE_VALUE || GetFileType(output) == FILE_TYPE_UNKNOWN) &&
+        AttachConsole(ATTACH_PARENT_PROCESS)) {
+        FILE *stream = nullptr;
+        freopen_s(&stream, "CONOUT$", "w", stdout);
+    }
+#endif
+    std::fputs(line.constData(), stdout);
+    std::fflush(stdout);
+}
+
+void showWizard(SyncAction *action)
+{
+    auto *wizard = new MainWizard(action);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->show();
+}
+
+// Once the site's documents passed their checks: a newer program that the site offers takes over
+// this run (started with the same arguments); without one, or when the update fails, this one goes on.
+void updateThenShow(SyncAction *action)
+{
+    SelfUpdate::noteUpdate();
+    const SelfUpdate::Installation installation = SelfUpdate::thisProgram();
+    if (const QString reason = SelfUpdate::whyNotUpdatable(installation); !reason.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Corvane %1 does not update itself: %2.")
+                                 .arg(BuildConfig::programVersion(), reason);
+        return showWizard(action);
+    }
+    SelfUpdate::tidyUp(installation.root);
+    auto *update = new SelfUpdate(installation, qApp);
+    // Shown only once a package arrives: looking for one takes a moment, a download may take minutes.
+    auto progress = std::make_shared<QPointer<QProgressDialog>>();
+    QObject::connect(
+        update, &SelfUpdate::downloading, update,
+        [update, progress](const SiteDocuments::ProgramVersion &version, qint64 received, qint64 size) {
+            if (!*progress) {
+                *progress = new QProgressDialog(
+                    QCoreApplication::translate("main", "Downloading Corvane %1...").arg(version.toString()),
+                    QCoreApplication::translate("main", "Cancel"), 0, 1000);
+                (*progress)->setWindowTitle(QCoreApplication::translate("main", "Updating Corvane"));
+                (*progress)->setMinimumDuration(0);
+                QObject::connect(*progress, &QProgressDialog::canceled, update, &SelfUpdate::abort);
+            }
+            (*progress)->setValue(size > 0 ? int(received * 1000 / size) : 0);
+        });
+    QObject::connect(
+        update, &SelfUpdate::finished, update, [update, action, installation, progress](bool updated) {
+            update->deleteLater();
+            // Not delete: this may run inside the dialog's own Cancel signal.
+            if (*progress)
+                (*progress)->deleteLater();
+            if (updated) {
+                if (SelfUpdate::startUpdated(installation, installation.version,
+                                             QCoreApplication::arguments().mid(1))) {
+                    qInfo().noquote() << "Started the new version; this one ends.";
+                    action->deleteLater();
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                qInfo().noquote()
+                    << "Could not start the new version; this run goes on with this one, and the "
+                       "next start runs the new one.";
+            }
+            showWizard(action);
+        });
+    update->start();
+}
 
 // Opens the wizard once the action is built, or reports why it could not be.
 void startSync()
@@ -21,9 +107,7 @@ void startSync()
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
         watcher->deleteLater();
         try {
-            auto *wizard = new MainWizard(watcher->result());
-            wizard->setAttribute(Qt::WA_DeleteOnClose);
-            wizard->show();
+            updateThenShow(watcher->result());
         } catch (const MetadataFetchError &error) {
             qInfo().noquote() << "Could not start the sync:" << QString::fromUtf8(error.what());
             MessageBoxes::critical(nullptr,
@@ -39,6 +123,13 @@ void startSync()
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            printLine("Corvane " + BuildConfig::programVersion().toLatin1() + '\n');
+            return 0;
+        }
+    }
+
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("windowsvista"));
     RunLog::start();

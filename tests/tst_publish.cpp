@@ -5,6 +5,7 @@
 #include "Minisign.h"
 #include "MinisignTool.h"
 #include "PrivateMounts.h"
+#include "ProgramOffer.h"
 #include "Publisher.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
@@ -296,6 +297,10 @@ private slots:
     void refusesFilesFolder();
     void republishUpdatesTheFiles();
     void minisignAcceptsTheFileListSignature();
+
+    void programOptions_data();
+    void programOptions();
+    void offersTheProgramBesideTheProfile();
 
 private:
     HttpFixture server;
@@ -1588,6 +1593,203 @@ void TestPublish::minisignAcceptsTheFileListSignature()
     QVERIFY(!owner.siteHas(u"files"_s));
     QVERIFY(!QFileInfo::exists(owner.body()));
     QVERIFY(!owner.siteHas(u"files.minisig"_s));
+}
+
+// Packages as CPack makes them, as far as corvane-publish looks: the zip's and gzip's first bytes,
+// and the disk image's trailer.
+void writePackages(const QString &folder)
+{
+    TestHome::writeFile(folder + u"/Corvane-2.0.0-linux-x86_64.tar.gz"_s, "\x1f\x8b\x08 a tarball"_ba);
+    TestHome::writeFile(folder + u"/Corvane-2.0.0-windows.zip"_s, "PK\x03\x04 a zip"_ba);
+    TestHome::writeFile(folder + u"/Corvane-2.0.0-macos.dmg"_s,
+                        QByteArray(600, 'd') + "koly" + QByteArray(508, '\0'));
+}
+
+void TestPublish::programOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // in what it prints
+
+    const QStringList good{
+        u"--mods"_s,   u"@mods"_s,    u"--loader"_s, u"@loader"_s,          u"--loader-id"_s,
+        u"fabric-1"_s, u"--output"_s, u"@site"_s,    u"--installer-args"_s, u"-jar %loader client"_s};
+    const QStringList sign{u"--sign"_s, u"@key"_s};
+    const QString linuxPackage = u"linux-x86_64=@packages/Corvane-2.0.0-linux-x86_64.tar.gz"_s;
+    const QString windowsPackage = u"windows-x86_64=@packages/Corvane-2.0.0-windows.zip"_s;
+    const QString macPackage = u"macos=@packages/Corvane-2.0.0-macos.dmg"_s;
+
+    QTest::newRow("offers") << good + sign + QStringList{u"--program-version"_s, u"2.0.0"_s,
+                                                         u"--program"_s,         linuxPackage,
+                                                         u"--program"_s,         windowsPackage,
+                                                         u"--program"_s,         macPackage}
+                            << 0 << u"Offered Corvane 2.0.0 to players: Corvane-2.0.0-linux-x86_64.tar.gz"_s;
+    QTest::newRow("help lists the version")
+        << QStringList{u"--help"_s} << 0 << u"--program-version <version>"_s;
+    QTest::newRow("help lists the packages")
+        << QStringList{u"--help"_s} << 0 << u"--program <platform=package>"_s;
+    // An unsigned site never offers a program.
+    QTest::newRow("without --sign") << good + QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s,
+                                                          linuxPackage}
+                                    << 1 << u"only on a signed site"_s;
+    QTest::newRow("package without version") << good + sign + QStringList{u"--program"_s, linuxPackage} << 2
+                                             << u"--program needs --program-version"_s;
+    QTest::newRow("version without package") << good + sign + QStringList{u"--program-version"_s, u"2.0.0"_s}
+                                             << 2 << u"--program-version needs --program"_s;
+    QTest::newRow("not platform=package")
+        << good + sign + QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s, u"linux-x86_64"_s}
+        << 2 << u"needs PLATFORM=PACKAGE"_s;
+    QTest::newRow("malformed version")
+        << good + sign + QStringList{u"--program-version"_s, u"2.0"_s, u"--program"_s, linuxPackage} << 1
+        << u"Refusing the program version \"2.0\""_s;
+    QTest::newRow("version with a suffix")
+        << good + sign + QStringList{u"--program-version"_s, u"2.0.0-rc1"_s, u"--program"_s, linuxPackage}
+        << 1 << u"Refusing the program version"_s;
+    QTest::newRow("unknown platform")
+        << good + sign +
+               QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s,
+                           u"linux-arm64=@packages/Corvane-2.0.0-linux-x86_64.tar.gz"_s}
+        << 1 << u"Refusing the platform \"linux-arm64\""_s;
+    QTest::newRow("platform twice") << good + sign + QStringList{u"--program-version"_s, u"2.0.0"_s,
+                                                                 u"--program"_s,         linuxPackage,
+                                                                 u"--program"_s,         linuxPackage}
+                                    << 1 << u"has two packages"_s;
+    QTest::newRow("missing package") << good + sign +
+                                            QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s,
+                                                        u"linux-x86_64=@packages/none.tar.gz"_s}
+                                     << 1 << u"none.tar.gz\" for linux-x86_64: it does not exist"_s;
+    QTest::newRow("a folder as the package")
+        << good + sign +
+               QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s, u"linux-x86_64=@packages"_s}
+        << 1 << u"not a regular file"_s;
+    QTest::newRow("the zip as the Linux package")
+        << good + sign +
+               QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s,
+                           u"linux-x86_64=@packages/Corvane-2.0.0-windows.zip"_s}
+        << 1 << u"not a gzip-compressed tarball"_s;
+    QTest::newRow("the tarball as the Windows package")
+        << good + sign +
+               QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s,
+                           u"windows-x86_64=@packages/Corvane-2.0.0-linux-x86_64.tar.gz"_s}
+        << 1 << u"not a zip archive"_s;
+    QTest::newRow("the zip as the disk image")
+        << good + sign +
+               QStringList{u"--program-version"_s, u"2.0.0"_s, u"--program"_s,
+                           u"macos=@packages/Corvane-2.0.0-windows.zip"_s}
+        << 1 << u"not a disk image"_s;
+}
+
+void TestPublish::programOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    const QString packages = owner.root.filePath(u"packages"_s);
+    writePackages(packages);
+    // An earlier publish: a refused one leaves every byte of it as it was.
+    Publisher::Site earlier = owner.siteFor();
+    earlier.secretKeyFile = minisign.secretKeyPath(u"owner"_s);
+    QVERIFY(Publisher::publish(earlier).published);
+    const auto before = snapshotTree(owner.site());
+    for (QString &argument : arguments) {
+        argument.replace(u"@key"_s, minisign.secretKeyPath(u"owner"_s));
+        argument.replace(u"@mods"_s, owner.mods());
+        argument.replace(u"@site"_s, owner.site());
+        argument.replace(u"@loader"_s, owner.loader());
+        argument.replace(u"@packages"_s, packages);
+    }
+    arguments.prepend(u"corvane-publish"_s);
+
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    QCOMPARE(Publisher::runCommandLine(arguments, out, err), exitCode);
+    out.flush();
+    err.flush();
+    QVERIFY2((outText + errText).contains(expected), qPrintable(outText + errText));
+    if (exitCode != 0 || arguments.contains(u"--help"_s)) {
+        QCOMPARE(describeTree(snapshotTree(owner.site())), describeTree(before));
+        return;
+    }
+    QVERIFY(owner.siteHas(u"program"_s));
+    QVERIFY(owner.siteHas(u"program.minisig"_s));
+    for (const QString &name : {u"Corvane-2.0.0-linux-x86_64.tar.gz"_s, u"Corvane-2.0.0-windows-x86_64.zip"_s,
+                                u"Corvane-2.0.0-macos.dmg"_s})
+        QVERIFY2(owner.siteHas(u"programs/"_s + name), qPrintable(name));
+}
+
+// The offer as a player's program reads it, beside a profile that programs already in players' hands
+// read as before; a republish without packages withdraws it.
+void TestPublish::offersTheProgramBesideTheProfile()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    QVERIFY(owner.addFile(u"options.txt"_s));
+    const QString packages = owner.root.filePath(u"packages"_s);
+    writePackages(packages);
+    Publisher::Site site = owner.siteWithFiles();
+    site.secretKeyFile = minisign.secretKeyPath(u"owner"_s);
+    site.programVersion = u"2.0.0"_s;
+    site.programs = {{u"linux-x86_64"_s, packages + u"/Corvane-2.0.0-linux-x86_64.tar.gz"_s},
+                     {u"windows-x86_64"_s, packages + u"/Corvane-2.0.0-windows.zip"_s}};
+    const Publisher::Result result = Publisher::publish(site);
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    const QString key = minisign.publicKeyLine(u"owner"_s);
+
+    // What programs already in players' hands read is as it was: meta, the version-1 manifest, files.
+    const QByteArray manifestSignature = owner.siteFile(u"manifest.minisig"_s);
+    const SiteDocuments::ManifestCheck manifest =
+        SiteDocuments::checkManifest(owner.meta(), owner.manifest(), &manifestSignature, key, 0);
+    QVERIFY2(manifest.error.isEmpty(), qPrintable(manifest.error));
+    const QByteArray filesSignature = owner.siteFile(u"files.minisig"_s);
+    QVERIFY(SiteDocuments::checkFileList(owner.siteFile(u"files"_s), &filesSignature, key, owner.manifest())
+                .error.isEmpty());
+
+    const QByteArray offerBytes = owner.siteFile(u"program"_s);
+    const QByteArray offerSignature = owner.siteFile(u"program.minisig"_s);
+    QVERIFY2(minisign.verifies(u"owner"_s, offerBytes, offerSignature), qPrintable(minisign.lastError));
+    QVERIFY(minisign.lastError.contains(u"file:program"_s));
+    const SiteDocuments::ProgramOfferCheck check =
+        SiteDocuments::checkProgramOffer(offerBytes, &offerSignature, key, owner.manifest());
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+    QCOMPARE(check.offer->version, (SiteDocuments::ProgramVersion{2, 0, 0}));
+    QCOMPARE(check.offer->sequence, result.sequence);
+    QCOMPARE(check.offer->archives.size(), 2);
+    for (const SiteDocuments::ProgramArchive &archive : check.offer->archives) {
+        const QByteArray published = owner.siteFile(u"programs/"_s + archive.name);
+        QCOMPARE(published, TestHome::readFile(archive.platform == u"linux-x86_64"_s
+                                                   ? packages + u"/Corvane-2.0.0-linux-x86_64.tar.gz"_s
+                                                   : packages + u"/Corvane-2.0.0-windows.zip"_s));
+        QCOMPARE(archive.size, published.size());
+        QCOMPARE(archive.sha256, QCryptographicHash::hash(published, QCryptographicHash::Sha256));
+    }
+
+    // A new version replaces the packages; the old ones leave the site.
+    TestHome::writeFile(packages + u"/Corvane-2.1.0-linux-x86_64.tar.gz"_s, "\x1f\x8b newer"_ba);
+    site.programVersion = u"2.1.0"_s;
+    site.programs = {{u"linux-x86_64"_s, packages + u"/Corvane-2.1.0-linux-x86_64.tar.gz"_s}};
+    const Publisher::Result newer = Publisher::publish(site);
+    QVERIFY2(newer.published, qPrintable(joined(newer.errors)));
+    QCOMPARE(TestHome::listDirectory(QDir(owner.site()).filePath(u"programs"_s)),
+             QStringList{u"Corvane-2.1.0-linux-x86_64.tar.gz"_s});
+    QCOMPARE(newer.removedPrograms.size(), 2);
+
+    // Without packages the offer goes, with them.
+    site.programVersion.clear();
+    site.programs.clear();
+    const Publisher::Result withdrawn = Publisher::publish(site);
+    QVERIFY2(withdrawn.published, qPrintable(joined(withdrawn.errors)));
+    QVERIFY(!owner.siteHas(u"program"_s));
+    QVERIFY(!owner.siteHas(u"program.minisig"_s));
+    QVERIFY(!owner.siteHas(u"programs"_s));
+    QCOMPARE(withdrawn.removedPrograms, QStringList{u"Corvane-2.1.0-linux-x86_64.tar.gz"_s});
 }
 
 QTEST_MAIN(TestPublish)

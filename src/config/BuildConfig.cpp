@@ -14,4 +14,10 @@ const QString &signingPublicKey()
     return key;
 }
 
+const QString &programVersion()
+{
+    static const QString version = QStringLiteral(CORVANE_VERSION);
+    return version;
+}
+
 } // namespace BuildConfig

@@ -12,5 +12,7 @@ namespace BuildConfig {
 const QUrl &syncBaseUrl();
 // The owner's minisign public key (the base64 line of the .pub file); empty for none.
 const QString &signingPublicKey();
+// This program's version, X.Y.Z, as the build set it (CORVANE_VERSION).
+const QString &programVersion();
 
 } // namespace BuildConfig

@@ -5,6 +5,7 @@
 #include "Manifest.h"
 #include "Minisign.h"
 #include "PathGlob.h"
+#include "ProgramOffer.h"
 #include "SiteCheck.h"
 #include "SiteDocuments.h"
 
@@ -90,6 +91,9 @@ const QString signatureFileName = u"manifest.minisig"_s;
 const QString fileListName = SiteDocuments::fileListName;
 const QString fileListSignatureName = SiteDocuments::fileListSignatureName;
 const QString siteFilesFolder = SiteDocuments::fileBodiesFolder;
+const QString programOfferName = SiteDocuments::programOfferName;
+const QString programOfferSignatureName = SiteDocuments::programOfferSignatureName;
+const QString siteProgramsFolder = SiteDocuments::programArchivesFolder;
 
 // Shows the prompt and reads one line: from a terminal without echo, from a pipe (a script) as it
 // comes. fromTerminal says which it was.
@@ -173,8 +177,9 @@ bool holdsNothingOrAPublish(const QString &directory)
 struct PreviousPublish
 {
     quint64 sequence = 0;
-    QStringList mods;  // the mod files this tool put on the site before, and so may remove
-    QStringList files; // likewise the bodies of the files, by path
+    QStringList mods;     // the mod files this tool put on the site before, and so may remove
+    QStringList files;    // likewise the bodies of the files, by path
+    QStringList programs; // likewise the program's packages
 };
 
 QByteArray readSmallFile(const QString &path, qint64 limit)
@@ -202,11 +207,29 @@ void readPreviousFileList(const QDir &output, PreviousPublish &previous, Publish
         previous.files << file.path;
 }
 
+void readPreviousProgramOffer(const QDir &output, PreviousPublish &previous, Publisher::Result &result)
+{
+    const QString path = output.filePath(programOfferName);
+    if (!QFileInfo::exists(path))
+        return;
+    SiteDocuments::ParseError error;
+    const auto offer =
+        SiteDocuments::parseProgramOffer(readSmallFile(path, SiteDocuments::maxProgramOfferSize + 1), &error);
+    if (!offer) {
+        result.warnings << u"The previous program offer is malformed (%1); no old packages are removed from "
+                           u"the site."_s.arg(error.reason);
+        return;
+    }
+    for (const SiteDocuments::ProgramArchive &archive : offer->archives)
+        previous.programs << archive.name;
+}
+
 // The previous manifest names the mods it published; a site from before manifests has only meta.
 PreviousPublish readPreviousPublish(const QDir &output, Publisher::Result &result)
 {
     PreviousPublish previous;
     readPreviousFileList(output, previous, result);
+    readPreviousProgramOffer(output, previous, result);
     const QString manifestPath = output.filePath(u"manifest"_s);
     if (QFileInfo::exists(manifestPath)) {
         SiteDocuments::ParseError error;
@@ -315,6 +338,89 @@ void removeStaleFiles(const QDir &siteFiles, const QStringList &previousFiles, P
         result.removedFiles << path;
         removeEmptyFolders(siteFiles, path);
     }
+}
+
+// Only packages that the previous offer listed: anything else in the folder was put there by someone else.
+void removeStalePrograms(const QDir &sitePrograms, const QStringList &previousPrograms,
+                         Publisher::Result &result)
+{
+    for (const QString &name : previousPrograms) {
+        const QFileInfo package(sitePrograms.filePath(name));
+        if (result.programs.contains(name) || !package.isFile() || package.isSymLink())
+            continue;
+        if (QFile::remove(package.filePath()))
+            result.removedPrograms << name;
+        else
+            result.warnings << u"Cannot remove the old package %1 from the site."_s.arg(
+                Publisher::quoted(name));
+    }
+}
+
+// What a players' program can unpack for the platform: a wrong file given by mistake would make every
+// player download it and refuse it.
+QString packageProblem(const Publisher::ProgramPackage &package)
+{
+    const QFileInfo info(package.archive);
+    if (!info.exists())
+        return u"it does not exist"_s;
+    if (!info.isFile())
+        return u"it is not a regular file"_s;
+    if (info.size() == 0 || info.size() > SiteDocuments::maxProgramArchiveSize)
+        return u"its size is not from 1 to %1 bytes"_s.arg(SiteDocuments::maxProgramArchiveSize);
+    QFile file(package.archive);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"cannot read it: %1"_s.arg(file.errorString());
+    const QByteArray head = file.read(4);
+    const QString suffix = SiteDocuments::programArchiveSuffix(package.platform);
+    if (suffix == u".zip"_s && head != "PK\x03\x04")
+        return u"it is not a zip archive, the Windows package CPack makes"_s;
+    if (suffix == u".tar.gz"_s && !head.startsWith("\x1f\x8b"))
+        return u"it is not a gzip-compressed tarball, the Linux package CPack makes"_s;
+    // A disk image ends with its "koly" trailer of 512 bytes.
+    if (suffix == u".dmg"_s && (!file.seek(info.size() - 512) || !file.read(4).startsWith("koly")))
+        return u"it is not a disk image, the macOS package CPack makes"_s;
+    return {};
+}
+
+// Every refusal of the program's packages, before anything is written.
+QStringList programErrors(const Publisher::Site &site)
+{
+    QStringList errors;
+    if (site.programs.isEmpty() && site.programVersion.isEmpty())
+        return errors;
+    if (site.secretKeyFile.isEmpty())
+        errors
+            << u"A new program is offered only on a signed site: give --sign with your secret key, so that "
+               u"players' programs can tell your package from anyone else's."_s;
+    if (!SiteDocuments::parseProgramVersion(site.programVersion))
+        errors << u"Refusing the program version %1: give three numbers separated by dots, such as 1.2.0 "
+                  u"(digits only, no leading zeros)."_s.arg(Publisher::quoted(site.programVersion));
+    if (site.programs.isEmpty())
+        errors << u"A program version needs at least one package (--program)."_s;
+    QStringList platforms;
+    for (const Publisher::ProgramPackage &package : site.programs) {
+        if (!SiteDocuments::programPlatforms().contains(package.platform)) {
+            errors << u"Refusing the platform %1: it is none of %2."_s.arg(
+                Publisher::quoted(package.platform), SiteDocuments::programPlatforms().join(u", "_s));
+            continue;
+        }
+        if (platforms.contains(package.platform)) {
+            errors << u"The platform %1 has two packages; give one."_s.arg(package.platform);
+            continue;
+        }
+        platforms << package.platform;
+        if (const QString problem = packageProblem(package); !problem.isEmpty())
+            errors << u"Refusing the package %1 for %2: %3."_s.arg(Publisher::quoted(package.archive),
+                                                                   package.platform, problem);
+    }
+    return errors;
+}
+
+// The name under "programs/" says what it is and changes with every version, so no cache can hand
+// out an older package under the new offer.
+QString programArchiveName(const QString &version, const QString &platform)
+{
+    return u"Corvane-%1-%2%3"_s.arg(version, platform, SiteDocuments::programArchiveSuffix(platform));
 }
 
 struct FilesToPublish
@@ -555,6 +661,8 @@ Result publish(const Site &site)
                              u"folders."_s.arg(quoted(site.modsDirectory), quoted(site.filesDirectory));
     }
 
+    result.errors << programErrors(site);
+
     std::optional<Minisign::SecretKey> signingKey;
     if (!site.secretKeyFile.isEmpty()) {
         QString reason = u"cannot read it"_s;
@@ -658,6 +766,26 @@ Result publish(const Site &site)
         }
     }
 
+    SiteDocuments::ProgramOffer programOffer;
+    const QDir sitePrograms(output.filePath(siteProgramsFolder));
+    if (!site.programs.isEmpty()) {
+        programOffer.version = *SiteDocuments::parseProgramVersion(site.programVersion);
+        if (!QDir().mkpath(sitePrograms.path())) {
+            result.errors << u"Cannot create the directory %1."_s.arg(quoted(sitePrograms.path()));
+            return result;
+        }
+    }
+    for (const ProgramPackage &package : site.programs) {
+        const QString name = programArchiveName(site.programVersion, package.platform);
+        const AtomicFile::Copy copy = AtomicFile::copy(package.archive, sitePrograms.filePath(name));
+        if (!copy.error.isEmpty()) {
+            result.errors << u"Cannot publish the package for %1: %2."_s.arg(package.platform, copy.error);
+            return result;
+        }
+        programOffer.archives << SiteDocuments::ProgramArchive{package.platform, name, copy.size,
+                                                               copy.sha256};
+    }
+
     // The digests come from the published copies: they are what players download.
     SiteDocuments::Manifest manifest;
     const QString loaderTarget = output.filePath(u"loader.jar"_s);
@@ -759,9 +887,32 @@ Result publish(const Site &site)
             }
         }
     }
-    // A list from an earlier publish names the earlier manifest; a signature, the earlier list.
-    for (const QString &stale : {withFiles ? QString() : fileListFile,
-                                 withFiles && signingKey ? QString() : fileListSignatureFile}) {
+    // After the file list: a player's program that finds the offer has the whole publish to sync.
+    const QString programOfferFile = output.filePath(programOfferName);
+    const QString programOfferSignatureFile = output.filePath(programOfferSignatureName);
+    const bool withPrograms = !programOffer.archives.isEmpty();
+    if (withPrograms) {
+        programOffer.sequence = manifest.sequence;
+        programOffer.manifestSha256 = fileList.manifestSha256;
+        programOffer.manifestSize = fileList.manifestSize;
+        const QByteArray offerBytes = SiteDocuments::writeProgramOffer(programOffer);
+        const QByteArray offerSignature = Minisign::sign(
+            offerBytes, *signingKey,
+            u"timestamp:%1\tfile:program\tprehashed"_s.arg(QDateTime::currentSecsSinceEpoch()));
+        for (const auto &[path, bytes] : {std::pair{programOfferFile, offerBytes},
+                                          std::pair{programOfferSignatureFile, offerSignature}}) {
+            if (const QString failure = writeFile(path, bytes); !failure.isEmpty()) {
+                result.errors << failure;
+                return result;
+            }
+        }
+    }
+    // A list from an earlier publish names the earlier manifest; a signature, the earlier list. The
+    // same goes for an offer, whose packages go with it.
+    for (const QString &stale :
+         {withFiles ? QString() : fileListFile, withFiles && signingKey ? QString() : fileListSignatureFile,
+          withPrograms ? QString() : programOfferFile,
+          withPrograms ? QString() : programOfferSignatureFile}) {
         if (stale.isEmpty() || !somethingAt(stale))
             continue;
         if (!QFile::remove(stale)) {
@@ -774,11 +925,16 @@ Result publish(const Site &site)
     result.sequence = manifest.sequence;
     result.files = files.paths;
     result.onceFiles = int(files.once.size());
+    for (const SiteDocuments::ProgramArchive &archive : std::as_const(programOffer.archives))
+        result.programs << archive.name;
 
     removeStaleMods(siteMods, previous.mods, result);
     removeStaleFiles(siteFiles, previous.files, result);
     if (files.paths.isEmpty())
         output.rmdir(siteFilesFolder); // only when nothing else is in it
+    removeStalePrograms(sitePrograms, previous.programs, result);
+    if (!withPrograms)
+        output.rmdir(siteProgramsFolder);
     return result;
 }
 
@@ -888,8 +1044,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     parser.setApplicationDescription(
         u"Turns a folder of mod files and a loader installer into the directory that the sync server "
         u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\", and with --files the profile's "
-        u"other files. With --new-key, makes the key pair that signs it; with --check, checks a published "
-        u"site over the network."_s);
+        u"other files, and with --program a newer Corvane for the players. With --new-key, makes the key "
+        u"pair "
+        u"that signs it; with --check, checks a published site over the network."_s);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption modsOption(u"mods"_s, u"Folder whose files are the profile's mods."_s, u"dir"_s);
@@ -945,8 +1102,22 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"when missing and then left to the player (options.txt, options.*, config/*.toml). \"*\" and "
         u"\"?\" stay within a folder, \"**\" spans folders. May be given more than once."_s,
         u"pattern"_s);
+    const QCommandLineOption programVersionOption(
+        u"program-version"_s,
+        u"With --program and --sign: the version of the packages, X.Y.Z as the release build was made with "
+        u"-DCORVANE_VERSION. Players' programs older than it download the package for their platform, "
+        u"check it and replace themselves with it."_s,
+        u"version"_s);
+    const QCommandLineOption programOption(
+        u"program"_s,
+        u"With --program-version and --sign: PLATFORM=PACKAGE, a release package to offer players, where "
+        u"PLATFORM is windows-x86_64 (the zip), linux-x86_64 (the tarball) or macos (the disk image), as "
+        u"CPack makes them. May be given once per platform. A publish without it withdraws an earlier "
+        u"offer."_s,
+        u"platform=package"_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-                       filesOption, onceOption, newKeyOption, noPasswordOption, checkOption, keyOption});
+                       filesOption, onceOption, programVersionOption, programOption, newKeyOption,
+                       noPasswordOption, checkOption, keyOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -966,9 +1137,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (parser.isSet(checkOption)) {
         QStringList otherOptions;
-        for (const QCommandLineOption &option : {modsOption, loaderOption, loaderIdOption, argumentsOption,
-                                                 outputOption, signOption, filesOption, onceOption,
-                                                 newKeyOption, noPasswordOption}) {
+        for (const QCommandLineOption &option :
+             {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
+              filesOption, onceOption, programVersionOption, programOption, newKeyOption, noPasswordOption}) {
             if (parser.isSet(option))
                 otherOptions << u"--"_s + option.names().first();
         }
@@ -987,8 +1158,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (parser.isSet(newKeyOption)) {
         QStringList publishOptions;
-        for (const QCommandLineOption &option : {modsOption, loaderOption, loaderIdOption, argumentsOption,
-                                                 outputOption, signOption, filesOption, onceOption}) {
+        for (const QCommandLineOption &option :
+             {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
+              filesOption, onceOption, programVersionOption, programOption}) {
             if (parser.isSet(option))
                 publishOptions << u"--"_s + option.names().first();
         }
@@ -1011,6 +1183,23 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         err << u"--files needs a folder.\nTry --help.\n"_s;
         return 2;
     }
+    if (parser.isSet(programOption) != parser.isSet(programVersionOption)) {
+        err << (parser.isSet(programOption) ? u"--program needs --program-version, the packages' version.\n"_s
+                                            : u"--program-version needs --program with a package.\n"_s)
+            << u"Try --help.\n"_s;
+        return 2;
+    }
+    QList<ProgramPackage> programs;
+    for (const QString &value : parser.values(programOption)) {
+        const qsizetype equals = value.indexOf(u'=');
+        if (equals <= 0 || equals == value.size() - 1) {
+            err << u"--program needs PLATFORM=PACKAGE, such as "
+                   u"linux-x86_64=Corvane-1.2.0-linux-x86_64.tar.gz; "
+                   u"%1 is not.\nTry --help.\n"_s.arg(quoted(value));
+            return 2;
+        }
+        programs << ProgramPackage{value.left(equals), value.mid(equals + 1)};
+    }
     QStringList missing;
     for (const QCommandLineOption &option :
          {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption}) {
@@ -1026,6 +1215,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
               parser.value(argumentsOption), parser.value(outputOption)};
     site.filesDirectory = parser.value(filesOption);
     site.onceGlobs = parser.values(onceOption);
+    site.programVersion = parser.value(programVersionOption);
+    site.programs = programs;
     if (parser.isSet(signOption)) {
         site.secretKeyFile = parser.value(signOption);
         QFile keyFile(site.secretKeyFile);
@@ -1060,6 +1251,11 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         out << u"Removed from the site: "_s << result.removedMods.join(u", "_s) << u'\n';
     if (!result.removedFiles.isEmpty())
         out << u"Removed from the site's files: "_s << result.removedFiles.join(u", "_s) << u'\n';
+    if (!result.programs.isEmpty())
+        out << u"Offered Corvane %1 to players: %2.\n"_s.arg(site.programVersion,
+                                                             result.programs.join(u", "_s));
+    if (!result.removedPrograms.isEmpty())
+        out << u"Removed from the site's programs: "_s << result.removedPrograms.join(u", "_s) << u'\n';
     const QString fileListNote = site.filesDirectory.isEmpty() ? QString() : u" and its file list"_s;
     out << (result.signedManifest ? u"Signed manifest number %1%2.\n"_s
                                   : u"Wrote manifest number %1%2, unsigned.\n"_s)

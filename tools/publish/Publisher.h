@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +11,17 @@ class QTextStream;
 
 // Builds the directory that a sync server serves: "meta", "mods/", "loader.jar", "manifest" and,
 // when signing, "manifest.minisig"; with a files folder also "files/" and the "files" list (and
-// "files.minisig").
+// "files.minisig"); when signing with packages of a new program, "programs/" and the "program"
+// offer with "program.minisig".
 namespace Publisher {
+
+// A release package of Corvane for one platform: the Windows zip, the Linux tarball or the macOS
+// disk image that the release build's CPack makes.
+struct ProgramPackage
+{
+    QString platform; // one of SiteDocuments::programPlatforms()
+    QString archive;  // the package file
+};
 
 struct Site
 {
@@ -24,6 +34,8 @@ struct Site
     QByteArray secretKeyPassword; // for a password-protected secret key
     QString filesDirectory;       // the profile folder's other files; empty: no "files" list
     QStringList onceGlobs;        // paths in filesDirectory to install once (SiteDocuments::globMatches)
+    QString programVersion;       // the packages' version, X.Y.Z; empty with no packages: no offer
+    QList<ProgramPackage> programs;
 };
 
 struct Result
@@ -43,7 +55,9 @@ struct Result
     int newFiles = 0;
     int changedFiles = 0;
     int unchangedFiles = 0;
-    QStringList removedFiles; // bodies the previous "files" listed and the new one does not
+    QStringList removedFiles;    // bodies the previous "files" listed and the new one does not
+    QStringList programs;        // the package names the new "program" offer lists; empty: no offer
+    QStringList removedPrograms; // packages the previous offer listed and the new one does not
 };
 
 struct KeyPair
@@ -70,11 +84,12 @@ QString quoted(const QString &name);
 QByteArray metadataDocument(const QString &loaderId, const QString &installerArguments,
                             const QStringList &mods);
 
-// Checks everything first and writes nothing when anything is refused. Mods, loader.jar and the
-// bodies of the files are written before "meta", "manifest" and its signature, then "files" and its
-// signature, so a publish that fails half-way leaves the previous documents naming files that are
-// all still there. Afterwards it removes the mods and files that the previous publish listed and
-// this one does not, and nothing else.
+// Checks everything first and writes nothing when anything is refused. Mods, loader.jar, the bodies
+// of the files and the program's packages are written before "meta", "manifest" and its signature,
+// then "files" and its signature, then "program" and its signature, so a publish that fails
+// half-way leaves the previous documents naming files that are all still there. Afterwards it
+// removes the mods, files and packages that the previous publish listed and this one does not, and
+// nothing else. Packages are offered only on a signed site.
 Result publish(const Site &site);
 
 // The program's command line; returns the exit code: 0 published (or the key pair made, or the

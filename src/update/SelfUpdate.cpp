@@ -1,0 +1,494 @@
+#include "SelfUpdate.h"
+
+#include "Archive.h"
+#include "BuildConfig.h"
+#include "Constants.h"
+#include "Manifest.h"
+#include "ProgramSwap.h"
+#include "SiteRecord.h"
+#include "TransferQueue.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include <stdexcept>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString updatedFromVariable = u"CORVANE_UPDATED_FROM"_s;
+const QString stagingSuffix = u".corvane-update"_s;
+// Inside the staging folder.
+const QString packageFolder = u"package"_s;
+const QString asideFolder = u"old"_s;
+
+// Signature files are a few hundred bytes.
+constexpr qint64 maxSignatureSize = 64 * 1024;
+
+QString shown(const QString &path)
+{
+    return SiteDocuments::quoted(QDir::toNativeSeparators(path), 300);
+}
+
+QString lockPath(const QString &root)
+{
+    return SelfUpdate::stagingFolder(root) + u".lock"_s;
+}
+
+std::unique_ptr<QLockFile> takeLock(const QString &root)
+{
+    auto lock = std::make_unique<QLockFile>(lockPath(root));
+    // A lock left by a run that crashed is taken over at once.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+std::optional<QByteArray> readBounded(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Whether the folder takes new entries: a read-only mount refuses even root, whose permissions
+// checks otherwise always pass.
+bool isWritableFolder(const QString &path)
+{
+    return QFileInfo(path).isDir() && QFileInfo(path).isWritable();
+}
+
+// The package as unpacked: CPack puts everything in one folder named after the package.
+QString packageRootIn(const QString &unpacked)
+{
+    const QFileInfoList entries =
+        QDir(unpacked).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.size() == 1 && entries.first().isDir() && !entries.first().isSymLink() &&
+        !entries.first().fileName().endsWith(u".app"_s))
+        return entries.first().filePath();
+    return unpacked;
+}
+
+#if defined(Q_OS_MACOS)
+// Untested here (no macOS machine): the disk image is mounted read-only at a private mount point,
+// its bundle copied with ditto, which keeps the frameworks' links and attributes, and detached.
+QString copyBundleFromDiskImage(const QString &image, const QString &destination)
+{
+    const QString mountPoint = QFileInfo(destination).absolutePath() + u"/mount"_s;
+    if (!QDir().mkpath(mountPoint))
+        return u"cannot create %1"_s.arg(shown(mountPoint));
+    auto run = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    };
+    if (!run(u"/usr/bin/hdiutil"_s, {u"attach"_s, u"-nobrowse"_s, u"-readonly"_s, u"-noautoopen"_s,
+                                     u"-mountpoint"_s, mountPoint, image}))
+        return u"cannot mount the disk image"_s;
+    QString error;
+    const QStringList bundles = QDir(mountPoint).entryList({u"*.app"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+    if (bundles.size() != 1)
+        error = u"the disk image does not hold one application bundle"_s;
+    else if (!QDir().mkpath(destination) ||
+             !run(u"/usr/bin/ditto"_s,
+                  {QDir(mountPoint).filePath(bundles.first()), QDir(destination).filePath(bundles.first())}))
+        error = u"cannot copy the bundle out of the disk image"_s;
+    run(u"/usr/bin/hdiutil"_s, {u"detach"_s, mountPoint});
+    QDir().rmdir(mountPoint);
+    return error;
+}
+#endif
+
+} // namespace
+
+SelfUpdate::Installation SelfUpdate::thisProgram()
+{
+    Installation installation;
+    installation.platform = SiteDocuments::currentPlatform();
+    installation.publicKey = BuildConfig::signingPublicKey();
+    installation.version = SiteDocuments::parseProgramVersion(BuildConfig::programVersion())
+                               .value_or(SiteDocuments::ProgramVersion{});
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QDir folder = program.absoluteDir();
+#if defined(Q_OS_MACOS)
+    // corvane.app/Contents/MacOS/corvane: the bundle is replaced whole.
+    if (folder.dirName() == u"MacOS"_s && folder.cdUp() && folder.dirName() == u"Contents"_s &&
+        folder.cdUp() && folder.dirName().endsWith(u".app"_s)) {
+        installation.root = folder.absolutePath();
+        installation.executable = u"Contents/MacOS/"_s + program.fileName();
+    }
+#else
+    // <package>/bin/corvane, as the release packages lay it out.
+    if (folder.dirName() == u"bin"_s && folder.cdUp()) {
+        installation.root = folder.absolutePath();
+        installation.executable = u"bin/"_s + program.fileName();
+    }
+#endif
+    return installation;
+}
+
+QString SelfUpdate::whyNotUpdatable(const Installation &installation)
+{
+    if (installation.publicKey.isEmpty())
+        return u"this build has no signing key, so nothing vouches for a program from the sync site"_s;
+    if (installation.platform.isEmpty())
+        return u"no release package is made for this platform"_s;
+    if (installation.root.isEmpty())
+        return u"it does not run from a release package"_s;
+    const QString root = QDir::cleanPath(installation.root);
+    const QString parent = QFileInfo(root).absolutePath();
+#if defined(Q_OS_LINUX)
+    // The system's package manager owns what lies there.
+    if (root.startsWith(u"/usr/"_s))
+        return u"it is installed in %1, which the system's package manager keeps"_s.arg(shown(root));
+#endif
+    if (!QFileInfo(QDir(root).filePath(installation.executable)).isFile())
+        return u"it does not run from a release package"_s;
+    if (!isWritableFolder(root) || !isWritableFolder(parent))
+        return u"this user cannot write its folder %1"_s.arg(shown(root));
+    return {};
+}
+
+QString SelfUpdate::stagingFolder(const QString &root)
+{
+    return QDir::cleanPath(root) + stagingSuffix;
+}
+
+void SelfUpdate::tidyUp(const QString &root)
+{
+    const QString staging = stagingFolder(root);
+    if (!QFileInfo::exists(staging))
+        return;
+    const std::unique_ptr<QLockFile> lock = takeLock(root);
+    if (!lock)
+        return; // another run is updating right now
+    if (QDir(staging).removeRecursively())
+        qInfo().noquote() << u"Removed %1, what the last update left beside the program."_s.arg(
+            shown(staging));
+    else
+        qInfo().noquote() << u"Could not remove all of %1, what the last update left beside the program."_s
+                                 .arg(shown(staging));
+}
+
+void SelfUpdate::noteUpdate()
+{
+    // Only a version: whatever else the variable holds is not shown.
+    const std::optional<SiteDocuments::ProgramVersion> from =
+        SiteDocuments::parseProgramVersion(qEnvironmentVariable(qPrintable(updatedFromVariable)));
+    // Programs this one starts (java) have nothing to do with it.
+    qunsetenv(qPrintable(updatedFromVariable));
+    if (from)
+        qInfo().noquote() << u"Corvane was updated from %1 to %2."_s.arg(from->toString(),
+                                                                         BuildConfig::programVersion());
+}
+
+bool SelfUpdate::startUpdated(const Installation &installation, const SiteDocuments::ProgramVersion &from,
+                              const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(QDir(installation.root).filePath(installation.executable));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QDir::currentPath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(updatedFromVariable, from.toString());
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
+}
+
+SelfUpdate::SelfUpdate(const Installation &installation, QObject *parent)
+    : QObject(parent)
+    , installation(installation)
+{
+    this->installation.root = QDir::cleanPath(installation.root);
+}
+
+SelfUpdate::~SelfUpdate()
+{
+    // Nobody listens any more; what was started still stops and what was downloaded still goes.
+    blockSignals(true);
+    abort();
+}
+
+QString SelfUpdate::stagingPath(const QString &name) const
+{
+    return QDir(stagingFolder(installation.root)).filePath(name);
+}
+
+void SelfUpdate::start()
+{
+    phase = Phase::Offer;
+    lock = takeLock(installation.root);
+    if (!lock)
+        return fail(u"another Corvane is updating this program right now"_s);
+    const QString staging = stagingFolder(installation.root);
+    // Left by a run that ended before it could tidy up.
+    if (QFileInfo::exists(staging) && !QDir(staging).removeRecursively())
+        return fail(u"cannot remove %1, left by an earlier update"_s.arg(shown(staging)));
+    if (!QDir().mkdir(staging))
+        return fail(u"cannot create %1 beside the program"_s.arg(shown(staging)));
+
+    queue = new TransferQueue(this);
+    connect(queue, &TransferQueue::transferFinished, this, &SelfUpdate::onTransferFinished);
+    // The documents have no announced size: an endless one must not fill the disk.
+    connect(queue, &TransferQueue::bytesReceivedChanged, this, [this](qint64 total) {
+        const qint64 limit =
+            SiteDocuments::maxProgramOfferSize + SiteDocuments::maxManifestSize + 2 * maxSignatureSize;
+        if ((phase == Phase::Offer || phase == Phase::Documents) && total > limit) {
+            queue->abort();
+            fail(u"the sync site's documents are larger than %1 bytes"_s.arg(limit));
+        } else if (phase == Phase::Package) {
+            emit downloading(*offeredVersion, total - receivedBeforePackage, archive->size);
+        }
+    });
+    pendingTransfers = 1;
+    try {
+        queue->enqueue(syncUrl(SiteDocuments::programOfferName), QDir(staging),
+                       SiteDocuments::programOfferName);
+    } catch (const std::runtime_error &) {
+        return fail(u"cannot write into %1"_s.arg(shown(staging)));
+    }
+}
+
+void SelfUpdate::abort()
+{
+    if (phase == Phase::Idle || phase == Phase::Done)
+        return;
+    if (queue)
+        queue->abort();
+    if (versionProcess) {
+        versionProcess->disconnect(this);
+        versionProcess->kill();
+        versionProcess->waitForFinished(5000);
+    }
+    fail(u"it was cancelled"_s);
+}
+
+void SelfUpdate::onTransferFinished(int, const QString &failure)
+{
+    if (!failure.isEmpty())
+        transferFailures << failure;
+    if (--pendingTransfers > 0)
+        return;
+    const QStringList failures = std::exchange(transferFailures, {});
+    const QDir staging(stagingFolder(installation.root));
+
+    if (phase == Phase::Offer) {
+        if (!failures.isEmpty()) {
+            // No offer is the usual case: most publishes have none.
+            qInfo().noquote() << u"No new program from the sync site: %1"_s.arg(failures.first());
+            return end(false);
+        }
+        phase = Phase::Documents;
+        pendingTransfers = 3;
+        for (const QString &name :
+             {u"manifest"_s, u"manifest.minisig"_s, QString(SiteDocuments::programOfferSignatureName)})
+            queue->enqueue(syncUrl(name), staging, name);
+        return;
+    }
+    if (!failures.isEmpty())
+        return fail(failures.join(u' '));
+    if (phase == Phase::Documents)
+        return checkDocuments();
+    if (phase == Phase::Package)
+        return unpackAndCheck();
+}
+
+void SelfUpdate::checkDocuments()
+{
+    const auto offerBytes =
+        readBounded(stagingPath(SiteDocuments::programOfferName), SiteDocuments::maxProgramOfferSize);
+    const auto offerSignature =
+        readBounded(stagingPath(SiteDocuments::programOfferSignatureName), maxSignatureSize);
+    const auto manifest = readBounded(stagingPath(u"manifest"_s), SiteDocuments::maxManifestSize);
+    const auto manifestSignature = readBounded(stagingPath(u"manifest.minisig"_s), maxSignatureSize);
+    for (const QString &name :
+         {QString(SiteDocuments::programOfferName), QString(SiteDocuments::programOfferSignatureName),
+          u"manifest"_s, u"manifest.minisig"_s})
+        QFile::remove(stagingPath(name));
+    if (!offerBytes || !offerSignature || !manifest || !manifestSignature)
+        return fail(u"the sync site's documents are too large or cannot be read back"_s);
+
+    // The offer is bound to a manifest; that manifest must be the owner's and no older than the last
+    // publish this install accepted, or an old offer could be replayed with its own old manifest.
+    if (const QString problem =
+            SiteDocuments::verifySignature(*manifest, *manifestSignature, installation.publicKey);
+        !problem.isEmpty())
+        return fail(u"the signature of the sync site's manifest is not valid: %1"_s.arg(problem));
+    const std::optional<SiteDocuments::Manifest> parsedManifest = SiteDocuments::parseManifest(*manifest);
+    if (!parsedManifest)
+        return fail(u"the sync site's manifest is malformed"_s);
+    const SiteRecord::Lookup recorded = SiteRecord::lookUp(PROFILEDIR, installation.publicKey, ROOTURL);
+    if (!recorded.error.isEmpty())
+        return fail(recorded.error);
+    if (recorded.sequence && parsedManifest->sequence < *recorded.sequence)
+        return fail(
+            u"the sync site serves an older publish (number %1) than one accepted before (number %2)"_s
+                .arg(parsedManifest->sequence)
+                .arg(*recorded.sequence));
+
+    const SiteDocuments::ProgramOfferCheck check =
+        SiteDocuments::checkProgramOffer(*offerBytes, &*offerSignature, installation.publicKey, *manifest);
+    if (!check.offer)
+        return fail(check.error);
+    const SiteDocuments::ProgramOffer &offer = *check.offer;
+    offeredVersion = offer.version;
+    const QString offered = offer.version.toString();
+    const QString running = installation.version.toString();
+    const SiteDocuments::ProgramArchive *package = offer.archive(installation.platform);
+    if (!package) {
+        qInfo().noquote() << u"The sync site offers Corvane %1, but no package for %2."_s.arg(
+            offered, installation.platform);
+        return end(false);
+    }
+    if (offer.version == installation.version) {
+        qInfo().noquote() << u"Corvane %1 is the version the sync site offers."_s.arg(running);
+        return end(false);
+    }
+    if (offer.version < installation.version) {
+        qInfo().noquote() << u"The sync site offers Corvane %1, older than this %2; it is not installed."_s
+                                 .arg(offered, running);
+        return end(false);
+    }
+
+    archive = *package;
+    qInfo().noquote() << u"The sync site offers Corvane %1 (this is %2); downloading %3 (%4 bytes)."_s.arg(
+        offered, running, SiteDocuments::quoted(package->name), QString::number(package->size));
+    phase = Phase::Package;
+    pendingTransfers = 1;
+    receivedBeforePackage = queue->bytesReceived();
+    try {
+        queue->enqueue(syncUrl(QString(SiteDocuments::programArchivesFolder) + u'/' + package->name),
+                       QDir(stagingFolder(installation.root)), package->name,
+                       TransferQueue::Expected{package->size, package->sha256});
+    } catch (const std::runtime_error &) {
+        return fail(u"cannot write into %1"_s.arg(shown(stagingFolder(installation.root))));
+    }
+}
+
+void SelfUpdate::unpackAndCheck()
+{
+    const QString archivePath = stagingPath(archive->name);
+    const QString unpacked = stagingPath(packageFolder);
+    if (!QDir().mkdir(unpacked))
+        return fail(u"cannot create %1"_s.arg(shown(unpacked)));
+    const QString suffix = SiteDocuments::programArchiveSuffix(archive->platform);
+    QString problem;
+    if (suffix == u".tar.gz"_s || suffix == u".zip"_s) {
+        problem = Archive::unpack(
+            archivePath, suffix == u".zip"_s ? Archive::Format::Zip : Archive::Format::TarGzip, unpacked);
+    } else {
+#if defined(Q_OS_MACOS)
+        problem = copyBundleFromDiskImage(archivePath, unpacked);
+#else
+        problem = u"this platform cannot open a disk image"_s;
+#endif
+    }
+    // The package is unpacked or refused; either way no copy of it stays.
+    QFile::remove(archivePath);
+    if (!problem.isEmpty())
+        return fail(u"the package %1 was refused: %2"_s.arg(SiteDocuments::quoted(archive->name), problem));
+
+    newRoot = packageRootIn(unpacked);
+    const QString program = QDir(newRoot).filePath(installation.executable);
+    const QFileInfo programInfo(program);
+    if (!programInfo.isFile() || !programInfo.isExecutable())
+        return fail(
+            u"the package has no program at %1"_s.arg(SiteDocuments::quoted(installation.executable)));
+
+    // A program that does not start is never swapped in.
+    phase = Phase::VersionCheck;
+    versionProcess = new QProcess(this);
+    versionProcess->setProgram(program);
+    versionProcess->setArguments({u"--version"_s});
+    versionProcess->setProcessChannelMode(QProcess::SeparateChannels);
+    versionTimer = new QTimer(this);
+    versionTimer->setSingleShot(true);
+    connect(versionTimer, &QTimer::timeout, this, [this] {
+        versionProcess->disconnect(this);
+        versionProcess->kill();
+        versionProcess->waitForFinished(5000);
+        fail(u"the new program did not answer --version within %1 seconds"_s.arg(versionCheckTimeout.count() /
+                                                                                 1000.0));
+    });
+    connect(versionProcess, &QProcess::finished, this, &SelfUpdate::onVersionAnswer);
+    connect(versionProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        versionTimer->stop();
+        fail(u"the new program does not start: %1"_s.arg(versionProcess->errorString()));
+    });
+    versionTimer->start(versionCheckTimeout);
+    versionProcess->start();
+}
+
+void SelfUpdate::onVersionAnswer()
+{
+    versionTimer->stop();
+    const QByteArray output = versionProcess->readAllStandardOutput().left(1024);
+    const bool exitedWell =
+        versionProcess->exitStatus() == QProcess::NormalExit && versionProcess->exitCode() == 0;
+    const QByteArray expected = "Corvane " + offeredVersion->toString().toLatin1();
+    if (!exitedWell || output.trimmed() != expected)
+        return fail(u"the new program answered --version with %1 (exit code %2), not \"%3\""_s.arg(
+            SiteDocuments::quoted(QString::fromUtf8(output.trimmed()), 80),
+            QString::number(versionProcess->exitCode()), QString::fromLatin1(expected)));
+    swapIn();
+}
+
+void SelfUpdate::swapIn()
+{
+    const ProgramSwap::Result swapped =
+        ProgramSwap::swap(installation.root, newRoot, stagingPath(asideFolder));
+    if (!swapped.error.isEmpty()) {
+        if (!swapped.oldFilesAt.isEmpty()) {
+            keepStaging = true;
+            return fail(
+                u"%1. The old program's files are in %2"_s.arg(swapped.error, shown(swapped.oldFilesAt)));
+        }
+        return fail(swapped.error);
+    }
+    newVersion = offeredVersion;
+    qInfo().noquote() << u"Corvane %1 is in place of %2 in %3."_s.arg(
+        offeredVersion->toString(), installation.version.toString(), shown(installation.root));
+    end(true);
+}
+
+void SelfUpdate::fail(const QString &reason)
+{
+    if (phase == Phase::Done)
+        return;
+    if (archive)
+        qInfo().noquote() << u"The update to Corvane %1 failed: %2. This run goes on with Corvane %3."_s.arg(
+            offeredVersion->toString(), reason, installation.version.toString());
+    else
+        qInfo().noquote() << u"Could not look for a new Corvane: %1. This run goes on with Corvane %2."_s.arg(
+            reason, installation.version.toString());
+    end(false);
+}
+
+void SelfUpdate::end(bool updated)
+{
+    if (phase == Phase::Done)
+        return;
+    phase = Phase::Done;
+    if (queue && pendingTransfers > 0)
+        queue->abort();
+    // After a swap the old program lies in the staging folder: the next start removes it, once the
+    // new program runs. Otherwise nothing of this attempt stays.
+    const QString staging = stagingFolder(installation.root);
+    if (!updated && !keepStaging && lock)
+        QDir(staging).removeRecursively();
+    lock.reset();
+    emit finished(updated);
+}

@@ -1,0 +1,216 @@
+#include "ProgramSwap.h"
+#include "TreeSnapshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeTree(const QString &root, const QMap<QString, QByteArray> &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = QDir(root).filePath(it.key());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value());
+    }
+}
+
+// The old program has a folder the new one lacks, and the other way round; one file is in both.
+const QMap<QString, QByteArray> oldFiles{
+    {u"bin/corvane"_s, "old program"},
+    {u"bin/libQt6Core.so.6"_s, "old library"},
+    {u"bin/plugins/platforms/libqxcb.so"_s, "old plugin"},
+    {u"share/doc/README"_s, "old readme"},
+};
+const QMap<QString, QByteArray> newFiles{
+    {u"bin/corvane"_s, "new program"},
+    {u"bin/libQt6Core.so.6"_s, "new library"},
+    {u"bin/plugins/platforms/libqxcb.so"_s, "new plugin"},
+    {u"lib/extra/libnew.so"_s, "only in the new one"},
+};
+constexpr int renamesInASwap = 8; // every old file out, every new file in
+
+struct Scratch
+{
+    QTemporaryDir folder;
+    QString root = folder.filePath(u"Corvane"_s);
+    QString staging = folder.filePath(u"Corvane.corvane-update"_s);
+    QString newRoot = staging + u"/package/Corvane-9.9.9"_s;
+    QString aside = staging + u"/old"_s;
+
+    Scratch()
+    {
+        writeTree(root, oldFiles);
+        writeTree(newRoot, newFiles);
+    }
+};
+
+// Counts the calls of each step and fails the chosen ones; a step that is not failed does the real thing.
+struct FaultyOperations
+{
+    int failRename = 0;     // the n-th rename fails (from 1); 0: none
+    int failFolder = 0;     // the n-th folder creation fails
+    int failUndoRename = 0; // the n-th rename after the first failure fails as well
+    bool exchangeUnsupported = true;
+    bool exchangeFails = false;
+    int renames = 0;
+    int folders = 0;
+    int undoRenames = 0;
+    bool failed = false;
+
+    ProgramSwap::Operations operations()
+    {
+        const ProgramSwap::Operations real = ProgramSwap::systemOperations();
+        return {
+            [this, real](const QString &a, const QString &b, QString *error, bool *unsupported) {
+                if (exchangeUnsupported || exchangeFails) {
+                    *unsupported = exchangeUnsupported;
+                    *error = u"injected"_s;
+                    return false;
+                }
+                return real.exchange(a, b, error, unsupported);
+            },
+            [this, real](const QString &from, const QString &to, QString *error) {
+                if (failed && ++undoRenames == failUndoRename) {
+                    *error = u"injected undo failure"_s;
+                    return false;
+                }
+                if (!failed && ++renames == failRename) {
+                    failed = true;
+                    *error = u"injected failure"_s;
+                    return false;
+                }
+                return real.rename(from, to, error);
+            },
+            [this, real](const QString &path) {
+                if (!failed && ++folders == failFolder) {
+                    failed = true;
+                    return false;
+                }
+                return real.makeFolder(path);
+            },
+        };
+    }
+};
+
+} // namespace
+
+class TestProgramSwap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exchangesFolders();
+    void swapsFileByFile();
+    void interruptedSwapLeavesTheOldProgram_data();
+    void interruptedSwapLeavesTheOldProgram();
+    void failedExchangeTouchesNothing();
+    void undoThatFailsSaysWhereTheOldFilesAre();
+};
+
+void TestProgramSwap::exchangesFolders()
+{
+    Scratch scratch;
+    const auto oldTree = snapshotTree(scratch.root);
+    const auto newTree = snapshotTree(scratch.newRoot);
+
+    const ProgramSwap::Result result = ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside);
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(newTree));
+    // Where the folders trade places the old program lies where the package was; where the file
+    // system cannot, file by file puts it aside.
+    QVERIFY(snapshotTree(scratch.newRoot) == oldTree || snapshotTree(scratch.aside) == oldTree);
+}
+
+void TestProgramSwap::swapsFileByFile()
+{
+    Scratch scratch;
+    FaultyOperations faults;
+    const auto oldTree = snapshotTree(scratch.root);
+    const auto newTree = snapshotTree(scratch.newRoot);
+
+    const ProgramSwap::Result result =
+        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, faults.operations());
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(faults.renames, renamesInASwap);
+    // Exactly the new package: the old program's own folder is gone, nothing of it stays.
+    QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(newTree));
+    QCOMPARE(describeTree(snapshotTree(scratch.aside)), describeTree(oldTree));
+}
+
+void TestProgramSwap::interruptedSwapLeavesTheOldProgram_data()
+{
+    QTest::addColumn<int>("failRename");
+    QTest::addColumn<int>("failFolder");
+
+    for (int n = 1; n <= renamesInASwap; ++n)
+        QTest::addRow("rename %d of %d fails", n, renamesInASwap) << n << 0;
+    // The folders: "old" itself, the three the old files need in it, the one only the new files need.
+    for (int n = 1; n <= 5; ++n)
+        QTest::addRow("folder %d fails", n) << 0 << n;
+}
+
+void TestProgramSwap::interruptedSwapLeavesTheOldProgram()
+{
+    QFETCH(int, failRename);
+    QFETCH(int, failFolder);
+
+    Scratch scratch;
+    FaultyOperations faults;
+    faults.failRename = failRename;
+    faults.failFolder = failFolder;
+    const auto oldTree = snapshotTree(scratch.root);
+    const auto newTree = snapshotTree(scratch.newRoot);
+
+    const ProgramSwap::Result result =
+        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, faults.operations());
+    QVERIFY2(faults.failed, "the injected failure was never reached");
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY2(result.error.contains(u"injected"_s) || result.error.contains(u"cannot create"_s),
+             qPrintable(result.error));
+    QVERIFY(result.oldFilesAt.isEmpty());
+    // The old program whole, as it was, with no folder of the new one left in it; the package is
+    // still there to try again.
+    QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(oldTree));
+    QCOMPARE(describeTree(snapshotTree(scratch.newRoot)), describeTree(newTree));
+}
+
+void TestProgramSwap::failedExchangeTouchesNothing()
+{
+    Scratch scratch;
+    FaultyOperations faults;
+    faults.exchangeUnsupported = false;
+    faults.exchangeFails = true;
+    const auto oldTree = snapshotTree(scratch.root);
+
+    const ProgramSwap::Result result =
+        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, faults.operations());
+    QVERIFY(result.error.contains(u"injected"_s));
+    // Not a half-hearted second way: an exchange that the system refused for a reason is the end.
+    QCOMPARE(faults.renames, 0);
+    QCOMPARE(snapshotTree(scratch.root), oldTree);
+}
+
+void TestProgramSwap::undoThatFailsSaysWhereTheOldFilesAre()
+{
+    Scratch scratch;
+    FaultyOperations faults;
+    faults.failRename = renamesInASwap - 1;
+    faults.failUndoRename = renamesInASwap - 2; // the last undo: the first old file moved out
+    const ProgramSwap::Result result =
+        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, faults.operations());
+    QVERIFY(result.error.contains(u"could not be put back"_s));
+    QCOMPARE(result.oldFilesAt, scratch.aside);
+    QFile stuck(scratch.aside + u"/bin/corvane"_s);
+    QVERIFY(stuck.open(QIODevice::ReadOnly));
+    QCOMPARE(stuck.readAll(), QByteArray("old program"));
+}
+
+QTEST_GUILESS_MAIN(TestProgramSwap)
+#include "tst_programswap.moc"
