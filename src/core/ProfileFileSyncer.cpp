@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include <QCoreApplication>
+
 ProfileFileSyncer::ProfileFileSyncer(const QDir &profileDir, QList<SiteDocuments::ListedFile> files,
                                      TransferQueue *queue, QObject *parent)
     : QObject(parent)
@@ -21,9 +23,10 @@ void ProfileFileSyncer::prepareFolders() const
 {
     for (const SiteDocuments::ListedFile &file : toDownload) {
         const auto refuse = [&file](const QString &problem) {
-            throw std::runtime_error(QStringLiteral("Cannot install %1: %2.")
-                                         .arg(SiteDocuments::quoted(file.path), problem)
-                                         .toStdString());
+            throw std::runtime_error(
+                QCoreApplication::translate("ProfileFileSyncer", "Cannot install %1: %2.")
+                    .arg(SiteDocuments::quoted(file.path), problem)
+                    .toStdString());
         };
         // Checked again here: the folder may have changed since the check before the run.
         if (const QString problem = ProfileFiles::folderProblem(profileDir, file.path); !problem.isEmpty())
@@ -33,12 +36,12 @@ void ProfileFileSyncer::prepareFolders() const
             continue;
         const QDir folder(profileDir.filePath(file.path.first(slash)));
         if (!QDir().mkpath(folder.path()))
-            refuse(QStringLiteral("the folder %1 could not be created")
+            refuse(QCoreApplication::translate("ProfileFileSyncer", "the folder %1 could not be created")
                        .arg(SiteDocuments::quoted(QDir::toNativeSeparators(folder.path()))));
         try {
             TransferQueue::checkTarget(folder, file.path.sliced(slash + 1));
         } catch (const std::runtime_error &) {
-            refuse(QStringLiteral("a folder of that name is in its place"));
+            refuse(QCoreApplication::translate("ProfileFileSyncer", "a folder of that name is in its place"));
         }
     }
 }
@@ -76,7 +79,8 @@ void ProfileFileSyncer::onTransferFinished(int id, const QString &failure)
     } else if (ownTransfers.isEmpty()) {
         for (const QString &folder : std::as_const(foldersWritten)) {
             if (!FileSystem::syncDirectory(folder)) {
-                emit fileDownloadFailed(QStringLiteral("The folder %1 could not be synced to disk.")
+                emit fileDownloadFailed(QCoreApplication::translate(
+                                            "ProfileFileSyncer", "The folder %1 could not be synced to disk.")
                                             .arg(SiteDocuments::quoted(QDir::toNativeSeparators(folder))));
                 break;
             }
