@@ -229,7 +229,8 @@ FileListCheck checkFileList(const QByteArray &fileList, const QByteArray *signat
     std::optional<FileList> parsed = parseFileList(fileList, &error);
     if (!parsed)
         return refused(
-            u"The sync site's file list is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+            QCoreApplication::translate("FileList", "The sync site's file list is malformed: %1 (line %2).")
+                .arg(error.reason, error.line));
 
     // The hash ties the list to this manifest, and through it to its meta and sequence number: a
     // list from another publish, signed or not, is never mixed in.

@@ -196,7 +196,8 @@ ManifestCheck checkManifest(const QByteArray &meta, const QByteArray &manifest, 
     std::optional<Manifest> parsed = parseManifest(manifest, &error);
     if (!parsed)
         return refused(
-            u"The sync site's manifest is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+            QCoreApplication::translate("Manifest", "The sync site's manifest is malformed: %1 (line %2).")
+                .arg(error.reason, error.line));
 
     if (parsed->metaSize != meta.size() ||
         parsed->metaSha256 != QCryptographicHash::hash(meta, QCryptographicHash::Sha256))
@@ -223,7 +224,9 @@ ManifestCheck checkManifest(const QByteArray &meta, const QByteArray &manifest, 
     for (const QString &mod : document->mods) {
         if (!parsed->mod(mod))
             return refused(
-                u"The sync site's manifest does not list the mod %1 that its meta names."_s.arg(quoted(mod)));
+                QCoreApplication::translate(
+                    "Manifest", "The sync site's manifest does not list the mod %1 that its meta names.")
+                    .arg(quoted(mod)));
     }
     return {std::move(parsed), {}};
 }
