@@ -7,6 +7,15 @@ install(TARGETS corvane
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Corvane
     BUNDLE DESTINATION . COMPONENT Corvane)
 
+# The Linux desktop's menu entry and its icon, beside bin/corvane in the same tarball.
+if(UNIX AND NOT APPLE)
+    install(FILES ${PROJECT_SOURCE_DIR}/icons/corvane.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Corvane)
+    install(FILES ${PROJECT_SOURCE_DIR}/icons/corvane-256.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME corvane.png
+        COMPONENT Corvane)
+endif()
+
 # Copies the Qt libraries and plugins next to the installed program: windeployqt on Windows,
 # macdeployqt into the bundle on macOS. Qt 6.4 cannot do this for Linux, so it is off there by
 # default and the tarball uses the system's Qt 6.
@@ -31,6 +40,15 @@ if(CORVANE_DEPLOY_QT)
             NO_UNSUPPORTED_PLATFORM_ERROR)
         install(SCRIPT ${publish_deploy_script} COMPONENT Publish)
     endif()
+endif()
+
+# macdeployqt leaves Qt's own translations (the standard buttons' texts) out of the bundle; the
+# program looks for them in its Resources.
+if(APPLE)
+    foreach(language IN LISTS CORVANE_LANGUAGES)
+        install(FILES "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_${language}.qm"
+            DESTINATION corvane.app/Contents/Resources/translations COMPONENT Corvane OPTIONAL)
+    endforeach()
 endif()
 
 # Players may lack the Visual C++ runtime; ship its DLLs beside the program.

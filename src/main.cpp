@@ -1,3 +1,4 @@
+#include "ApplicationIcon.h"
 #include "BuildConfig.h"
 #include "Constants.h"
 #include "Initialise.h"
@@ -8,6 +9,7 @@
 #include "RunLog.h"
 #include "SelfUpdate.h"
 #include "SyncAction.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,6 +135,9 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("windowsvista"));
     RunLog::start();
+    // Before the first box: the startup checks already speak to the player.
+    const QString language = Translations::install();
+    ApplicationIcon::install();
 
     if (!Initialise::isMinecraftDirExist()) {
         MessageBoxes::critical(
@@ -153,6 +158,7 @@ int main(int argc, char **argv)
     }
 
     qInfo().noquote() << "Corvane started; the sync site is" << BuildConfig::syncBaseUrl().toDisplayString();
+    qInfo().noquote() << "Language:" << (language.isEmpty() ? QStringLiteral("English") : language);
     startSync();
     return application.exec();
 }

@@ -10,6 +10,7 @@
 #include "TestHome.h"
 #include "TreeSnapshot.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -246,6 +247,7 @@ private slots:
     void serverWordsAreShownAsText_data();
     void serverWordsAreShownAsText();
     void progressLineIsPlainText();
+    void progressIsReadAloud();
 
 private:
     void serveMods(const QStringList &mods);
@@ -1128,6 +1130,24 @@ void TestWizard::progressLineIsPlainText()
     });
     QVERIFY(shown != labels.cend());
     QCOMPARE((*shown)->textFormat(), Qt::PlainText);
+}
+
+void TestWizard::progressIsReadAloud()
+{
+    const QString line = u"3 of 12 files - 96 MB of 192 MB\nDownloading \"fabric-api.jar\""_s;
+    ProgressOnlyAction action(line);
+    SyncPage page(&action);
+    page.sync();
+    // A screen reader reads a label's accessible name: it must be the line, not a fixed name.
+    const QList<QLabel *> labels = page.findChildren<QLabel *>();
+    const auto shown = std::find_if(labels.cbegin(), labels.cend(), [&line](const QLabel *label) {
+        return label->text() == line;
+    });
+    QVERIFY(shown != labels.cend());
+    QCOMPARE(QAccessible::queryAccessibleInterface(*shown)->text(QAccessible::Name), line);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(page.findChild<QProgressBar *>());
+    QVERIFY(!bar->text(QAccessible::Name).isEmpty());
+    QCOMPARE(bar->text(QAccessible::Description), line);
 }
 
 QTEST_MAIN(TestWizard)

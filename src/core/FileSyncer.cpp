@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "FileSystem.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -41,8 +42,9 @@ void FileSyncer::onTransferFinished(int id, const QString &failure)
     if (!failure.isEmpty())
         emit modDownloadFailed(failure);
     else if (ownTransfers.isEmpty() && !FileSystem::syncDirectory(MODSDIR.path()))
-        emit modDownloadFailed(QStringLiteral("The mods folder %1 could not be synced to disk.")
-                                   .arg(QDir::toNativeSeparators(MODSDIR.path())));
+        emit modDownloadFailed(
+            QCoreApplication::translate("FileSyncer", "The mods folder %1 could not be synced to disk.")
+                .arg(QDir::toNativeSeparators(MODSDIR.path())));
     emit modDownloaded();
 }
 
@@ -61,8 +63,9 @@ QStringList FileSyncer::removeExtras() const
         }
         // Already gone is as good as deleted; a broken link does not "exist", yet is still there.
         if (isLink || file.exists())
-            failures.append(QStringLiteral("Could not delete the old mod \"%1\": %2.")
-                                .arg(name, isLink ? error : file.errorString()));
+            failures.append(
+                QCoreApplication::translate("FileSyncer", "Could not delete the old mod \"%1\": %2.")
+                    .arg(name, isLink ? error : file.errorString()));
     }
     return failures;
 }

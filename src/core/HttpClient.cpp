@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTcpSocket>
 
@@ -98,8 +99,10 @@ void HttpExchange::abort()
 void HttpExchange::start(QAbstractSocket *connection, bool reused)
 {
     if (!connection)
-        return failWith(QNetworkReply::ProtocolUnknownError,
-                        QStringLiteral("this build of the program cannot make secure (https) connections"));
+        return failWith(
+            QNetworkReply::ProtocolUnknownError,
+            QCoreApplication::translate("HttpClient",
+                                        "this build of the program cannot make secure (https) connections"));
     socket = connection;
     socketReused = reused;
     socket->setParent(this);
@@ -194,12 +197,14 @@ void HttpExchange::process()
         if (end < 0) {
             if (buffer.size() > maxHeaderBytes)
                 failWith(QNetworkReply::ProtocolFailure,
-                         QStringLiteral("the server's answer has headers too long to be read"));
+                         QCoreApplication::translate("HttpClient",
+                                                     "the server's answer has headers too long to be read"));
             return;
         }
         if (!parseHeaders(end))
-            return failWith(QNetworkReply::ProtocolFailure,
-                            QStringLiteral("the server's answer could not be read as HTTP"));
+            return failWith(
+                QNetworkReply::ProtocolFailure,
+                QCoreApplication::translate("HttpClient", "the server's answer could not be read as HTTP"));
         buffer.remove(0, end);
         // An interim answer ("100 Continue") is followed by the real one.
         if (statusCode >= 100 && statusCode < 200) {
@@ -312,7 +317,8 @@ void HttpExchange::takeBody()
             if (lineEnd < 0) {
                 if (buffer.size() > 1024)
                     failWith(QNetworkReply::ProtocolFailure,
-                             QStringLiteral("the server's answer could not be read as HTTP"));
+                             QCoreApplication::translate("HttpClient",
+                                                         "the server's answer could not be read as HTTP"));
                 return;
             }
             QByteArray sizeText = buffer.left(lineEnd).trimmed();
@@ -322,7 +328,8 @@ void HttpExchange::takeBody()
             remaining = sizeText.trimmed().toLongLong(&isNumber, 16);
             if (!isNumber || remaining < 0)
                 return failWith(QNetworkReply::ProtocolFailure,
-                                QStringLiteral("the server's answer could not be read as HTTP"));
+                                QCoreApplication::translate("HttpClient",
+                                                            "the server's answer could not be read as HTTP"));
             buffer.remove(0, lineEnd + 1);
             chunkState = remaining == 0 ? ChunkState::Trailers : ChunkState::Data;
             break;
@@ -343,7 +350,8 @@ void HttpExchange::takeBody()
                 return;
             if (!buffer.left(lineEnd).trimmed().isEmpty())
                 return failWith(QNetworkReply::ProtocolFailure,
-                                QStringLiteral("the server's answer could not be read as HTTP"));
+                                QCoreApplication::translate("HttpClient",
+                                                            "the server's answer could not be read as HTTP"));
             buffer.remove(0, lineEnd + 1);
             chunkState = ChunkState::Size;
             break;

@@ -2,6 +2,7 @@
 
 #include "SiteDocuments.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ std::optional<InstallRecord::Entry> entryOf(const QByteArray &line, QString *err
     while (fields.size() < 4) {
         const qsizetype blank = line.indexOf(' ', start);
         if (blank < 0) {
-            *error = QStringLiteral("it has fewer than five fields");
+            *error = QCoreApplication::translate("InstallRecord", "it has fewer than five fields");
             return std::nullopt;
         }
         fields.append(QByteArrayView(line).sliced(start, blank - start));
@@ -78,14 +79,15 @@ std::optional<InstallRecord::Entry> entryOf(const QByteArray &line, QString *err
     }
     InstallRecord::Entry entry;
     if (fields[0].size() != sha256HexDigits || !isLowerHex(fields[0])) {
-        *error = QStringLiteral("the SHA-256 is not 64 lower-case hex digits");
+        *error = QCoreApplication::translate("InstallRecord", "the SHA-256 is not 64 lower-case hex digits");
         return std::nullopt;
     }
     entry.sha256 = QByteArray::fromHex(fields[0].toByteArray());
     const std::optional<quint64> size = unsignedOf(fields[1]);
     const std::optional<qint64> modified = signedOf(fields[2]);
     if (!size || *size > quint64(std::numeric_limits<qint64>::max()) || !modified) {
-        *error = QStringLiteral("the size or the modification time is not a number");
+        *error =
+            QCoreApplication::translate("InstallRecord", "the size or the modification time is not a number");
         return std::nullopt;
     }
     entry.stamp.size = qint64(*size);
@@ -96,7 +98,8 @@ std::optional<InstallRecord::Entry> entryOf(const QByteArray &line, QString *err
         const std::optional<quint64> index =
             colon < 0 ? std::nullopt : unsignedOf(fields[3].sliced(colon + 1));
         if (!volume || !index) {
-            *error = QStringLiteral("the file id is neither \"-\" nor two numbers");
+            *error =
+                QCoreApplication::translate("InstallRecord", "the file id is neither \"-\" nor two numbers");
             return std::nullopt;
         }
         entry.stamp.hasId = true;
@@ -106,12 +109,13 @@ std::optional<InstallRecord::Entry> entryOf(const QByteArray &line, QString *err
     const QByteArray pathBytes = line.sliced(start);
     entry.path = QString::fromUtf8(pathBytes);
     if (entry.path.toUtf8() != pathBytes) {
-        *error = QStringLiteral("the path is not valid UTF-8");
+        *error = QCoreApplication::translate("InstallRecord", "the path is not valid UTF-8");
         return std::nullopt;
     }
     if (const QString problem = pathProblem(entry.path); !problem.isEmpty()) {
-        *error = QStringLiteral("the path %1 is no file the program installs: %2")
-                     .arg(SiteDocuments::quoted(entry.path), problem);
+        *error =
+            QCoreApplication::translate("InstallRecord", "the path %1 is no file the program installs: %2")
+                .arg(SiteDocuments::quoted(entry.path), problem);
         return std::nullopt;
     }
     return entry;
@@ -194,18 +198,20 @@ std::optional<InstallRecord> InstallRecord::parse(const QByteArray &bytes, Qt::C
                                                   QString *error)
 {
     if (bytes.size() > maxRecordSize) {
-        *error = QStringLiteral("it is larger than %1 MB").arg(maxRecordSize >> 20);
+        *error =
+            QCoreApplication::translate("InstallRecord", "it is larger than %1 MB").arg(maxRecordSize >> 20);
         return std::nullopt;
     }
     // A record cut short (a disk that lied about a write) must not pass for a shorter one.
     if (!bytes.endsWith('\n')) {
-        *error = QStringLiteral("its last line is cut short");
+        *error = QCoreApplication::translate("InstallRecord", "its last line is cut short");
         return std::nullopt;
     }
     QList<QByteArray> lines = bytes.split('\n');
     lines.removeLast(); // after the final line break
     if (lines.first() != header) {
-        *error = QStringLiteral("its first line is not \"%1\"").arg(QString::fromLatin1(header));
+        *error = QCoreApplication::translate("InstallRecord", "its first line is not \"%1\"")
+                     .arg(QString::fromLatin1(header));
         return std::nullopt;
     }
     InstallRecord record(sensitivity);
@@ -213,9 +219,10 @@ std::optional<InstallRecord> InstallRecord::parse(const QByteArray &bytes, Qt::C
         QString problem;
         const std::optional<Entry> entry = entryOf(lines.at(i), &problem);
         if (entry && record.find(entry->path))
-            problem = QStringLiteral("the path %1 is there twice").arg(SiteDocuments::quoted(entry->path));
+            problem = QCoreApplication::translate("InstallRecord", "the path %1 is there twice")
+                          .arg(SiteDocuments::quoted(entry->path));
         if (!problem.isEmpty()) {
-            *error = QStringLiteral("line %1: %2").arg(i + 1).arg(problem);
+            *error = QCoreApplication::translate("InstallRecord", "line %1: %2").arg(i + 1).arg(problem);
             return std::nullopt;
         }
         record.insert(*entry);
@@ -262,7 +269,8 @@ QString InstallRecord::save(const QDir &profileDir) const
 {
     const QString path = profileDir.filePath(QLatin1String(fileName));
     const auto failed = [&path](const QString &reason) {
-        return QStringLiteral("Could not write the record of installed files %1: %2.")
+        return QCoreApplication::translate("InstallRecord",
+                                           "Could not write the record of installed files %1: %2.")
             .arg(QDir::toNativeSeparators(path), reason);
     };
     const QByteArray bytes = serialized();
@@ -276,6 +284,7 @@ QString InstallRecord::save(const QDir &profileDir) const
     if (!file.commit())
         return failed(file.errorString());
     if (!FileSystem::syncDirectory(profileDir.path()))
-        return failed(QStringLiteral("the profile folder could not be synced to disk"));
+        return failed(
+            QCoreApplication::translate("InstallRecord", "the profile folder could not be synced to disk"));
     return {};
 }

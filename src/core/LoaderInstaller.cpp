@@ -6,6 +6,7 @@
 #include "LauncherProfiles.h"
 #include "SiteDocuments.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
@@ -167,10 +168,13 @@ void LoaderInstaller::installLoader()
         if (status == QProcess::CrashExit || exitCode != 0)
             discardPartialVersion();
         if (status == QProcess::CrashExit)
-            emit loaderFailed(withLastOutput(QStringLiteral("The loader installer crashed.")));
-        else if (exitCode != 0)
             emit loaderFailed(withLastOutput(
-                QStringLiteral("The loader installer failed with exit code %1.").arg(exitCode)));
+                QCoreApplication::translate("LoaderInstaller", "The loader installer crashed.")));
+        else if (exitCode != 0)
+            emit loaderFailed(
+                withLastOutput(QCoreApplication::translate("LoaderInstaller",
+                                                           "The loader installer failed with exit code %1.")
+                                   .arg(exitCode)));
         else
             qInfo("The loader installer finished.");
         emit loaderInstalled();
@@ -184,7 +188,9 @@ void LoaderInstaller::installLoader()
         inactivityTimer = nullptr;
         process->deleteLater();
         process = nullptr;
-        emit loaderFailed(QStringLiteral("Java could not be started to install the loader: %1").arg(reason));
+        emit loaderFailed(QCoreApplication::translate("LoaderInstaller",
+                                                      "Java could not be started to install the loader: %1")
+                              .arg(reason));
         emit loaderInstalled();
     });
     inactivityTimer->start();

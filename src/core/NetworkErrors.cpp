@@ -1,5 +1,6 @@
 #include "NetworkErrors.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -90,24 +91,33 @@ QString describe(int status, QNetworkReply::NetworkError error, const QString &e
         // Never the server's own phrase: the status line is not signed, and whatever it says would
         // reach the player's error box.
         const QString phrase = standardReasonPhrase(status);
-        return phrase.isEmpty() ? QStringLiteral("the sync server answered %1").arg(status)
-                                : QStringLiteral("the sync server answered %1 %2").arg(status).arg(phrase);
+        return phrase.isEmpty()
+                   ? QCoreApplication::translate("NetworkErrors", "the sync server answered %1").arg(status)
+                   : QCoreApplication::translate("NetworkErrors", "the sync server answered %1 %2")
+                         .arg(status)
+                         .arg(phrase);
     }
     switch (error) {
     case QNetworkReply::NoError:
         return {};
     case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("the sync server refused the connection (is it running?)");
+        return QCoreApplication::translate("NetworkErrors",
+                                           "the sync server refused the connection (is it running?)");
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("the sync server's host \"%1\" could not be found").arg(host);
+        return QCoreApplication::translate("NetworkErrors",
+                                           "the sync server's host \"%1\" could not be found")
+            .arg(host);
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("the sync server closed the connection before the file was complete");
+        return QCoreApplication::translate(
+            "NetworkErrors", "the sync server closed the connection before the file was complete");
     case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("the sync server's certificate could not be verified, so the connection is not "
-                              "safe (%1)")
+        return QCoreApplication::translate(
+                   "NetworkErrors",
+                   "the sync server's certificate could not be verified, so the connection is not "
+                   "safe (%1)")
             .arg(errorString);
     case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("the sync server redirected too many times");
+        return QCoreApplication::translate("NetworkErrors", "the sync server redirected too many times");
     default:
         return errorString;
     }

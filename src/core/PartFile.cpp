@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -55,7 +56,7 @@ QString PartFile::open()
         if (code != EEXIST)
             return reasonOf(file, code);
     }
-    return QStringLiteral("no unused temporary name was found");
+    return QCoreApplication::translate("PartFile", "no unused temporary name was found");
 }
 
 QString PartFile::write(QByteArrayView bytes)

@@ -5,6 +5,7 @@
 #include "ProfileFiles.h"
 #include "SiteDocuments.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <stdexcept>
@@ -25,9 +26,10 @@ void ProfileFileSyncer::prepareFolders() const
     QSet<QString> preparedFolders;
     for (const SiteDocuments::ListedFile &file : toDownload) {
         const auto refuse = [&file](const QString &problem) {
-            throw std::runtime_error(QStringLiteral("Cannot install %1: %2.")
-                                         .arg(SiteDocuments::quoted(file.path), problem)
-                                         .toStdString());
+            throw std::runtime_error(
+                QCoreApplication::translate("ProfileFileSyncer", "Cannot install %1: %2.")
+                    .arg(SiteDocuments::quoted(file.path), problem)
+                    .toStdString());
         };
         const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
         if (slash < 0)
@@ -39,14 +41,14 @@ void ProfileFileSyncer::prepareFolders() const
                 !problem.isEmpty())
                 refuse(problem);
             if (!QDir().mkpath(folder.path()))
-                refuse(QStringLiteral("the folder %1 could not be created")
+                refuse(QCoreApplication::translate("ProfileFileSyncer", "the folder %1 could not be created")
                            .arg(SiteDocuments::quoted(QDir::toNativeSeparators(folder.path()))));
             preparedFolders.insert(folder.path());
         }
         try {
             TransferQueue::checkTarget(folder, file.path.sliced(slash + 1));
         } catch (const std::runtime_error &) {
-            refuse(QStringLiteral("a folder of that name is in its place"));
+            refuse(QCoreApplication::translate("ProfileFileSyncer", "a folder of that name is in its place"));
         }
     }
 }
@@ -87,7 +89,8 @@ void ProfileFileSyncer::onTransferFinished(int id, const QString &failure)
     } else if (ownTransfers.isEmpty()) {
         for (const QString &folder : std::as_const(foldersWritten)) {
             if (!FileSystem::syncDirectory(folder)) {
-                emit fileDownloadFailed(QStringLiteral("The folder %1 could not be synced to disk.")
+                emit fileDownloadFailed(QCoreApplication::translate(
+                                            "ProfileFileSyncer", "The folder %1 could not be synced to disk.")
                                             .arg(SiteDocuments::quoted(QDir::toNativeSeparators(folder))));
                 break;
             }

@@ -4,6 +4,7 @@
 #include "Sha256.h"
 #include "SiteDocuments.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +82,9 @@ QString folderProblem(const QDir &profileDir, const QString &path)
         const QFileInfo info(folder);
         const QString shown = quoted(segments.mid(0, i + 1).join(QLatin1Char('/')));
         if (FileSystem::isLink(info))
-            return QStringLiteral("the folder %1 is a link, and nothing is written or deleted through a link")
+            return QCoreApplication::translate(
+                       "ProfileFiles",
+                       "the folder %1 is a link, and nothing is written or deleted through a link")
                 .arg(shown);
         if (!info.exists())
             return {};

@@ -5,6 +5,7 @@
 #include "Minisign.h"
 #include "SiteDocuments.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,8 @@ Lookup lookUp(const QDir &profileDir, const QString &publicKey, const QUrl &base
     QString error;
     const std::optional<QList<Entry>> entries = readEntries(path, true, &error);
     if (!entries)
-        return {std::nullopt, QStringLiteral("Could not read the sync site's profile number from %1: %2.")
+        return {std::nullopt, QCoreApplication::translate(
+                                  "SiteRecord", "Could not read the sync site's profile number from %1: %2.")
                                   .arg(QDir::toNativeSeparators(path), error)};
     const QString keyId = keyIdOf(publicKey);
     const QString url = urlText(baseUrl);
@@ -144,12 +146,14 @@ QString store(const QDir &profileDir, const Accepted &accepted)
 {
     const QString path = profileDir.filePath(QLatin1String(fileName));
     const auto failed = [&path](const QString &reason) {
-        return QStringLiteral("Could not record the sync site's profile number in %1: %2.")
+        return QCoreApplication::translate("SiteRecord",
+                                           "Could not record the sync site's profile number in %1: %2.")
             .arg(QDir::toNativeSeparators(path), reason);
     };
     const Entry entry{keyIdOf(accepted.publicKey), accepted.sequence, urlText(accepted.baseUrl)};
     if (entry.keyId.isEmpty())
-        return failed(QStringLiteral("this program's public key is not a minisign public key"));
+        return failed(QCoreApplication::translate("SiteRecord",
+                                                  "this program's public key is not a minisign public key"));
 
     QString error;
     const std::optional<QList<Entry>> entries = readEntries(path, false, &error);
@@ -171,7 +175,8 @@ QString store(const QDir &profileDir, const Accepted &accepted)
     if (!AtomicFile::write(path, bytes, &reason).isEmpty())
         return failed(reason);
     if (!FileSystem::syncDirectory(profileDir.path()))
-        return failed(QStringLiteral("the profile folder could not be synced to disk"));
+        return failed(
+            QCoreApplication::translate("SiteRecord", "the profile folder could not be synced to disk"));
     qInfo().noquote() << QStringLiteral("Recorded the sync site's manifest number %1 for key %2.")
                              .arg(entry.sequence)
                              .arg(entry.keyId);

@@ -12,14 +12,15 @@ QString formattedSize(qint64 bytes)
 
 QString SyncProgress::text() const
 {
-    QString text = bytesTotal >= 0 ? QCoreApplication::translate("SyncProgress", "%1 of %2 files - %3 of %4")
-                                         .arg(filesDone)
-                                         .arg(fileCount)
-                                         .arg(formattedSize(bytesReceived), formattedSize(bytesTotal))
-                                   : QCoreApplication::translate("SyncProgress", "%1 of %2 files - %3")
-                                         .arg(filesDone)
-                                         .arg(fileCount)
-                                         .arg(formattedSize(bytesReceived));
+    // The file count is the number the plural follows: "1 of 1 file", "3 of 12 files".
+    QString text =
+        bytesTotal >= 0
+            ? QCoreApplication::translate("SyncProgress", "%1 of %n files - %2 of %3", nullptr, fileCount)
+                  .arg(filesDone)
+                  .arg(formattedSize(bytesReceived), formattedSize(bytesTotal))
+            : QCoreApplication::translate("SyncProgress", "%1 of %n files - %2", nullptr, fileCount)
+                  .arg(filesDone)
+                  .arg(formattedSize(bytesReceived));
     if (installingLoader)
         text +=
             QLatin1Char('\n') + QCoreApplication::translate("SyncProgress", "Installing the mod loader...");

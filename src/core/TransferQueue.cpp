@@ -6,6 +6,7 @@
 #include "Sha256.h"
 #include "SiteDocuments.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -26,7 +27,9 @@ constexpr qint64 readBufferSize = 256 * 1024;
 QString describeDuration(std::chrono::milliseconds duration)
 {
     const double seconds = double(duration.count()) / 1000;
-    return QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? "second" : "seconds");
+    // Seconds may have a fraction, which plural forms do not cover.
+    return seconds == 1 ? QCoreApplication::translate("TransferQueue", "1 second")
+                        : QCoreApplication::translate("TransferQueue", "%1 seconds").arg(seconds);
 }
 
 // Qt reports a full disk as "Unknown error" on some paths; the player needs to hear which it is.
@@ -34,7 +37,7 @@ QString describeFileError(const QString &reason, const QDir &directory)
 {
     const QStorageInfo storage(directory);
     if (storage.isValid() && storage.bytesAvailable() < 64 * 1024)
-        return QStringLiteral("the disk is full");
+        return QCoreApplication::translate("TransferQueue", "the disk is full");
     return reason;
 }
 
@@ -217,13 +220,15 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
                                          "Removed the link \"%1\"; the downloaded file takes its place.")
                                          .arg(transfer->shownName);
             else
-                problem = QStringLiteral("a link of that name is in its place and could not be removed (%1)")
-                              .arg(linkError);
+                problem =
+                    QCoreApplication::translate(
+                        "TransferQueue", "a link of that name is in its place and could not be removed (%1)")
+                        .arg(linkError);
         }
         if (problem.isEmpty()) {
             auto part = std::make_shared<PartFile>(target);
             if (const QString reason = part->open(); !reason.isEmpty())
-                problem = QStringLiteral("the file could not be written (%1)")
+                problem = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
                               .arg(describeFileError(reason, transfer->directory));
             else
                 transfer->part = std::move(part);
@@ -287,7 +292,7 @@ bool TransferQueue::startOver(const std::shared_ptr<Transfer> &transfer)
 {
     const qint64 dropped = transfer->received();
     if (const QString reason = transfer->part->truncate(); !reason.isEmpty()) {
-        transfer->failure = QStringLiteral("the file could not be written (%1)")
+        transfer->failure = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
                                 .arg(describeFileError(reason, transfer->directory));
         if (transfer->reply)
             transfer->reply->abort();
@@ -328,7 +333,8 @@ void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
         const qint64 start =
             range.startsWith("bytes ") && dash > 6 ? range.mid(6, dash - 6).toLongLong(&isNumber) : -1;
         if (!isNumber || start != transfer->rangeStart) {
-            transfer->failure = QStringLiteral("the sync server sent another part of it than was asked for");
+            transfer->failure = QCoreApplication::translate(
+                "TransferQueue", "the sync server sent another part of it than was asked for");
             transfer->failureIsTransient = true;
             // The next try asks for the whole file.
             transfer->validator.clear();
@@ -368,13 +374,14 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
         return;
     if (transfer->expected && transfer->received() + chunk.size() > transfer->expected->size) {
         transfer->failure =
-            QStringLiteral("the sync server sent more than the %1 bytes that the site announces")
+            QCoreApplication::translate("TransferQueue",
+                                        "the sync server sent more than the %1 bytes that the site announces")
                 .arg(transfer->expected->size);
         reply->abort();
         return;
     }
     if (const QString reason = transfer->part->write(chunk); !reason.isEmpty()) {
-        transfer->failure = QStringLiteral("the file could not be written (%1)")
+        transfer->failure = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
                                 .arg(describeFileError(reason, transfer->directory));
         reply->abort();
         return;
@@ -398,9 +405,10 @@ void TransferQueue::checkSpeed(const std::shared_ptr<Transfer> &transfer)
         transfer->windowStartMs = clock.elapsed();
         return;
     }
-    transfer->failure = QStringLiteral("the sync server sent fewer than %1 bytes in %2")
-                            .arg(currentSettings.minimumBytes)
-                            .arg(describeDuration(currentSettings.speedWindow));
+    transfer->failure =
+        QCoreApplication::translate("TransferQueue", "the sync server sent fewer than %1 bytes in %2")
+            .arg(currentSettings.minimumBytes)
+            .arg(describeDuration(currentSettings.speedWindow));
     transfer->failureIsTransient = true;
     transfer->reply->abort();
 }
@@ -413,23 +421,29 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
     if (!transfer->failure.isEmpty())
         return fail(transfer, transfer->failure, transfer->failureIsTransient);
     if (reply->error() == QNetworkReply::OperationCanceledError)
-        return fail(transfer,
-                    QStringLiteral("no data arrived from the sync server for %1")
-                        .arg(describeDuration(currentSettings.inactivityTimeout)),
-                    true);
+        return fail(
+            transfer,
+            QCoreApplication::translate("TransferQueue", "no data arrived from the sync server for %1")
+                .arg(describeDuration(currentSettings.inactivityTimeout)),
+            true);
     const int status = reply->status();
     if (const QByteArray location = reply->header("Location");
         reply->error() == QNetworkReply::NoError && isRedirect(status) && !location.isEmpty()) {
         const QUrl target = reply->url().resolved(QUrl::fromEncoded(location));
         if (!SiteDocuments::isAllowedRedirect(transfer->url, target))
             return fail(transfer,
-                        QStringLiteral("the sync server redirected it to another server (%1), which is not "
-                                       "followed")
+                        QCoreApplication::translate(
+                            "TransferQueue",
+                            "the sync server redirected it to another server (%1), which is not "
+                            "followed")
                             .arg(SiteDocuments::quoted(
                                 target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), 200)),
                         false);
         if (++transfer->redirects > maxRedirects)
-            return fail(transfer, QStringLiteral("the sync server redirected too many times"), false);
+            return fail(
+                transfer,
+                QCoreApplication::translate("TransferQueue", "the sync server redirected too many times"),
+                false);
         disconnect(reply, nullptr, this, nullptr);
         reply->deleteLater();
         transfer->currentUrl = target;
@@ -452,18 +466,22 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
     const QByteArray encoding = reply->header("Content-Encoding").toLower();
     if (!encoding.isEmpty() && encoding != "identity")
         return fail(transfer,
-                    QStringLiteral("the sync server sent it compressed (%1), which is not accepted")
+                    QCoreApplication::translate(
+                        "TransferQueue", "the sync server sent it compressed (%1), which is not accepted")
                         .arg(QString::fromLatin1(encoding)),
                     false);
     // Qt reports a connection that closes early as an error on some paths but not on others.
     if (reply->contentLength() >= 0 && transfer->receivedThisTry < reply->contentLength())
-        return fail(transfer,
-                    QStringLiteral("the sync server closed the connection before the file was complete"),
-                    true);
+        return fail(
+            transfer,
+            QCoreApplication::translate("TransferQueue",
+                                        "the sync server closed the connection before the file was complete"),
+            true);
     if (transfer->expected) {
         if (transfer->received() != transfer->expected->size)
             return fail(transfer,
-                        QStringLiteral("it has %1 bytes, not the %2 that the site announces")
+                        QCoreApplication::translate("TransferQueue",
+                                                    "it has %1 bytes, not the %2 that the site announces")
                             .arg(transfer->received())
                             .arg(transfer->expected->size),
                         true);
@@ -474,12 +492,16 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                 transfer->continued = false;
                 if (!startOver(transfer))
                     return fail(transfer, transfer->failure, false);
-                return fail(transfer, QStringLiteral("its pieces did not add up to the published file"),
+                return fail(transfer,
+                            QCoreApplication::translate("TransferQueue",
+                                                        "its pieces did not add up to the published file"),
                             true);
             }
             return fail(transfer,
-                        QStringLiteral("its contents differ from what the server owner published (SHA-256 "
-                                       "mismatch)"),
+                        QCoreApplication::translate(
+                            "TransferQueue",
+                            "its contents differ from what the server owner published (SHA-256 "
+                            "mismatch)"),
                         false);
         }
     }
@@ -640,10 +662,11 @@ void TransferQueue::commitArrived()
             QString reason = allSafe ? QString() : arrival.part->sync();
             if (reason.isEmpty())
                 reason = arrival.part->commit();
-            problems.append(reason.isEmpty()
-                                ? QString()
-                                : QStringLiteral("the file could not be saved (%1)")
-                                      .arg(describeFileError(reason, arrival.transfer->directory)));
+            problems.append(
+                reason.isEmpty()
+                    ? QString()
+                    : QCoreApplication::translate("TransferQueue", "the file could not be saved (%1)")
+                          .arg(describeFileError(reason, arrival.transfer->directory)));
         }
         QMetaObject::invokeMethod(
             this,
@@ -670,12 +693,10 @@ void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QStr
         return;
     }
     const QString message =
-        transfer->tries > 1
-            ? QStringLiteral("Could not download \"%1\" after %2 tries: %3.")
-                  .arg(transfer->shownName)
-                  .arg(transfer->tries)
-                  .arg(reason)
-            : QStringLiteral("Could not download \"%1\": %2.").arg(transfer->shownName, reason);
+        transfer->tries > 1 ? tr("Could not download \"%1\" after %n tries: %2.", nullptr, transfer->tries)
+                                  .arg(transfer->shownName, reason)
+                            : QCoreApplication::translate("TransferQueue", "Could not download \"%1\": %2.")
+                                  .arg(transfer->shownName, reason);
     emit transferFinished(transfer->id, message);
 }
 

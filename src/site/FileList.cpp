@@ -3,6 +3,7 @@
 #include "DocumentFields.h"
 #include "Manifest.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QStringList>
 
@@ -213,18 +214,23 @@ FileListCheck checkFileList(const QByteArray &fileList, const QByteArray *signat
     // The signature first: nothing in an unsigned list can be trusted.
     if (!publicKey.isEmpty()) {
         if (!signature)
-            return refused(u"The sync site's file list is not signed (no files.minisig), but this "
-                           u"program only accepts a profile signed by the server owner."_s);
+            return refused(QCoreApplication::translate(
+                "FileList", "The sync site's file list is not signed (no files.minisig), but this "
+                            "program only accepts a profile signed by the server owner."));
         if (const QString problem = verifySignature(fileList, *signature, publicKey); !problem.isEmpty())
-            return refused(u"The signature of the sync site's file list is not valid: %1. The site may "
-                           u"have been tampered with; ask the server owner."_s.arg(problem));
+            return refused(QCoreApplication::translate(
+                               "FileList",
+                               "The signature of the sync site's file list is not valid: %1. The site may "
+                               "have been tampered with; ask the server owner.")
+                               .arg(problem));
     }
 
     ParseError error;
     std::optional<FileList> parsed = parseFileList(fileList, &error);
     if (!parsed)
         return refused(
-            u"The sync site's file list is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+            QCoreApplication::translate("FileList", "The sync site's file list is malformed: %1 (line %2).")
+                .arg(error.reason, error.line));
 
     // The hash ties the list to this manifest, and through it to its meta and sequence number: a
     // list from another publish, signed or not, is never mixed in.
@@ -232,8 +238,9 @@ FileListCheck checkFileList(const QByteArray &fileList, const QByteArray *signat
     if (parsed->manifestSize != manifest.size() ||
         parsed->manifestSha256 != QCryptographicHash::hash(manifest, QCryptographicHash::Sha256) ||
         !parsedManifest || parsedManifest->sequence != parsed->sequence)
-        return refused(u"The sync site's file list is for another manifest than the one it served. The "
-                       u"site may be in the middle of an update; try again in a few minutes."_s);
+        return refused(QCoreApplication::translate(
+            "FileList", "The sync site's file list is for another manifest than the one it served. The "
+                        "site may be in the middle of an update; try again in a few minutes."));
     return {std::move(parsed), {}};
 }
 

@@ -3,6 +3,7 @@
 #include "DocumentFields.h"
 #include "Minisign.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
 
@@ -180,38 +181,52 @@ ManifestCheck checkManifest(const QByteArray &meta, const QByteArray &manifest, 
     // The signature first: nothing else in an unsigned manifest can be trusted.
     if (!publicKey.isEmpty()) {
         if (!signature)
-            return refused(u"The sync site's manifest is not signed (no manifest.minisig), but this "
-                           u"program only accepts a profile signed by the server owner."_s);
+            return refused(QCoreApplication::translate(
+                "Manifest", "The sync site's manifest is not signed (no manifest.minisig), but this "
+                            "program only accepts a profile signed by the server owner."));
         if (const QString problem = verifySignature(manifest, *signature, publicKey); !problem.isEmpty())
-            return refused(u"The signature of the sync site's manifest is not valid: %1. The site may "
-                           u"have been tampered with; ask the server owner."_s.arg(problem));
+            return refused(QCoreApplication::translate(
+                               "Manifest",
+                               "The signature of the sync site's manifest is not valid: %1. The site may "
+                               "have been tampered with; ask the server owner.")
+                               .arg(problem));
     }
 
     ParseError error;
     std::optional<Manifest> parsed = parseManifest(manifest, &error);
     if (!parsed)
         return refused(
-            u"The sync site's manifest is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+            QCoreApplication::translate("Manifest", "The sync site's manifest is malformed: %1 (line %2).")
+                .arg(error.reason, error.line));
 
     if (parsed->metaSize != meta.size() ||
         parsed->metaSha256 != QCryptographicHash::hash(meta, QCryptographicHash::Sha256))
-        return refused(u"The sync site's manifest is for another meta than the one it served. The site "
-                       u"may be in the middle of an update; try again in a few minutes."_s);
+        return refused(QCoreApplication::translate(
+            "Manifest", "The sync site's manifest is for another meta than the one it served. The site "
+                        "may be in the middle of an update; try again in a few minutes."));
 
     if (parsed->sequence < lastAcceptedSequence)
-        return refused(u"The sync site offers an older profile (number %1) than one this program "
-                       u"accepted before (number %2); it refuses to go back."_s.arg(parsed->sequence)
+        return refused(QCoreApplication::translate(
+                           "Manifest",
+                           "The sync site offers an older profile (number %1) than one this program "
+                           "accepted before (number %2); it refuses to go back.")
+                           .arg(parsed->sequence)
                            .arg(lastAcceptedSequence));
 
     const std::optional<MetaDocument> document = parseMeta(meta, &error);
     if (!document)
-        return refused(u"The sync site's meta is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+        return refused(
+            QCoreApplication::translate("Manifest", "The sync site's meta is malformed: %1 (line %2).")
+                .arg(error.reason, error.line));
     if (!parsed->loader)
-        return refused(u"The sync site's manifest does not list the loader installer."_s);
+        return refused(QCoreApplication::translate(
+            "Manifest", "The sync site's manifest does not list the loader installer."));
     for (const QString &mod : document->mods) {
         if (!parsed->mod(mod))
             return refused(
-                u"The sync site's manifest does not list the mod %1 that its meta names."_s.arg(quoted(mod)));
+                QCoreApplication::translate(
+                    "Manifest", "The sync site's manifest does not list the mod %1 that its meta names.")
+                    .arg(quoted(mod)));
     }
     return {std::move(parsed), {}};
 }

@@ -54,7 +54,11 @@ ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
     // Both react when the mouse button goes down, not on release.
     removeButton = new QPushButton(tr("Remove"), tools);
     connect(removeButton, &QPushButton::pressed, this, &ExistingInstancePage::confirmRemoval);
+    removeButton->setAccessibleDescription(
+        tr("Asks first, then moves the profile folder to the trash and removes the installation from the "
+           "Minecraft Launcher."));
     auto *browseButton = new QPushButton(tr("Browse..."), tools);
+    browseButton->setAccessibleDescription(tr("Opens the profile folder, where your own mods go."));
     connect(browseButton, &QPushButton::pressed, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(PROFILEDIR.path()));
     });

@@ -21,7 +21,8 @@ SyncPage::SyncPage(SyncAction *action, QWidget *parent)
         this);
     statusLabel->setTextFormat(Qt::PlainText);
     statusLabel->setWordWrap(true);
-    statusLabel->setAccessibleName(tr("Sync status"));
+    // No accessible names on the labels: a screen reader reads a label's name instead of its
+    // text, and the text is what changes.
     layout->addWidget(statusLabel);
     progressBar = new QProgressBar(this);
     progressBar->setAccessibleName(tr("Sync progress"));
@@ -30,7 +31,6 @@ SyncPage::SyncPage(SyncAction *action, QWidget *parent)
     // It names the mods in flight, which are the server's names.
     progressLabel->setTextFormat(Qt::PlainText);
     progressLabel->setWordWrap(true);
-    progressLabel->setAccessibleName(tr("Files synced"));
     layout->addWidget(progressLabel);
 }
 
@@ -44,7 +44,7 @@ void SyncPage::sync()
     progressBar->setMaximum(action->getStepNumber());
     progressBar->setValue(0);
     connect(action, &SyncAction::finishStep, this, &SyncPage::onStepFinished);
-    connect(action, &SyncAction::progressText, progressLabel, &QLabel::setText);
+    connect(action, &SyncAction::progressText, this, &SyncPage::showProgress);
     connect(action, &SyncAction::syncSucceeded, this, &SyncPage::onSucceeded);
     connect(action, &SyncAction::syncFailed, this, &SyncPage::onSyncFailed);
     try {
@@ -63,6 +63,13 @@ void SyncPage::onStepFinished()
 {
     ++finishedSteps;
     progressBar->setValue(qMin(finishedSteps, progressBar->maximum()));
+}
+
+void SyncPage::showProgress(const QString &text)
+{
+    progressLabel->setText(text);
+    // The bar alone says only a percentage; read out, it says what the line says.
+    progressBar->setAccessibleDescription(text);
 }
 
 void SyncPage::onSucceeded()

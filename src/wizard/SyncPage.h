@@ -20,6 +20,7 @@ public:
 
 private:
     void onStepFinished();
+    void showProgress(const QString &text);
     void onSucceeded();
     void onSyncFailed(const QString &message);
     // The wizard's Next button as the player reads it: "Next", or "Continue" on macOS.

@@ -290,7 +290,10 @@ e2e_start_corvane()
 {
     local path=${1:-$PATH}
     E2E_CORVANE_STATUS=""
+    # English unless asked for (E2E_LANGUAGE=de E2E_LC_ALL=de_DE.UTF-8): the scripts find windows
+    # by their titles.
     HOME="$E2E_HOME" PATH="$path" QT_QPA_PLATFORM=xcb \
+        LANGUAGE="${E2E_LANGUAGE:-}" LC_ALL="${E2E_LC_ALL:-C.UTF-8}" \
         "$E2E_CORVANE" >"$E2E_WORK/corvane.log" 2>&1 &
     E2E_CORVANE_PID=$!
 }

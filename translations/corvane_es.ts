@@ -1,0 +1,842 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>ExistingInstancePage</name>
+    <message>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <source>Existing Instance Found!</source>
+        <translation>¡Instalación existente encontrada!</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Update &gt;</source>
+        <translation>Actualizar &gt;</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>It seems you already have an instance of Corvane installed! If you wish to update, continue to the next page.&lt;br&gt;&lt;br&gt;If you want to &lt;b&gt;add custom mods&lt;/b&gt; that are excluded from syncing, browse the profile using the button below and add a &apos;!&apos; to the start of the file names of custom mods (e.g. !test.jar).</source>
+        <translation>¡Parece que ya tienes Corvane instalado! Si quieres actualizar, continúa a la página siguiente.&lt;br&gt;&lt;br&gt;Si quieres &lt;b&gt;añadir mods propios&lt;/b&gt; que queden fuera de la sincronización, abre el perfil con el botón de abajo y añade un «!» al principio del nombre de archivo de tus mods (p. ej. !test.jar).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Instance Tools</source>
+        <translation>Herramientas de la instalación</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+49"/>
+        <source>Remove</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <location line="-46"/>
+        <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
+        <translation>Primero pide confirmación; después mueve la carpeta del perfil a la papelera y quita la instalación del Minecraft Launcher.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Browse...</source>
+        <translation>Examinar...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Opens the profile folder, where your own mods go.</source>
+        <translation>Abre la carpeta del perfil, donde van tus propios mods.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Remove Corvane Profile</source>
+        <translation>Eliminar el perfil de Corvane</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Are you sure you want to remove the current profile?</source>
+        <translation>¿Seguro que quieres eliminar el perfil actual?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This will remove all client data including binds, map data and video settings!
+
+What goes:
+- the profile folder %1, files in it: %2, of them your own &quot;!&quot; files: %3
+- the &quot;%4&quot; installation in the Minecraft Launcher
+
+The folder is moved to the trash, from where you can restore it. Where the system has no trash for it, it is deleted.</source>
+        <translation>¡Se eliminarán todos los datos del juego, incluidos los controles, los datos de mapas y los ajustes de vídeo!
+
+Qué se elimina:
+- la carpeta del perfil %1, archivos que contiene: %2, de ellos tus propios archivos «!»: %3
+- la instalación «%4» del Minecraft Launcher
+
+La carpeta se mueve a la papelera, desde donde puedes restaurarla. Si el sistema no tiene papelera para ella, se borra.</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
+        <translation>La carpeta del perfil %1 se movió a la papelera; puedes restaurarla desde allí.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The profile folder %1 was deleted: the system has no trash for it.</source>
+        <translation>La carpeta del perfil %1 se borró: el sistema no tiene papelera para ella.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Some files in %1 could not be deleted.</source>
+        <translation>Algunos archivos de %1 no se pudieron borrar.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The folder could not be moved to the trash either. Close the game and every window that shows the folder, then try again.</source>
+        <translation>Tampoco se pudo mover la carpeta a la papelera. Cierra el juego y todas las ventanas que muestren la carpeta y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The &quot;%1&quot; installation was removed from the Minecraft Launcher.</source>
+        <translation>La instalación «%1» se quitó del Minecraft Launcher.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The Minecraft Launcher had no &quot;%1&quot; installation to remove.</source>
+        <translation>El Minecraft Launcher no tenía ninguna instalación «%1» que quitar.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The launcher profile entry could not be removed: %1</source>
+        <translation>No se pudo quitar la entrada del perfil del launcher: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Removed Profile</source>
+        <translation>Perfil eliminado</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Finished removing profile.</source>
+        <translation>El perfil se ha eliminado.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Profile Not Fully Removed</source>
+        <translation>El perfil no se eliminó por completo</translation>
+    </message>
+</context>
+<context>
+    <name>FileList</name>
+    <message>
+        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>La lista de archivos del sitio de sincronización no está firmada (falta files.minisig), pero este programa solo acepta un perfil firmado por el dueño del servidor.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s file list is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>La firma de la lista de archivos del sitio de sincronización no es válida: %1. Puede que el sitio haya sido manipulado; consulta al dueño del servidor.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The sync site&apos;s file list is malformed: %1 (line %2).</source>
+        <translation>La lista de archivos del sitio de sincronización está mal formada: %1 (línea %2).</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The sync site&apos;s file list is for another manifest than the one it served. The site may be in the middle of an update; try again in a few minutes.</source>
+        <translation>La lista de archivos del sitio de sincronización corresponde a otro manifiesto distinto del que sirvió. Puede que el sitio se esté actualizando; vuelve a intentarlo en unos minutos.</translation>
+    </message>
+</context>
+<context>
+    <name>FileSyncer</name>
+    <message>
+        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
+        <source>The mods folder %1 could not be synced to disk.</source>
+        <translation>La carpeta de mods %1 no se pudo escribir en el disco.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
+        <translation>No se pudo borrar el mod antiguo «%1»: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>FinishingUpPage</name>
+    <message>
+        <location filename="../src/wizard/FinishingUpPage.cpp" line="+11"/>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sync has finished! To play:
+
+1. Open the Minecraft Launcher.
+2. In the list of installations beside the Play button, choose &quot;%1&quot;.
+3. Press Play.
+
+The Installations tab of the launcher lists &quot;%1&quot; too.</source>
+        <translation>¡La sincronización ha terminado! Para jugar:
+
+1. Abre el Minecraft Launcher.
+2. En la lista de instalaciones junto al botón Jugar, elige «%1».
+3. Pulsa Jugar.
+
+La pestaña Instalaciones del launcher también muestra «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>HttpClient</name>
+    <message>
+        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>esta versión del programa no puede establecer conexiones seguras (https)</translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <source>the server&apos;s answer has headers too long to be read</source>
+        <translation>la respuesta del servidor tiene cabeceras demasiado largas para leerlas</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+113"/>
+        <location line="+11"/>
+        <location line="+22"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>la respuesta del servidor no se pudo leer como HTTP</translation>
+    </message>
+</context>
+<context>
+    <name>Initialise</name>
+    <message>
+        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <source>Network error occurred and failed to fetch metadata
+
+%1.
+
+Corvane asked the sync server for %2, its list of mods.</source>
+        <translation>Se produjo un error de red y no se pudieron obtener los metadatos
+
+%1.
+
+Corvane pidió al servidor de sincronización %2, su lista de mods.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The sync server&apos;s list of mods (%1) cannot be used: %2.</source>
+        <translation>La lista de mods del servidor de sincronización (%1) no se puede usar: %2.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Malformed metadata
+
+%1</source>
+        <translation>Metadatos mal formados
+
+%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Malformed metadata
+
+%1
+
+Refused line: %2</source>
+        <translation>Metadatos mal formados
+
+%1
+
+Línea rechazada: %2</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Network error occurred and failed to fetch metadata
+
+%1 (the site&apos;s &quot;%2&quot;).
+
+Corvane asked the sync server for %3.</source>
+        <translation>Se produjo un error de red y no se pudieron obtener los metadatos
+
+%1 (el archivo «%2» del sitio).
+
+Corvane pidió al servidor de sincronización %3.</translation>
+    </message>
+</context>
+<context>
+    <name>InstallRecord</name>
+    <message>
+        <location filename="../src/core/InstallRecord.cpp" line="+74"/>
+        <source>it has fewer than five fields</source>
+        <translation>tiene menos de cinco campos</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the SHA-256 is not 64 lower-case hex digits</source>
+        <translation>el SHA-256 no son 64 dígitos hexadecimales en minúscula</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the size or the modification time is not a number</source>
+        <translation>el tamaño o la fecha de modificación no es un número</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>the file id is neither &quot;-&quot; nor two numbers</source>
+        <translation>el identificador de archivo no es «-» ni dos números</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>the path is not valid UTF-8</source>
+        <translation>la ruta no es UTF-8 válido</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the path %1 is no file the program installs: %2</source>
+        <translation>la ruta %1 no es un archivo que instale el programa: %2</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>it is larger than %1 MB</source>
+        <translation>ocupa más de %1 MB</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>its last line is cut short</source>
+        <translation>su última línea está cortada</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>its first line is not &quot;%1&quot;</source>
+        <translation>su primera línea no es «%1»</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the path %1 is there twice</source>
+        <translation>la ruta %1 aparece dos veces</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>line %1: %2</source>
+        <translation>línea %1: %2</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Could not write the record of installed files %1: %2.</source>
+        <translation>No se pudo escribir el registro de archivos instalados %1: %2.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>the profile folder could not be synced to disk</source>
+        <translation>la carpeta del perfil no se pudo escribir en el disco</translation>
+    </message>
+</context>
+<context>
+    <name>LauncherProfiles</name>
+    <message>
+        <location filename="../src/core/LauncherProfiles.cpp" line="+52"/>
+        <source>%1 could not be written (%2); it is left as it was.</source>
+        <translation>%1 no se pudo escribir (%2); se deja como estaba.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Corvane&apos;s change would not leave %1 a file the launcher can read, so it is left as it was.</source>
+        <translation>Con el cambio de Corvane, el launcher ya no podría leer %1, así que se deja como estaba.</translation>
+    </message>
+    <message>
+        <location line="+315"/>
+        <source>%1 does not exist</source>
+        <translation>%1 no existe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Corvane looked for it in %1. Start the Minecraft Launcher once, so that it writes the file, then run Corvane again.</source>
+        <translation>Corvane lo buscó en %1. Abre una vez el Minecraft Launcher para que cree el archivo y vuelve a ejecutar Corvane.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 could not be read: %2.</source>
+        <translation>%1 no se pudo leer: %2.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Corrupt %1</source>
+        <translation>%1 está dañado</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is not the launcher&apos;s list of installations as Corvane knows it (JSON text with a &quot;profiles&quot; object), so Corvane changes nothing in it.</source>
+        <translation>%1 no es la lista de instalaciones del launcher tal como Corvane la conoce (texto JSON con un objeto «profiles»), así que Corvane no cambia nada en él.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+48"/>
+        <location line="+19"/>
+        <source>Cannot write to %1</source>
+        <translation>No se puede escribir en %1</translation>
+    </message>
+    <message>
+        <location line="-33"/>
+        <source>Cannot read %1</source>
+        <translation>No se puede leer %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Insufficient read permissions to add profile to %1</source>
+        <translation>Permisos de lectura insuficientes para añadir el perfil a %1</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Insufficient read permissions to remove profile from %1</source>
+        <translation>Permisos de lectura insuficientes para quitar el perfil de %1</translation>
+    </message>
+</context>
+<context>
+    <name>LoaderInstaller</name>
+    <message>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <source>Cannot find loader.jar</source>
+        <translation>No se encuentra loader.jar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
+        <translation>El instalador del cargador de mods debería estar en %1, pero no está ahí.</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>The loader installer crashed.</source>
+        <translation>El instalador del cargador se cerró inesperadamente.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer failed with exit code %1.</source>
+        <translation>El instalador del cargador falló con el código de salida %1.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Java could not be started to install the loader: %1</source>
+        <translation>No se pudo iniciar Java para instalar el cargador: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MainWizard</name>
+    <message>
+        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <source>Corvane</source>
+        <translation>Corvane</translation>
+    </message>
+</context>
+<context>
+    <name>Manifest</name>
+    <message>
+        <location filename="../src/site/Manifest.cpp" line="+184"/>
+        <source>The sync site&apos;s manifest is not signed (no manifest.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>El manifiesto del sitio de sincronización no está firmado (falta manifest.minisig), pero este programa solo acepta un perfil firmado por el dueño del servidor.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s manifest is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>La firma del manifiesto del sitio de sincronización no es válida: %1. Puede que el sitio haya sido manipulado; consulta al dueño del servidor.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The sync site&apos;s manifest is malformed: %1 (line %2).</source>
+        <translation>El manifiesto del sitio de sincronización está mal formado: %1 (línea %2).</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sync site&apos;s manifest is for another meta than the one it served. The site may be in the middle of an update; try again in a few minutes.</source>
+        <translation>El manifiesto del sitio de sincronización corresponde a otro meta distinto del que sirvió. Puede que el sitio se esté actualizando; vuelve a intentarlo en unos minutos.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sync site offers an older profile (number %1) than one this program accepted before (number %2); it refuses to go back.</source>
+        <translation>El sitio de sincronización ofrece un perfil más antiguo (número %1) que uno que este programa ya aceptó (número %2); se niega a volver atrás.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s meta is malformed: %1 (line %2).</source>
+        <translation>El meta del sitio de sincronización está mal formado: %1 (línea %2).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sync site&apos;s manifest does not list the loader installer.</source>
+        <translation>El manifiesto del sitio de sincronización no incluye el instalador del cargador.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sync site&apos;s manifest does not list the mod %1 that its meta names.</source>
+        <translation>El manifiesto del sitio de sincronización no incluye el mod %1 que nombra su meta.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkErrors</name>
+    <message>
+        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <source>the sync server answered %1</source>
+        <translation>el servidor de sincronización respondió %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the sync server answered %1 %2</source>
+        <translation>el servidor de sincronización respondió %1 %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the sync server refused the connection (is it running?)</source>
+        <translation>el servidor de sincronización rechazó la conexión (¿está en marcha?)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the sync server&apos;s host &quot;%1&quot; could not be found</source>
+        <translation>no se encontró el host «%1» del servidor de sincronización</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the sync server closed the connection before the file was complete</source>
+        <translation>el servidor de sincronización cerró la conexión antes de que el archivo estuviera completo</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the sync server&apos;s certificate could not be verified, so the connection is not safe (%1)</source>
+        <translation>no se pudo verificar el certificado del servidor de sincronización, así que la conexión no es segura (%1)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the sync server redirected too many times</source>
+        <translation>el servidor de sincronización redirigió demasiadas veces</translation>
+    </message>
+</context>
+<context>
+    <name>PageFlow</name>
+    <message>
+        <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
+        <source>The log of this run is in %1</source>
+        <translation>El registro de esta ejecución está en %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sync Error</source>
+        <translation>Error de sincronización</translation>
+    </message>
+</context>
+<context>
+    <name>PartFile</name>
+    <message>
+        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <source>no unused temporary name was found</source>
+        <translation>no se encontró ningún nombre temporal libre</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFileSyncer</name>
+    <message>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <source>Cannot install %1: %2.</source>
+        <translation>No se puede instalar %1: %2.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>the folder %1 could not be created</source>
+        <translation>no se pudo crear la carpeta %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>a folder of that name is in its place</source>
+        <translation>hay una carpeta con ese nombre en su lugar</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>The folder %1 could not be synced to disk.</source>
+        <translation>La carpeta %1 no se pudo escribir en el disco.</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFiles</name>
+    <message>
+        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
+        <translation>la carpeta %1 es un enlace, y a través de un enlace no se escribe ni se borra nada</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileSyncAction</name>
+    <message>
+        <location filename="../src/core/ProfileSyncAction.cpp" line="+31"/>
+        <source>%1 is in the way: it is a file, not a folder.</source>
+        <translation>%1 estorba: es un archivo, no una carpeta.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nothing can be created in %1: you may not write there, or the disk is read-only.</source>
+        <translation>No se puede crear nada en %1: no tienes permiso para escribir ahí o el disco es de solo lectura.</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Cannot create the profile folder %1</source>
+        <translation>No se puede crear la carpeta del perfil %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRecord</name>
+    <message>
+        <location filename="../src/core/SiteRecord.cpp" line="+132"/>
+        <source>Could not read the sync site&apos;s profile number from %1: %2.</source>
+        <translation>No se pudo leer el número de perfil del sitio de sincronización de %1: %2.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Could not record the sync site&apos;s profile number in %1: %2.</source>
+        <translation>No se pudo guardar el número de perfil del sitio de sincronización en %1: %2.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>this program&apos;s public key is not a minisign public key</source>
+        <translation>la clave pública de este programa no es una clave pública de minisign</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>the profile folder could not be synced to disk</source>
+        <translation>la carpeta del perfil no se pudo escribir en el disco</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPage</name>
+    <message>
+        <location filename="../src/wizard/SyncPage.cpp" line="+17"/>
+        <source>Syncing...</source>
+        <translation>Sincronizando...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Corvane is downloading the server&apos;s mods and files. Keep this window open until it is done.</source>
+        <translation>Corvane está descargando los mods y archivos del servidor. Mantén esta ventana abierta hasta que termine.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Sync progress</source>
+        <translation>Progreso de la sincronización</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Sync Finished</source>
+        <translation>Sincronización terminada</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All files are in place. Click %1 to finish.</source>
+        <translation>Todos los archivos están en su sitio. Haz clic en %1 para terminar.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Next</source>
+        <translation>Siguiente</translation>
+    </message>
+</context>
+<context>
+    <name>SyncProgress</name>
+    <message numerus="yes">
+        <location filename="../src/core/SyncProgress.cpp" line="+18"/>
+        <source>%1 of %n files - %2 of %3</source>
+        <translation>
+            <numerusform>%1 de %n archivo - %2 de %3</numerusform>
+            <numerusform>%1 de %n archivos - %2 de %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%1 of %n files - %2</source>
+        <translation>
+            <numerusform>%1 de %n archivo - %2</numerusform>
+            <numerusform>%1 de %n archivos - %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Installing the mod loader...</source>
+        <translation>Instalando el cargador de mods...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Downloading %1</source>
+        <translation>Descargando %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sync server is busy; asking again in %1 s</source>
+        <translation>El servidor de sincronización está ocupado; se volverá a intentar en %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>TransferQueue</name>
+    <message>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <source>1 second</source>
+        <translation>1 segundo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 segundos</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the disk is full</source>
+        <translation>el disco está lleno</translation>
+    </message>
+    <message>
+        <location line="+95"/>
+        <source>that is not a plain file name</source>
+        <translation>no es un nombre de archivo simple</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the folder does not exist</source>
+        <translation>la carpeta no existe</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a folder of that name is in its place</source>
+        <translation>hay una carpeta con ese nombre en su lugar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Can&apos;t write %1 in %2: %3.</source>
+        <translation>No se puede escribir %1 en %2: %3.</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>a link of that name is in its place and could not be removed (%1)</source>
+        <translation>hay un enlace con ese nombre en su lugar y no se pudo quitar (%1)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+65"/>
+        <location line="+89"/>
+        <source>the file could not be written (%1)</source>
+        <translation>no se pudo escribir el archivo (%1)</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <source>the sync server sent another part of it than was asked for</source>
+        <translation>el servidor de sincronización envió una parte del archivo distinta de la pedida</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>the sync server sent more than the %1 bytes that the site announces</source>
+        <translation>el servidor de sincronización envió más de los %1 bytes que anuncia el sitio</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>the sync server sent fewer than %1 bytes in %2</source>
+        <translation>el servidor de sincronización envió menos de %1 bytes en %2</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>no data arrived from the sync server for %1</source>
+        <translation>no llegaron datos del servidor de sincronización durante %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the sync server redirected it to another server (%1), which is not followed</source>
+        <translation>el servidor de sincronización lo redirigió a otro servidor (%1), y eso no se sigue</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>the sync server redirected too many times</source>
+        <translation>el servidor de sincronización redirigió demasiadas veces</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>the sync server sent it compressed (%1), which is not accepted</source>
+        <translation>el servidor de sincronización lo envió comprimido (%1), y eso no se acepta</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the sync server closed the connection before the file was complete</source>
+        <translation>el servidor de sincronización cerró la conexión antes de que el archivo estuviera completo</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>it has %1 bytes, not the %2 that the site announces</source>
+        <translation>tiene %1 bytes, no los %2 que anuncia el sitio</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>its pieces did not add up to the published file</source>
+        <translation>sus partes no forman el archivo publicado</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>its contents differ from what the server owner published (SHA-256 mismatch)</source>
+        <translation>su contenido no coincide con lo que publicó el dueño del servidor (el SHA-256 no coincide)</translation>
+    </message>
+    <message>
+        <location line="+163"/>
+        <source>the file could not be saved (%1)</source>
+        <translation>no se pudo guardar el archivo (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+28"/>
+        <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
+        <translation>
+            <numerusform>No se pudo descargar «%1» tras %n intento: %2.</numerusform>
+            <numerusform>No se pudo descargar «%1» tras %n intentos: %2.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Could not download &quot;%1&quot;: %2.</source>
+        <translation>No se pudo descargar «%1»: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomePage</name>
+    <message>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <source>Welcome to Corvane!</source>
+        <translation>¡Bienvenido a Corvane!</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Create &gt;</source>
+        <translation>Crear &gt;</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Corvane is a platform distributed by your server owner to streamline the installation and updating of mods. &lt;br&gt;&lt;br&gt;&lt;b&gt;Having trouble connecting to the Minecraft server?&lt;/b&gt; Try re-running Corvane.</source>
+        <translation>Corvane es una plataforma que distribuye el dueño de tu servidor para facilitar la instalación y actualización de mods. &lt;br&gt;&lt;br&gt;&lt;b&gt;¿Problemas para conectarte al servidor de Minecraft?&lt;/b&gt; Vuelve a ejecutar Corvane.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <location filename="../src/main.cpp" line="+32"/>
+        <source>Error Fetching Sync Metadata</source>
+        <translation>Error al obtener los metadatos de sincronización</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Invalid Launcher</source>
+        <translation>Launcher no válido</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Could not find official Minecraft Launcher! Please install and use it.</source>
+        <translation>¡No se encontró el Minecraft Launcher oficial! Instálalo y úsalo.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Corvane looked for the launcher&apos;s folder at %1. Install the Minecraft Launcher, start it once, then run Corvane again.</source>
+        <translation>Corvane buscó la carpeta del launcher en %1. Instala el Minecraft Launcher, ábrelo una vez y vuelve a ejecutar Corvane.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No Java</source>
+        <translation>Sin Java</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No Java was found on your system, install at least Java 21.</source>
+        <translation>No se encontró Java en tu sistema; instala al menos Java 21.</translation>
+    </message>
+</context>
+</TS>
