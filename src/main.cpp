@@ -6,33 +6,28 @@
 #include "MessageBoxes.h"
 #include "PageFlow.h"
 #include "RunLog.h"
-#include "SyncAction.h"
+#include "SyncPreparation.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFutureWatcher>
 
 namespace {
 
-// Opens the wizard once the action is built, or reports why it could not be.
+// Opens the window at once; the sync action follows once the site's documents are accepted and
+// the present files checked, or the error box tells why there is none.
 void startSync()
 {
-    auto *watcher = new QFutureWatcher<SyncAction *>(qApp);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
-        watcher->deleteLater();
-        try {
-            auto *wizard = new MainWizard(watcher->result());
-            wizard->setAttribute(Qt::WA_DeleteOnClose);
-            wizard->show();
-        } catch (const MetadataFetchError &error) {
-            qInfo().noquote() << "Could not start the sync:" << QString::fromUtf8(error.what());
-            MessageBoxes::critical(nullptr,
-                                   QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
-                                   PageFlow::withRunLog(QString::fromUtf8(error.what())));
-            QCoreApplication::exit(1);
-        }
+    auto *preparation = new SyncPreparation(BuildConfig::signingPublicKey());
+    auto *wizard = new MainWizard(preparation);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(preparation, &SyncPreparation::failed, wizard, [wizard](const QString &message) {
+        qInfo().noquote() << "Could not start the sync:" << message;
+        MessageBoxes::critical(wizard, QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
+                               PageFlow::withRunLog(message));
+        QCoreApplication::exit(1);
     });
-    watcher->setFuture(Initialise::createSyncAction());
+    wizard->show();
+    preparation->start();
 }
 
 } // namespace
@@ -40,6 +35,8 @@ void startSync()
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    // The folders follow HOME and the environment of this run.
+    Folders::resolve();
     QApplication::setStyle(QStringLiteral("windowsvista"));
     RunLog::start();
 
