@@ -50,7 +50,7 @@ mod_arriving()
 
 e2e_log "first install, cancelled while the mod trickles and the installer hangs"
 e2e_start_corvane
-wizard=$(e2e_window "Corvane")
+wizard=$(e2e_wizard)
 e2e_keys "$wizard" Return
 wait_for "the hanging installer" installer_running
 wait_for "the trickling mod's transfer" mod_arriving
