@@ -9,11 +9,11 @@
 #include "RunLog.h"
 #include "SelfUpdate.h"
 #include "SyncAction.h"
+#include "SyncPreparation.h"
 #include "Translations.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QProgressDialog>
 
@@ -44,23 +44,23 @@ void printLine(const QByteArray &line)
     std::fflush(stdout);
 }
 
-void showWizard(SyncAction *action)
+// Once the site's documents passed their checks and the action is built: a newer program that the
+// site offers takes over this run (started with the same arguments); without one, or when the update
+// fails, the wizard gets the action and this one goes on. Until then the first page waits.
+void updateThenHandOver(SyncAction *action, QPointer<MainWizard> wizard)
 {
-    auto *wizard = new MainWizard(action);
-    wizard->setAttribute(Qt::WA_DeleteOnClose);
-    wizard->show();
-}
-
-// Once the site's documents passed their checks: a newer program that the site offers takes over
-// this run (started with the same arguments); without one, or when the update fails, this one goes on.
-void updateThenShow(SyncAction *action)
-{
+    const auto handOver = [action, wizard] {
+        if (wizard)
+            wizard->setAction(action);
+        else
+            action->deleteLater();
+    };
     SelfUpdate::noteUpdate();
     const SelfUpdate::Installation installation = SelfUpdate::thisProgram();
     if (const QString reason = SelfUpdate::whyNotUpdatable(installation); !reason.isEmpty()) {
         qInfo().noquote() << QStringLiteral("Corvane %1 does not update itself: %2.")
                                  .arg(BuildConfig::programVersion(), reason);
-        return showWizard(action);
+        return handOver();
     }
     SelfUpdate::tidyUp(installation.root);
     auto *update = new SelfUpdate(installation, qApp);
@@ -68,57 +68,63 @@ void updateThenShow(SyncAction *action)
     auto progress = std::make_shared<QPointer<QProgressDialog>>();
     QObject::connect(
         update, &SelfUpdate::downloading, update,
-        [update, progress](const SiteDocuments::ProgramVersion &version, qint64 received, qint64 size) {
+        [update, progress, wizard](const SiteDocuments::ProgramVersion &version, qint64 received,
+                                   qint64 size) {
             if (!*progress) {
                 *progress = new QProgressDialog(
                     QCoreApplication::translate("main", "Downloading Corvane %1...").arg(version.toString()),
-                    QCoreApplication::translate("main", "Cancel"), 0, 1000);
+                    QCoreApplication::translate("main", "Cancel"), 0, 1000, wizard);
                 (*progress)->setWindowTitle(QCoreApplication::translate("main", "Updating Corvane"));
                 (*progress)->setMinimumDuration(0);
                 QObject::connect(*progress, &QProgressDialog::canceled, update, &SelfUpdate::abort);
             }
             (*progress)->setValue(size > 0 ? int(received * 1000 / size) : 0);
         });
-    QObject::connect(
-        update, &SelfUpdate::finished, update, [update, action, installation, progress](bool updated) {
-            update->deleteLater();
-            // Not delete: this may run inside the dialog's own Cancel signal.
-            if (*progress)
-                (*progress)->deleteLater();
-            if (updated) {
-                if (SelfUpdate::startUpdated(installation, installation.version,
-                                             QCoreApplication::arguments().mid(1))) {
-                    qInfo().noquote() << "Started the new version; this one ends.";
-                    action->deleteLater();
-                    QCoreApplication::exit(0);
-                    return;
-                }
-                qInfo().noquote()
-                    << "Could not start the new version; this run goes on with this one, and the "
-                       "next start runs the new one.";
-            }
-            showWizard(action);
-        });
+    QObject::connect(update, &SelfUpdate::finished, update,
+                     [update, action, installation, progress, handOver](bool updated) {
+                         update->deleteLater();
+                         // Not delete: this may run inside the dialog's own Cancel signal.
+                         if (*progress)
+                             (*progress)->deleteLater();
+                         if (updated) {
+                             if (SelfUpdate::startUpdated(installation, installation.version,
+                                                          QCoreApplication::arguments().mid(1))) {
+                                 qInfo().noquote() << "Started the new version; this one ends.";
+                                 action->deleteLater();
+                                 QCoreApplication::exit(0);
+                                 return;
+                             }
+                             qInfo().noquote()
+                                 << "Could not start the new version; this run goes on with this one, and "
+                                    "the next start runs the new one.";
+                         }
+                         handOver();
+                     });
     update->start();
 }
 
-// Opens the wizard once the action is built, or reports why it could not be.
+// Opens the window at once; the sync action follows once the site's documents are accepted, the
+// present files checked and any update of the program itself is done, or the error box tells why
+// there is none.
 void startSync()
 {
-    auto *watcher = new QFutureWatcher<SyncAction *>(qApp);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
-        watcher->deleteLater();
-        try {
-            updateThenShow(watcher->result());
-        } catch (const MetadataFetchError &error) {
-            qInfo().noquote() << "Could not start the sync:" << QString::fromUtf8(error.what());
-            MessageBoxes::critical(nullptr,
-                                   QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
-                                   PageFlow::withRunLog(QString::fromUtf8(error.what())));
-            QCoreApplication::exit(1);
-        }
+    auto *preparation = new SyncPreparation(BuildConfig::signingPublicKey());
+    auto *wizard = new MainWizard(preparation);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    // The action goes through the update check before the wizard may start it.
+    QObject::disconnect(preparation, &SyncPreparation::actionReady, wizard, nullptr);
+    QObject::connect(preparation, &SyncPreparation::actionReady, wizard,
+                     [wizard = QPointer<MainWizard>(wizard)](SyncAction *action) {
+                         updateThenHandOver(action, wizard);
+                     });
+    QObject::connect(preparation, &SyncPreparation::failed, wizard, [wizard](const QString &message) {
+        qInfo().noquote() << "Could not start the sync:" << message;
+        MessageBoxes::critical(wizard, QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
+                               PageFlow::withRunLog(message));
+        QCoreApplication::exit(1);
     });
-    watcher->setFuture(Initialise::createSyncAction());
+    wizard->show();
+    preparation->start();
 }
 
 } // namespace
@@ -133,6 +139,8 @@ int main(int argc, char **argv)
     }
 
     QApplication application(argc, argv);
+    // The folders follow HOME and the environment of this run.
+    Folders::resolve();
     QApplication::setStyle(QStringLiteral("windowsvista"));
     RunLog::start();
     // Before the first box: the startup checks already speak to the player.

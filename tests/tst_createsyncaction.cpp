@@ -3,6 +3,7 @@
 #include "HttpFixture.h"
 #include "Initialise.h"
 #include "TestHome.h"
+#include "TransferQueue.h"
 #include "UpdateModsAction.h"
 
 #include <QDir>
@@ -142,6 +143,7 @@ void TestCreateSyncAction::failedFetchBuildsNothing_data()
     QTest::addColumn<bool>("profileExists");
     QTest::addColumn<HttpFixture::Response>("meta");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("requests"); // of meta: a server error is tried again, as for any file
 
     const QString networkError = u"Network error occurred and failed to fetch metadata\n\n"_s;
     const QString asked = u"\n\nCorvane asked the sync server for %1, its list of mods."_s.arg(
@@ -153,12 +155,13 @@ void TestCreateSyncAction::failedFetchBuildsNothing_data()
         u"with \"LID\".\n\nRefused line: \"CMD-jar %loader\""_s.arg(syncUrl(u"meta"_s).toDisplayString());
     QTest::newRow("profile exists, server error")
         << true << HttpFixture::Response{500, "LIDx\nCMD-jar %loader\n"}
-        << networkError + u"The sync server answered 500 Internal Server Error."_s + asked;
+        << networkError + u"The sync server answered 500 Internal Server Error."_s + asked
+        << TransferQueue::maxTries;
     QTest::newRow("profile missing, not found")
         << false << HttpFixture::Response{404, "LIDx\nCMD-jar %loader\n"}
-        << networkError + u"The sync server answered 404 Not Found."_s + asked;
-    QTest::newRow("profile exists, malformed") << true << malformed << malformedMessage;
-    QTest::newRow("profile missing, malformed") << false << malformed << malformedMessage;
+        << networkError + u"The sync server answered 404 Not Found."_s + asked << 1;
+    QTest::newRow("profile exists, malformed") << true << malformed << malformedMessage << 1;
+    QTest::newRow("profile missing, malformed") << false << malformed << malformedMessage << 1;
 }
 
 void TestCreateSyncAction::failedFetchBuildsNothing()
@@ -166,6 +169,7 @@ void TestCreateSyncAction::failedFetchBuildsNothing()
     QFETCH(bool, profileExists);
     QFETCH(HttpFixture::Response, meta);
     QFETCH(QString, message);
+    QFETCH(int, requests);
     server.serve(u"/meta"_s, meta);
     if (profileExists)
         QVERIFY(Initialise::createProfileDir());
@@ -180,7 +184,7 @@ void TestCreateSyncAction::failedFetchBuildsNothing()
         caught = QString::fromUtf8(error.what());
     }
     QCOMPARE(caught, message);
-    QCOMPARE(server.requests(), QStringList{u"/meta"_s});
+    QCOMPARE(server.requests(), QStringList(requests, u"/meta"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCreateSyncAction)

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -63,6 +65,8 @@ private slots:
     void init() { TestHome::reset(); }
 
     void launcherDirectoryCheck();
+    void foldersFollowHomePerCase_data();
+    void foldersFollowHomePerCase();
     void javaIsChosenAtStartUp_data();
     void javaIsChosenAtStartUp();
     void profileDirectoryCreationAndRemoval();
@@ -95,6 +99,50 @@ void TestInitialise::launcherDirectoryCheck()
     // A plain file where the directory belongs is no launcher.
     TestHome::writeFile(MINECRAFTDIR.path(), "not a directory");
     QVERIFY(!Initialise::isMinecraftDirExist());
+}
+
+void TestInitialise::foldersFollowHomePerCase_data()
+{
+    // layout: the launcher folder made in the case's home; expected: where the folders are found,
+    // relative to that home.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("launcherFound");
+
+    QTest::newRow("AppData layout") << u"AppData/Roaming/.minecraft"_s << u"AppData/Roaming/.minecraft"_s
+                                    << true;
+#if defined(Q_OS_LINUX)
+    QTest::newRow("Linux layout") << u".minecraft"_s << u".minecraft"_s << true;
+    QTest::newRow("no launcher") << QString() << u".minecraft"_s << false;
+#endif
+}
+
+void TestInitialise::foldersFollowHomePerCase()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, expected);
+    QFETCH(bool, launcherFound);
+    const QByteArray scratchHome = qgetenv("HOME");
+    const QString before = MINECRAFTDIR.path();
+    const auto restore = qScopeGuard([&scratchHome] {
+        qputenv("HOME", scratchHome);
+        Folders::resolve();
+    });
+    QTemporaryDir home(QDir(QString::fromLocal8Bit(scratchHome)).filePath(u"other-home-XXXXXX"_s));
+    QVERIFY(home.isValid());
+    if (!layout.isEmpty())
+        QVERIFY(QDir(home.path()).mkpath(layout));
+
+    qputenv("HOME", home.path().toLocal8Bit());
+    Folders::resolve();
+    const QString launcher = QDir(home.path()).filePath(expected);
+    QCOMPARE(MINECRAFTDIR.path(), launcher);
+    QVERIFY(MINECRAFTDIR.path() != before);
+    QCOMPARE(PROFILEDIR.path(), launcher + u"/corvaneprofile"_s);
+    QCOMPARE(MODSDIR.path(), launcher + u"/corvaneprofile/mods"_s);
+    QCOMPARE(Initialise::isMinecraftDirExist(), launcherFound);
+    QVERIFY(Initialise::createProfileDir());
+    QVERIFY(QFileInfo(launcher + u"/corvaneprofile/mods"_s).isDir());
 }
 
 void TestInitialise::javaIsChosenAtStartUp_data()

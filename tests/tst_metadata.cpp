@@ -1,7 +1,9 @@
 #include "Constants.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
+#include "SiteDocumentChain.h"
 #include "TestHome.h"
+#include "TransferQueue.h"
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -163,7 +166,8 @@ void TestMetadata::failedRequestIsANetworkError_data()
     QTest::newRow("redirect to another port")
         << HttpFixture::Response{302, "", HttpFixture::Behaviour::Normal,
                                  0,   0,  {"Location: http://localhost:5001/meta"}}
-        << u"The sync server redirected it to another server (http://localhost:5001/meta)."_s;
+        << u"The sync server redirected it to another server (\"http://localhost:5001/meta\"), which is not "
+           u"followed."_s;
     // Endless data must not fill the memory before it is refused.
     QTest::newRow("larger than 16 MB")
         << HttpFixture::Response{200, "LIDx\nCMD-jar %loader\n" + QByteArray(17 << 20, 'a')}
@@ -194,15 +198,20 @@ void TestMetadata::stalledServerTimesOut()
 {
     server.serve(u"/meta"_s, HttpFixture::Response{200, "LIDx\nCMD-jar %loader\n",
                                                    HttpFixture::Behaviour::StallBeforeHeaders});
-    QElapsedTimer clock;
-    clock.start();
-    const QFuture<SyncMetadata> future = Initialise::fetchSyncMetadata();
-    QVERIFY(waitFor(future, 20000));
-    QCOMPARE(errorOf(future),
-             networkError + u"No data arrived from the sync server for 4 seconds."_s + asked());
-    // Ends by the transfer timeout, not by some other failure right away. Qt's coarse timers
-    // may fire up to 5 % early.
-    QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));
+    // The documents share the files' queue and limits; a short one keeps the test short.
+    TransferQueue queue;
+    queue.settings().inactivityTimeout = 500ms;
+    queue.settings().retryDelay = 10ms;
+    SiteDocumentChain chain(&queue, QString());
+    QSignalSpy refused(&chain, &SiteDocumentChain::refused);
+    QSignalSpy accepted(&chain, &SiteDocumentChain::accepted);
+    chain.start();
+    QVERIFY(refused.wait(20000));
+    QCOMPARE(refused.first().first().toString(),
+             networkError + u"No data arrived from the sync server for 0.5 seconds."_s + asked());
+    QCOMPARE(accepted.count(), 0);
+    // A stall is worth another try, as for a file: the first silence does not end the run.
+    QCOMPARE(server.requests(), QStringList(TransferQueue::maxTries, u"/meta"_s));
 }
 
 void TestMetadata::tagTest_data()

@@ -342,7 +342,8 @@ void TestSignedSite::publish(const Site &published, const QString &keyName, Tamp
     else if (tamper != Tamper::NoManifest)
         server.serve(u"/manifest"_s, manifest);
     if (tamper == Tamper::SignatureServerError)
-        server.serve(u"/manifest.minisig"_s, Response{503, "busy"});
+        // Not 503: a busy server is waited for, as long as a crowd needs.
+        server.serve(u"/manifest.minisig"_s, Response{502, "bad gateway"});
     else if (!signer.isEmpty() && tamper != Tamper::NoSignature && tamper != Tamper::NoManifest)
         server.serve(u"/manifest.minisig"_s, tamper == Tamper::ManifestByte || tamper == Tamper::MetaByte
                                                  ? signature
@@ -403,8 +404,8 @@ void TestSignedSite::siteRefusedBeforeAnyTransfer_data()
                siteUrl(u"manifest"_s) + u"."_s;
     QTest::newRow("signature fails on the server")
         << Tamper::SignatureServerError << true
-        << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 503 Service "
-           u"Unavailable (the site's \"manifest.minisig\").\n\nCorvane asked the sync server for "_s +
+        << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 502 Bad "
+           u"Gateway (the site's \"manifest.minisig\").\n\nCorvane asked the sync server for "_s +
                siteUrl(u"manifest.minisig"_s) + u"."_s;
     QTest::newRow("manifest fails on the server, no key")
         << Tamper::ManifestServerError << false << u"Network error occurred and failed to fetch metadata"_s;

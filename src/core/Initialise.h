@@ -2,47 +2,15 @@
 
 #include "FileSystem.h"
 #include "InstallRecord.h"
+#include "Reconcile.h"
 
 #include <QFuture>
 #include <QList>
 #include <QString>
 
-#include "Manifest.h"
-#include "ProfileFiles.h"
-#include "SiteRecord.h"
-
-#include <optional>
 #include <stdexcept>
 
 class SyncAction;
-
-struct SyncMetadata
-{
-    QString loaderId;
-    QString loaderCommand;
-    QList<QString> modsToDownload;
-    QList<QString> modsToRemove;
-    // The site's manifest once its checks passed; empty for a site without one (and no key).
-    std::optional<SiteDocuments::Manifest> manifest;
-    // The accepted manifest when there was no profile folder to record it in yet: the action
-    // records it before its first transfer.
-    std::optional<SiteRecord::Accepted> unrecorded;
-    // With a manifest: the record of installed files as the check of present mods leaves it, its
-    // mods the present ones found to be the manifest's. The action adds what it downloads.
-    std::optional<InstallRecord> installRecord;
-    // With an accepted "files" list: what to fetch and delete besides the mods. None when the site
-    // lists no files; then nothing outside the mods folder is deleted.
-    std::optional<ProfileFiles::Plan> profileFiles;
-};
-
-// What the check of present mods against the manifest found.
-struct ModCheck
-{
-    QList<QString> toDownload;
-    // The present mods found to be the manifest's, as "mods/<name>" with the stamp each had when
-    // it was checked.
-    QList<InstallRecord::Entry> verified;
-};
 
 class MetadataFetchError : public std::runtime_error
 {
@@ -50,6 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The program's start-up as older callers know it: thin wrappers over StartupChecks,
+// SiteDocumentChain, Reconcile and ActionFactory (through SyncPreparation). Failures cross the
+// futures as MetadataFetchError.
 namespace Initialise {
 
 bool isMinecraftDirExist();

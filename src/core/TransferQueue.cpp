@@ -111,7 +111,18 @@ struct TransferQueue::Transfer
     QString failure;
     bool failureIsTransient = false;
 
-    qint64 received() const { return part ? part->size() : 0; }
+    // A document read into memory, up to maxSize bytes.
+    bool inMemory = false;
+    qint64 maxSize = 0;
+    QByteArray body;
+    int lastStatus = 0;
+
+    qint64 received() const
+    {
+        if (inMemory)
+            return body.size();
+        return part ? part->size() : 0;
+    }
 };
 
 TransferQueue::TransferQueue(QObject *parent)
@@ -120,6 +131,8 @@ TransferQueue::TransferQueue(QObject *parent)
 {
     commitPool->setMaxThreadCount(1);
     holdTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early, and a server's Retry-After is a minimum.
+    holdTimer.setTimerType(Qt::PreciseTimer);
     connect(&holdTimer, &QTimer::timeout, this, &TransferQueue::startNext);
     clock.start();
     // One timer looks at every running transfer's speed: a timer of each transfer's own cost more
@@ -177,6 +190,20 @@ int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString
     return transfer->id;
 }
 
+int TransferQueue::enqueueDocument(const QUrl &url, qint64 maxSize, const QString &shownName)
+{
+    auto transfer = std::make_shared<Transfer>();
+    transfer->id = nextId++;
+    transfer->url = url;
+    transfer->fileName = url.fileName(QUrl::FullyDecoded);
+    transfer->shownName = shownName.isEmpty() ? transfer->fileName : shownName;
+    transfer->inMemory = true;
+    transfer->maxSize = maxSize;
+    waiting.push_back(transfer);
+    QMetaObject::invokeMethod(this, &TransferQueue::startNext, Qt::QueuedConnection);
+    return transfer->id;
+}
+
 QStringList TransferQueue::namesInFlight() const
 {
     QStringList names;
@@ -207,7 +234,9 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
     transfer->failureIsTransient = false;
 
     QString problem;
-    if (!transfer->part) {
+    if (transfer->inMemory)
+        transfer->body.clear();
+    else if (!transfer->part) {
         // Opening a file under the target's name would follow a link there and write wherever it
         // points, a broken link's missing target included. Every file this program writes passes
         // here, so the link goes first and the new file takes the link's own name; what it pointed
@@ -325,6 +354,11 @@ void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
     if (status < 200 || status > 299)
         return;
     transfer->answerAccepted = true;
+    // A document is never continued: whatever an earlier answer brought is dropped.
+    if (transfer->inMemory) {
+        transfer->body.clear();
+        return;
+    }
     if (transfer->rangeStart >= 0 && status == 206) {
         // "bytes START-END/TOTAL": only the rest of this very file, from where the part ends, fits.
         const QByteArray range = reply->header("Content-Range");
@@ -372,6 +406,20 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
     // An error page is no part of the file: its status, not its length, is what the player hears.
     if (!transfer->answerAccepted)
         return;
+    if (transfer->inMemory) {
+        // Refused while it arrives: an endless document must not fill the memory first.
+        if (transfer->body.size() + chunk.size() > transfer->maxSize) {
+            transfer->failure = transfer->maxSize >= (1 << 20)
+                                    ? QStringLiteral("it is larger than %1 MB").arg(transfer->maxSize >> 20)
+                                    : QStringLiteral("it is larger than %1 KB").arg(transfer->maxSize >> 10);
+            transfer->body.clear();
+            reply->abort();
+            return;
+        }
+        transfer->body += chunk;
+        transfer->receivedThisTry += chunk.size();
+        return;
+    }
     if (transfer->expected && transfer->received() + chunk.size() > transfer->expected->size) {
         transfer->failure =
             QCoreApplication::translate("TransferQueue",
@@ -417,6 +465,7 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
 {
     HttpExchange *reply = transfer->reply;
     onReadyRead(transfer);
+    transfer->lastStatus = reply->status();
 
     if (!transfer->failure.isEmpty())
         return fail(transfer, transfer->failure, transfer->failureIsTransient);
@@ -505,7 +554,19 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                         false);
         }
     }
+    if (transfer->inMemory)
+        return deliver(transfer);
     commit(transfer);
+}
+
+void TransferQueue::deliver(const std::shared_ptr<Transfer> &transfer)
+{
+    QByteArray body = std::move(transfer->body);
+    transfer->body.clear();
+    release(transfer);
+    onArrived(transfer);
+    startNext();
+    emit documentFinished(transfer->id, body, QString(), transfer->lastStatus);
 }
 
 void TransferQueue::release(const std::shared_ptr<Transfer> &transfer)
@@ -553,6 +614,8 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
 
     transfer->retryTimer = new QTimer(this);
     transfer->retryTimer->setSingleShot(true);
+    if (serverDelay > 0ms)
+        transfer->retryTimer->setTimerType(Qt::PreciseTimer);
     connect(transfer->retryTimer, &QTimer::timeout, this, [this, transfer] {
         transfer->retryTimer->deleteLater();
         transfer->retryTimer = nullptr;
@@ -685,6 +748,13 @@ void TransferQueue::commitArrived()
 void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
 {
     transfer->part.reset();
+    if (transfer->inMemory) {
+        transfer->body.clear();
+        qInfo().noquote()
+            << QStringLiteral("Could not fetch %1: %2.").arg(transfer->url.toDisplayString(), reason);
+        emit documentFinished(transfer->id, QByteArray(), reason, transfer->lastStatus);
+        return;
+    }
     if (reason.isEmpty()) {
         qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).")
                                  .arg(transfer->shownName)

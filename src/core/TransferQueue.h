@@ -78,6 +78,12 @@ public:
     int enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                 std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
 
+    // Queues a GET of url into memory, for a document of the site that is read whole. The same
+    // retries, busy back-off and redirect rules as a file; a body beyond maxSize is refused while it
+    // arrives; no resume: a retry starts over. It ends with documentFinished, not transferFinished,
+    // and its bytes do not count in bytesReceived(), which counts the files.
+    int enqueueDocument(const QUrl &url, qint64 maxSize, const QString &shownName = {});
+
     // Throws std::runtime_error, as enqueue() does, when enqueue() would refuse this target.
     static void checkTarget(const QDir &directory, const QString &fileName);
 
@@ -98,6 +104,9 @@ signals:
     // Once per enqueued transfer, from the event loop: failure is empty on success, otherwise a
     // message for the player naming the file and the reason.
     void transferFinished(int id, const QString &failure);
+    // Once per enqueued document: its body, or the reason alone in words for the player ("the sync
+    // server answered 404 Not Found") with the last HTTP status, 0 when none arrived.
+    void documentFinished(int id, const QByteArray &body, const QString &failure, int status);
     void bytesReceivedChanged(qint64 total);
     // After a busy answer it comes once the queue holds back, so busyWaitRemaining() tells how long.
     void retrying(const QString &fileName, int nextTry, const QString &reason);
@@ -119,6 +128,7 @@ private:
                  std::chrono::milliseconds serverDelay);
     void onArrived(const std::shared_ptr<Transfer> &transfer);
     void commit(const std::shared_ptr<Transfer> &transfer);
+    void deliver(const std::shared_ptr<Transfer> &transfer);
     void commitArrived();
     void finish(const std::shared_ptr<Transfer> &transfer, const QString &reason);
     void release(const std::shared_ptr<Transfer> &transfer);

@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "LauncherProfiles.h"
 #include "LoaderInstaller.h"
+#include "MainWizard.h"
 #include "MessageBoxes.h"
 #include "PageFlow.h"
 #include "ProfileRemoval.h"
@@ -32,8 +33,7 @@ QString shownPath(const QString &path)
 } // namespace
 
 ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
-    : QWizardPage(parent)
-    , action(action)
+    : FirstPage(action, parent)
 {
     setTitle(tr("Existing Instance Found!"));
     auto *layout = new QVBoxLayout(this);
@@ -71,16 +71,7 @@ ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
 
     layout->addWidget(label);
     layout->addWidget(tools);
-}
-
-bool ExistingInstancePage::validatePage()
-{
-    return PageFlow::commitFirstPage(action, this);
-}
-
-int ExistingInstancePage::nextId() const
-{
-    return PageFlow::nextIdAfterFirstPage(action);
+    addWaitingLine(layout);
 }
 
 void ExistingInstancePage::confirmRemoval()
@@ -119,8 +110,12 @@ void ExistingInstancePage::confirmRemoval()
 
 void ExistingInstancePage::removeProfile()
 {
-    // The run log lives in the folder about to go; Windows cannot delete an open file.
-    action->abort();
+    // The run log lives in the folder about to go; Windows cannot delete an open file. Whatever is
+    // still being fetched or checked for the folder stops first.
+    if (auto *mainWizard = qobject_cast<MainWizard *>(wizard()))
+        mainWizard->stopWork();
+    else if (action)
+        action->abort();
     RunLog::close();
     const QString folder = PROFILEDIR.path();
     QStringList failures;

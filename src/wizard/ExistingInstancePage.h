@@ -1,24 +1,19 @@
 #pragma once
 
-#include <QWizardPage>
+#include "FirstPage.h"
 
 class QPushButton;
-class SyncAction;
 
-class ExistingInstancePage : public QWizardPage
+class ExistingInstancePage : public FirstPage
 {
     Q_OBJECT
 
 public:
     ExistingInstancePage(SyncAction *action, QWidget *parent = nullptr);
 
-    bool validatePage() override;
-    int nextId() const override;
-
 private:
     void confirmRemoval();
     void removeProfile();
 
     QPushButton *removeButton = nullptr;
-    SyncAction *action;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWizard>
 
+class FirstPage;
 class SyncAction;
+class SyncPage;
+class SyncPreparation;
 
 class MainWizard : public QWizard
 {
@@ -15,10 +19,25 @@ public:
 
     // Takes ownership of the action.
     explicit MainWizard(SyncAction *action, QWidget *parent = nullptr);
+    // Opens before the action exists: the first page tells what the preparation is doing and waits
+    // for its action. Takes ownership of the preparation; its failure is the caller's to report.
+    explicit MainWizard(SyncPreparation *preparation, QWidget *parent = nullptr);
+
+    // Takes ownership of the action and lets the first page go on.
+    void setAction(SyncAction *action);
+    SyncAction *syncAction() const;
+    // Stops whatever runs for the window: the preparation, or the action.
+    void stopWork();
 
     // Cancel, Escape and the close button: whatever the action started stops here.
     void reject() override;
 
 private:
-    SyncAction *action;
+    explicit MainWizard(QWidget *parent);
+    void showStage();
+
+    QPointer<SyncAction> action;
+    QPointer<SyncPreparation> preparation;
+    FirstPage *firstPage = nullptr;
+    SyncPage *syncPage = nullptr;
 };

@@ -13,6 +13,9 @@ class SyncPage : public QWizardPage
 public:
     explicit SyncPage(SyncAction *action, QWidget *parent = nullptr);
 
+    // Before the page is shown, when the wizard opened without it.
+    void setAction(SyncAction *action) { this->action = action; }
+
     void initializePage() override;
     // Next leads on only once the action has succeeded, not merely once every step has come.
     bool isComplete() const override;

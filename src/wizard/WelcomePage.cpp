@@ -1,13 +1,10 @@
 #include "WelcomePage.h"
 
-#include "PageFlow.h"
-
 #include <QLabel>
 #include <QVBoxLayout>
 
 WelcomePage::WelcomePage(SyncAction *action, QWidget *parent)
-    : QWizardPage(parent)
-    , action(action)
+    : FirstPage(action, parent)
 {
     setTitle(tr("Welcome to Corvane!"));
     auto *layout = new QVBoxLayout(this);
@@ -21,14 +18,5 @@ WelcomePage::WelcomePage(SyncAction *action, QWidget *parent)
                    this);
     label->setWordWrap(true);
     layout->addWidget(label);
-}
-
-bool WelcomePage::validatePage()
-{
-    return PageFlow::commitFirstPage(action, this);
-}
-
-int WelcomePage::nextId() const
-{
-    return PageFlow::nextIdAfterFirstPage(action);
+    addWaitingLine(layout);
 }

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QWizardPage>
+#include "FirstPage.h"
 
-class SyncAction;
-
-class WelcomePage : public QWizardPage
+class WelcomePage : public FirstPage
 {
     Q_OBJECT
 
 public:
-    WelcomePage(SyncAction *action, QWidget *parent = nullptr);
-
-    bool validatePage() override;
-    int nextId() const override;
-
-private:
-    SyncAction *action;
+    explicit WelcomePage(SyncAction *action, QWidget *parent = nullptr);
 };

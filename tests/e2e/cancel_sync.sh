@@ -50,9 +50,11 @@ mod_arriving()
 
 e2e_log "first install, cancelled while the mod trickles and the installer hangs"
 e2e_start_corvane
-wizard=$(e2e_window "Corvane")
+wizard=$(e2e_wizard)
 e2e_keys "$wizard" Return
 wait_for "the hanging installer" installer_running
+# A busy machine may take its time to start java: the installer hangs only once it has written this.
+wait_for "the installer's arguments" test -e "$E2E_MINECRAFT/installer-arguments.bin"
 wait_for "the trickling mod's transfer" mod_arriving
 [[ ! -e "$E2E_MODS/big.jar" ]] || e2e_fail "the trickling mod arrived before the cancel"
 e2e_keys "$wizard" Escape

@@ -82,7 +82,6 @@ e2e_make_launcher
 e2e_start_nginx --tls "$pki/otherhost.pem" "$pki/otherhost.key" --port $https_port --prefix $site_prefix
 e2e_start_corvane
 box=$(e2e_window "Error Fetching Sync Metadata")
-e2e_no_window "Corvane"
 text=$(e2e_box_text "$box")
 e2e_log "the box says: $(tr '\n' ' ' <<<"$text")"
 grep -qi "certificate" <<<"$text" || e2e_fail "the error does not mention the certificate: [$text]"

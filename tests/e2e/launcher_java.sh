@@ -38,7 +38,7 @@ version=$("$real_java" -version 2>&1 | sed -n 's/^[^ ]* version "\([^"]*\)".*/\1
 [[ -n "$version" ]] || e2e_fail "could not read the version of $real_java"
 
 e2e_start_corvane "$scratch_bin"
-wizard=$(e2e_window "Corvane")
+wizard=$(e2e_wizard)
 e2e_no_window "No Java"
 e2e_keys "$wizard" Return
 e2e_drive_to_end "$wizard" alt+n alt+f

@@ -347,6 +347,23 @@ e2e_window()
     e2e_fail "no window \"$title\" within ${limit}s"
 }
 
+# e2e_wizard: the wizard's id once its first page can go on. The window opens before the site's
+# documents have arrived, and its commit button does nothing until the sync is ready.
+e2e_wizard()
+{
+    local id i
+    id=$(e2e_window "Corvane")
+    for ((i = 0; i < 300; ++i)); do
+        if grep -q "The sync is ready to start." "$E2E_WORK/corvane.log" 2>/dev/null; then
+            printf '%s\n' "$id"
+            return 0
+        fi
+        e2e_running || e2e_fail "corvane ended before the sync was ready"
+        sleep 0.1
+    done
+    e2e_fail "the sync was not ready within 30s"
+}
+
 # e2e_no_window TITLE: fails when the program shows a window with this title.
 e2e_no_window()
 {
@@ -426,7 +443,7 @@ e2e_run_sync()
 {
     local wizard
     e2e_start_corvane
-    wizard=$(e2e_window "Corvane")
+    wizard=$(e2e_wizard)
     e2e_keys "$wizard" Return
     e2e_drive_to_end "$wizard" alt+n alt+f
     e2e_expect_exit 0

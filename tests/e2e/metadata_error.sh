@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Metadata that cannot be had: with the sync server down, and with a document the program cannot
-# read, it shows "Error Fetching Sync Metadata" instead of the wizard and ends with 1 after OK.
+# read, it shows "Error Fetching Sync Metadata" over the wizard, which opened at once, and ends
+# with 1 after OK.
 # Usage: metadata_error.sh CORVANE_BINARY LOADER_JAR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$1" "$2"
 e2e_start_xvfb
 e2e_make_launcher
 
-# The error box comes instead of the wizard, and OK ends the program with 1.
+# The error box comes over the waiting wizard, and OK ends the program with 1.
 expect_metadata_error_box()
 {
     local box
     e2e_start_corvane
     box=$(e2e_window "Error Fetching Sync Metadata")
-    e2e_no_window "Corvane"
     e2e_keys "$box" Return
     e2e_wait_exit 10
     e2e_expect_exit 1

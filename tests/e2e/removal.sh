@@ -21,7 +21,7 @@ profile_tree()
 before=$(profile_tree "$E2E_PROFILE")
 
 e2e_start_corvane
-wizard=$(e2e_window "Corvane")
+wizard=$(e2e_wizard)
 for answer in Escape Return space; do
     e2e_keys "$wizard" space
     box=$(e2e_window "Remove Corvane Profile")

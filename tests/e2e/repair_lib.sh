@@ -51,7 +51,7 @@ e2e_failing_run()
 {
     local wizard box
     e2e_start_corvane
-    wizard=$(e2e_window "Corvane")
+    wizard=$(e2e_wizard)
     e2e_keys "$wizard" Return
     box=$(e2e_window "Sync Error" 60)
     e2e_keys "$box" Return

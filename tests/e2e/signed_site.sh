@@ -86,7 +86,7 @@ printf 'mod a-fixed.jar\n' >"$E2E_SITE/mods/a-first.jar" # the same size, other 
 cmp -s "$E2E_SITE/mods/a-first.jar" "$published/mods/a-first.jar" && e2e_fail "the mod was not changed"
 : >"$E2E_WORK/nginx/access.log"
 e2e_start_corvane
-wizard=$(e2e_window "Corvane")
+wizard=$(e2e_wizard)
 e2e_keys "$wizard" Return
 box=$(e2e_window "Sync Error" 60)
 e2e_keys "$box" Return
@@ -106,7 +106,6 @@ chmod -R a+rX "$E2E_SITE"
 : >"$E2E_WORK/nginx/access.log"
 e2e_start_corvane
 box=$(e2e_window "Error Fetching Sync Metadata")
-e2e_no_window "Corvane"
 e2e_keys "$box" Return
 e2e_wait_exit 10
 e2e_expect_exit 1

@@ -12,7 +12,7 @@ e2e_install_profile "keep.jar" "dropped.jar" "!custom.jar"
 e2e_start_nginx
 
 e2e_start_corvane
-wizard=$(e2e_window "Corvane")
+wizard=$(e2e_wizard)
 e2e_keys "$wizard" Return
 # Only Finish: on the sync page there is none, so this ends the program only if that page was
 # skipped.
