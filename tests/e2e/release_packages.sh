@@ -40,6 +40,9 @@ release_package()
 }
 
 rm -rf "$output"
+# A folder left from an earlier run of the suite can hold generated files (moc's) of older sources;
+# the three packages of this run share one made afresh.
+rm -rf "$build"
 release_package 9.9.9 "$public_key" "$output/signed-9.9.9"
 release_package 1.0.0 "$public_key" "$output/signed-1.0.0"
 release_package 1.0.0 "" "$output/unsigned"
