@@ -19,9 +19,15 @@ for package in "$new_package" "$packages/signed/Corvane-1.0.0-linux-x86_64.tar.g
     "$packages/unsigned/Corvane-1.0.0-linux-x86_64.tar.gz"; do
     [[ -f "$package" ]] || e2e_fail "no release package $package (release_packages.sh)"
 done
-# One tarball with one executable: the players' program.
-listing=$(tar -tzf "$new_package" | grep -v '/$')
-[[ "$listing" == "Corvane-9.9.9-linux-x86_64/bin/corvane" ]] || e2e_fail "the tarball holds [$listing]"
+# One tarball with one executable, the players' program, beside its menu entry and icon.
+listing=$(tar -tzf "$new_package" | grep -v '/$' | sort)
+expected=$(printf '%s\n' Corvane-9.9.9-linux-x86_64/bin/corvane \
+    Corvane-9.9.9-linux-x86_64/share/applications/corvane.desktop \
+    Corvane-9.9.9-linux-x86_64/share/icons/hicolor/256x256/apps/corvane.png | sort)
+[[ "$listing" == "$expected" ]] || e2e_fail "the tarball holds [$listing]"
+executables=$(tar -tvzf "$new_package" | awk '$1 ~ /^-..x/ { print $NF }')
+[[ "$executables" == "Corvane-9.9.9-linux-x86_64/bin/corvane" ]] ||
+    e2e_fail "the tarball's executables are [$executables]"
 
 # --- the owner's site ------------------------------------------------------------------------
 
@@ -113,18 +119,37 @@ PY
 HOME="$E2E_HOME" QT_QPA_PLATFORM=xcb python3 "$E2E_WORK/reaper.py" "$E2E_WORK/exit-codes" \
     "$E2E_CORVANE" >"$E2E_WORK/corvane.log" 2>&1 &
 E2E_CORVANE_PID=$!
-# The old version never shows a window; the one that appears is the new version's.
+# The old version's window opens at once and closes when it hands over; the one to drive is the
+# window of another process, the new version it started.
+old_pid=""
+for _ in $(seq 100); do
+    old_pid=$(pgrep -P "$E2E_CORVANE_PID" | head -n 1 || true)
+    [[ -n "$old_pid" ]] && break
+    sleep 0.1
+done
+[[ -n "$old_pid" ]] || e2e_fail "the old version did not start"
 wizard=""
 for _ in $(seq 900); do
-    wizard=$(xdotool search --onlyvisible --name '^Corvane$' 2>/dev/null | head -n 1 || true)
+    for candidate in $(xdotool search --onlyvisible --name '^Corvane$' 2>/dev/null || true); do
+        candidate_pid=$(xdotool getwindowpid "$candidate" 2>/dev/null || true)
+        if [[ -n "$candidate_pid" && "$candidate_pid" != "$old_pid" ]]; then
+            wizard=$candidate
+            break
+        fi
+    done
     [[ -n "$wizard" ]] && break
-    e2e_running || e2e_fail "corvane ended before the wizard opened"
+    e2e_running || e2e_fail "corvane ended before the new version's wizard opened"
     sleep 0.1
 done
 [[ -n "$wizard" ]] || e2e_fail "no wizard within 90 s"
 new_pid=$(xdotool getwindowpid "$wizard")
 [[ "$(readlink -f "/proc/$new_pid/exe")" == "$program_root/bin/corvane" ]] ||
     e2e_fail "the wizard is not the program at the player's path"
+# The old version hands over before its wizard gets an action; the ready line is the new one's.
+for _ in $(seq 300); do
+    grep -q "The sync is ready to start." "$E2E_WORK/corvane.log" 2>/dev/null && break
+    sleep 0.1
+done
 e2e_keys "$wizard" Return
 E2E_DRIVE_LIMIT=90 e2e_drive_to_end "$wizard" alt+n alt+f
 e2e_expect_exit 0
