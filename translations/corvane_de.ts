@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+49"/>
+        <location line="+40"/>
         <source>Remove</source>
         <translation>Entfernen</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-37"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Fragt zuerst nach, verschiebt dann den Profilordner in den Papierkorb und entfernt die Installation aus dem Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,7 @@
         <translation>Öffnet den Profilordner, in den deine eigenen Mods gehören.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+21"/>
         <source>Remove Corvane Profile</source>
         <translation>Corvane-Profil entfernen</translation>
     </message>
@@ -72,7 +72,7 @@ Was entfernt wird:
 Der Ordner wird in den Papierkorb verschoben, aus dem du ihn wiederherstellen kannst. Wo das System keinen Papierkorb dafür hat, wird er gelöscht.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
         <translation>Der Profilordner %1 wurde in den Papierkorb verschoben; von dort kannst du ihn wiederherstellen.</translation>
     </message>
@@ -184,14 +184,22 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
     </message>
 </context>
 <context>
+    <name>FirstPage</name>
+    <message>
+        <location filename="../src/wizard/FirstPage.cpp" line="+17"/>
+        <source>Preparation status</source>
+        <translation>Vorbereitungsstatus</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <location filename="../src/core/HttpClient.cpp" line="+104"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>diese Version des Programms kann keine sicheren (https) Verbindungen aufbauen</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>die Antwort des Servers hat zu lange Header, um gelesen zu werden</translation>
     </message>
@@ -207,7 +215,7 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -247,7 +255,7 @@ Refused line: %2</source>
 Abgelehnte Zeile: %2</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+191"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -391,7 +399,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar nicht gefunden</translation>
     </message>
@@ -419,9 +427,19 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Contacting the sync server %1...</source>
+        <translation>Verbindung zum Sync-Server %1 wird hergestellt...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files already installed...</source>
+        <translation>Die bereits installierten Dateien werden geprüft...</translation>
     </message>
 </context>
 <context>
@@ -521,7 +539,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <location filename="../src/core/PartFile.cpp" line="+59"/>
         <source>no unused temporary name was found</source>
         <translation>es wurde kein freier temporärer Name gefunden</translation>
     </message>
@@ -529,22 +547,22 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
         <source>Cannot install %1: %2.</source>
         <translation>%1 kann nicht installiert werden: %2.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>the folder %1 could not be created</source>
         <translation>der Ordner %1 konnte nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>a folder of that name is in its place</source>
         <translation>an seiner Stelle ist ein Ordner mit diesem Namen</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>The folder %1 could not be synced to disk.</source>
         <translation>Der Ordner %1 konnte nicht auf die Festplatte geschrieben werden.</translation>
     </message>
@@ -573,6 +591,19 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <location line="+45"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Der Profilordner %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDocumentChain</name>
+    <message>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
+        <translation>Die Sync-Seite hat kein Manifest, aber dieses Programm akzeptiert nur ein vom Serverbetreiber signiertes Profil. Bitte den Serverbetreiber, die Seite signiert zu veröffentlichen.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
+        <translation>Die Sync-Seite hat dieser Installation früher ein Manifest geliefert (Nummer %1), hat jetzt aber keines, sodass nichts von ihr geprüft werden könnte; dieses Programm lehnt sie ab. Jemand zwischen dir und dem Server hat das Manifest vielleicht entfernt. Frag den Serverbetreiber.</translation>
     </message>
 </context>
 <context>
@@ -668,7 +699,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
         <source>1 second</source>
         <translation>1 Sekunde</translation>
     </message>
@@ -683,7 +714,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>die Festplatte ist voll</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+121"/>
         <source>that is not a plain file name</source>
         <translation>das ist kein einfacher Dateiname</translation>
     </message>
@@ -703,34 +734,34 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>%1 kann nicht in %2 geschrieben werden: %3.</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+84"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>an seiner Stelle ist eine Verknüpfung mit diesem Namen, die nicht entfernt werden konnte (%1)</translation>
     </message>
     <message>
         <location line="+7"/>
-        <location line="+65"/>
-        <location line="+89"/>
+        <location line="+64"/>
+        <location line="+108"/>
         <source>the file could not be written (%1)</source>
         <translation>die Datei konnte nicht geschrieben werden (%1)</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-62"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>der Sync-Server hat einen anderen Teil der Datei geschickt als angefragt</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+55"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>der Sync-Server hat mehr als die %1 Bytes geschickt, die die Seite angibt</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>der Sync-Server hat in %2 weniger als %1 Bytes geschickt</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>vom Sync-Server kamen %1 lang keine Daten</translation>
     </message>
@@ -770,12 +801,12 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>ihr Inhalt weicht von dem ab, was der Serverbetreiber veröffentlicht hat (SHA-256 stimmt nicht überein)</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+181"/>
         <source>the file could not be saved (%1)</source>
         <translation>die Datei konnte nicht gespeichert werden (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+35"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>„%1“ konnte nach %n Versuch nicht heruntergeladen werden: %2.</numerusform>
@@ -791,7 +822,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
         <source>Welcome to Corvane!</source>
         <translation>Willkommen bei Corvane!</translation>
     </message>
@@ -809,12 +840,27 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+32"/>
+        <location filename="../src/main.cpp" line="+75"/>
+        <source>Downloading Corvane %1...</source>
+        <translation>Corvane %1 wird heruntergeladen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updating Corvane</source>
+        <translation>Corvane wird aktualisiert</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Fehler beim Abrufen der Sync-Metadaten</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
         <source>Invalid Launcher</source>
         <translation>Ungültiger Launcher</translation>
     </message>

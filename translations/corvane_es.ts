@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+49"/>
+        <location line="+40"/>
         <source>Remove</source>
         <translation>Eliminar</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-37"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Primero pide confirmación; después mueve la carpeta del perfil a la papelera y quita la instalación del Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,7 @@
         <translation>Abre la carpeta del perfil, donde van tus propios mods.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+21"/>
         <source>Remove Corvane Profile</source>
         <translation>Eliminar el perfil de Corvane</translation>
     </message>
@@ -72,7 +72,7 @@ Qué se elimina:
 La carpeta se mueve a la papelera, desde donde puedes restaurarla. Si el sistema no tiene papelera para ella, se borra.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
         <translation>La carpeta del perfil %1 se movió a la papelera; puedes restaurarla desde allí.</translation>
     </message>
@@ -184,14 +184,22 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
     </message>
 </context>
 <context>
+    <name>FirstPage</name>
+    <message>
+        <location filename="../src/wizard/FirstPage.cpp" line="+17"/>
+        <source>Preparation status</source>
+        <translation>Estado de la preparación</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <location filename="../src/core/HttpClient.cpp" line="+104"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>esta versión del programa no puede establecer conexiones seguras (https)</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la respuesta del servidor tiene cabeceras demasiado largas para leerlas</translation>
     </message>
@@ -207,7 +215,7 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -247,7 +255,7 @@ Refused line: %2</source>
 Línea rechazada: %2</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+191"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -391,7 +399,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
         <source>Cannot find loader.jar</source>
         <translation>No se encuentra loader.jar</translation>
     </message>
@@ -419,9 +427,19 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Contacting the sync server %1...</source>
+        <translation>Contactando con el servidor de sincronización %1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files already installed...</source>
+        <translation>Comprobando los archivos ya instalados...</translation>
     </message>
 </context>
 <context>
@@ -521,7 +539,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <location filename="../src/core/PartFile.cpp" line="+59"/>
         <source>no unused temporary name was found</source>
         <translation>no se encontró ningún nombre temporal libre</translation>
     </message>
@@ -529,22 +547,22 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
         <source>Cannot install %1: %2.</source>
         <translation>No se puede instalar %1: %2.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>the folder %1 could not be created</source>
         <translation>no se pudo crear la carpeta %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>a folder of that name is in its place</source>
         <translation>hay una carpeta con ese nombre en su lugar</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>The folder %1 could not be synced to disk.</source>
         <translation>La carpeta %1 no se pudo escribir en el disco.</translation>
     </message>
@@ -573,6 +591,19 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <location line="+45"/>
         <source>Cannot create the profile folder %1</source>
         <translation>No se puede crear la carpeta del perfil %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDocumentChain</name>
+    <message>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
+        <translation>El sitio de sincronización no tiene manifiesto, pero este programa solo acepta un perfil firmado por el dueño del servidor. Pide al dueño del servidor que publique el sitio firmado.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
+        <translation>El sitio de sincronización ya entregó un manifiesto a esta instalación (número %1) pero ahora no tiene ninguno, así que nada de lo que envía podría comprobarse; este programa lo rechaza. Puede que alguien entre tú y el servidor haya quitado el manifiesto. Pregunta al dueño del servidor.</translation>
     </message>
 </context>
 <context>
@@ -668,7 +699,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -683,7 +714,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>el disco está lleno</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+121"/>
         <source>that is not a plain file name</source>
         <translation>no es un nombre de archivo simple</translation>
     </message>
@@ -703,34 +734,34 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>No se puede escribir %1 en %2: %3.</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+84"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>hay un enlace con ese nombre en su lugar y no se pudo quitar (%1)</translation>
     </message>
     <message>
         <location line="+7"/>
-        <location line="+65"/>
-        <location line="+89"/>
+        <location line="+64"/>
+        <location line="+108"/>
         <source>the file could not be written (%1)</source>
         <translation>no se pudo escribir el archivo (%1)</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-62"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>el servidor de sincronización envió una parte del archivo distinta de la pedida</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+55"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>el servidor de sincronización envió más de los %1 bytes que anuncia el sitio</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>el servidor de sincronización envió menos de %1 bytes en %2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>no llegaron datos del servidor de sincronización durante %1</translation>
     </message>
@@ -770,12 +801,12 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>su contenido no coincide con lo que publicó el dueño del servidor (el SHA-256 no coincide)</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+181"/>
         <source>the file could not be saved (%1)</source>
         <translation>no se pudo guardar el archivo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+35"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>No se pudo descargar «%1» tras %n intento: %2.</numerusform>
@@ -791,7 +822,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
         <source>Welcome to Corvane!</source>
         <translation>¡Bienvenido a Corvane!</translation>
     </message>
@@ -809,12 +840,27 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+32"/>
+        <location filename="../src/main.cpp" line="+75"/>
+        <source>Downloading Corvane %1...</source>
+        <translation>Descargando Corvane %1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updating Corvane</source>
+        <translation>Actualizando Corvane</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Error al obtener los metadatos de sincronización</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
         <source>Invalid Launcher</source>
         <translation>Launcher no válido</translation>
     </message>

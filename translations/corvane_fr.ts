@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+49"/>
+        <location line="+40"/>
         <source>Remove</source>
         <translation>Supprimer</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-37"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Demande d&apos;abord confirmation, puis déplace le dossier du profil dans la corbeille et retire l&apos;installation du Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,7 @@
         <translation>Ouvre le dossier du profil, où vont vos propres mods.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+21"/>
         <source>Remove Corvane Profile</source>
         <translation>Supprimer le profil Corvane</translation>
     </message>
@@ -72,7 +72,7 @@ Ce qui part :
 Le dossier est déplacé dans la corbeille, d&apos;où vous pouvez le restaurer. Si le système n&apos;a pas de corbeille pour lui, il est supprimé.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
         <translation>Le dossier du profil %1 a été déplacé dans la corbeille ; vous pouvez le restaurer depuis celle-ci.</translation>
     </message>
@@ -184,14 +184,22 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
     </message>
 </context>
 <context>
+    <name>FirstPage</name>
+    <message>
+        <location filename="../src/wizard/FirstPage.cpp" line="+17"/>
+        <source>Preparation status</source>
+        <translation>État de la préparation</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <location filename="../src/core/HttpClient.cpp" line="+104"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>cette version du programme ne peut pas établir de connexions sécurisées (https)</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la réponse du serveur a des en-têtes trop longs pour être lus</translation>
     </message>
@@ -207,7 +215,7 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -247,7 +255,7 @@ Refused line: %2</source>
 Ligne refusée : %2</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+191"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -391,7 +399,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar introuvable</translation>
     </message>
@@ -419,9 +427,19 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Contacting the sync server %1...</source>
+        <translation>Connexion au serveur de synchronisation %1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files already installed...</source>
+        <translation>Vérification des fichiers déjà installés...</translation>
     </message>
 </context>
 <context>
@@ -521,7 +539,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <location filename="../src/core/PartFile.cpp" line="+59"/>
         <source>no unused temporary name was found</source>
         <translation>aucun nom temporaire libre n&apos;a été trouvé</translation>
     </message>
@@ -529,22 +547,22 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
         <source>Cannot install %1: %2.</source>
         <translation>Impossible d&apos;installer %1 : %2.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>the folder %1 could not be created</source>
         <translation>le dossier %1 n&apos;a pas pu être créé</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>a folder of that name is in its place</source>
         <translation>un dossier de ce nom se trouve à sa place</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>The folder %1 could not be synced to disk.</source>
         <translation>Le dossier %1 n&apos;a pas pu être écrit sur le disque.</translation>
     </message>
@@ -573,6 +591,19 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <location line="+45"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Impossible de créer le dossier du profil %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDocumentChain</name>
+    <message>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
+        <translation>Le site de synchronisation n’a pas de manifeste, mais ce programme n’accepte qu’un profil signé par le propriétaire du serveur. Demandez au propriétaire du serveur de publier le site signé.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
+        <translation>Le site de synchronisation a déjà fourni un manifeste à cette installation (numéro %1) mais n’en a plus, donc rien de ce qu’il envoie ne pourrait être vérifié ; ce programme le refuse. Quelqu’un entre vous et le serveur a peut-être retiré le manifeste. Demandez au propriétaire du serveur.</translation>
     </message>
 </context>
 <context>
@@ -668,7 +699,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
         <source>1 second</source>
         <translation>1 seconde</translation>
     </message>
@@ -683,7 +714,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>le disque est plein</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+121"/>
         <source>that is not a plain file name</source>
         <translation>ce n&apos;est pas un simple nom de fichier</translation>
     </message>
@@ -703,34 +734,34 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>Impossible d&apos;écrire %1 dans %2 : %3.</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+84"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>un lien de ce nom se trouve à sa place et n&apos;a pas pu être retiré (%1)</translation>
     </message>
     <message>
         <location line="+7"/>
-        <location line="+65"/>
-        <location line="+89"/>
+        <location line="+64"/>
+        <location line="+108"/>
         <source>the file could not be written (%1)</source>
         <translation>le fichier n&apos;a pas pu être écrit (%1)</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-62"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>le serveur de synchronisation a envoyé une autre partie du fichier que celle demandée</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+55"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>le serveur de synchronisation a envoyé plus que les %1 octets annoncés par le site</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>le serveur de synchronisation a envoyé moins de %1 octets en %2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>aucune donnée n&apos;est arrivée du serveur de synchronisation pendant %1</translation>
     </message>
@@ -770,12 +801,12 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>son contenu diffère de ce que le propriétaire du serveur a publié (SHA-256 différent)</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+181"/>
         <source>the file could not be saved (%1)</source>
         <translation>le fichier n&apos;a pas pu être enregistré (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+35"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Impossible de télécharger « %1 » après %n essai : %2.</numerusform>
@@ -791,7 +822,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
         <source>Welcome to Corvane!</source>
         <translation>Bienvenue dans Corvane !</translation>
     </message>
@@ -809,12 +840,27 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+32"/>
+        <location filename="../src/main.cpp" line="+75"/>
+        <source>Downloading Corvane %1...</source>
+        <translation>Téléchargement de Corvane %1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updating Corvane</source>
+        <translation>Mise à jour de Corvane</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Erreur lors de la récupération des métadonnées de synchronisation</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
         <source>Invalid Launcher</source>
         <translation>Launcher invalide</translation>
     </message>

@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+49"/>
+        <location line="+40"/>
         <source>Remove</source>
         <translation>Usuń</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-37"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Najpierw pyta o potwierdzenie, potem przenosi folder profilu do kosza i usuwa instalację z Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,7 @@
         <translation>Otwiera folder profilu, do którego trafiają Twoje własne mody.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+21"/>
         <source>Remove Corvane Profile</source>
         <translation>Usuń profil Corvane</translation>
     </message>
@@ -72,7 +72,7 @@ Co zostanie usunięte:
 Folder zostanie przeniesiony do kosza, skąd możesz go przywrócić. Jeśli system nie ma dla niego kosza, zostanie usunięty.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
         <translation>Folder profilu %1 został przeniesiony do kosza; możesz go stamtąd przywrócić.</translation>
     </message>
@@ -184,14 +184,22 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
     </message>
 </context>
 <context>
+    <name>FirstPage</name>
+    <message>
+        <location filename="../src/wizard/FirstPage.cpp" line="+17"/>
+        <source>Preparation status</source>
+        <translation>Stan przygotowania</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <location filename="../src/core/HttpClient.cpp" line="+104"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>ta wersja programu nie potrafi nawiązywać bezpiecznych połączeń (https)</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>odpowiedź serwera ma zbyt długie nagłówki, by dało się ją odczytać</translation>
     </message>
@@ -207,7 +215,7 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -247,7 +255,7 @@ Refused line: %2</source>
 Odrzucony wiersz: %2</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+191"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -391,7 +399,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
         <source>Cannot find loader.jar</source>
         <translation>Nie znaleziono loader.jar</translation>
     </message>
@@ -419,9 +427,19 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Contacting the sync server %1...</source>
+        <translation>Łączenie z serwerem synchronizacji %1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files already installed...</source>
+        <translation>Sprawdzanie już zainstalowanych plików...</translation>
     </message>
 </context>
 <context>
@@ -521,7 +539,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <location filename="../src/core/PartFile.cpp" line="+59"/>
         <source>no unused temporary name was found</source>
         <translation>nie znaleziono wolnej nazwy tymczasowej</translation>
     </message>
@@ -529,22 +547,22 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
         <source>Cannot install %1: %2.</source>
         <translation>Nie można zainstalować %1: %2.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>the folder %1 could not be created</source>
         <translation>nie udało się utworzyć folderu %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>a folder of that name is in its place</source>
         <translation>w jego miejscu jest folder o tej nazwie</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>The folder %1 could not be synced to disk.</source>
         <translation>Nie udało się zapisać folderu %1 na dysku.</translation>
     </message>
@@ -573,6 +591,19 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <location line="+45"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Nie można utworzyć folderu profilu %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDocumentChain</name>
+    <message>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
+        <translation>Strona synchronizacji nie ma manifestu, a ten program przyjmuje tylko profil podpisany przez właściciela serwera. Poproś właściciela serwera o opublikowanie podpisanej strony.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
+        <translation>Strona synchronizacji wcześniej dostarczyła tej instalacji manifest (numer %1), ale teraz go nie ma, więc niczego, co wysyła, nie da się sprawdzić; ten program ją odrzuca. Ktoś między tobą a serwerem mógł usunąć manifest. Zapytaj właściciela serwera.</translation>
     </message>
 </context>
 <context>
@@ -670,7 +701,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
         <source>1 second</source>
         <translation>1 s</translation>
     </message>
@@ -685,7 +716,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>dysk jest pełny</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+121"/>
         <source>that is not a plain file name</source>
         <translation>to nie jest zwykła nazwa pliku</translation>
     </message>
@@ -705,34 +736,34 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>Nie można zapisać %1 w %2: %3.</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+84"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>w jego miejscu jest dowiązanie o tej nazwie, którego nie udało się usunąć (%1)</translation>
     </message>
     <message>
         <location line="+7"/>
-        <location line="+65"/>
-        <location line="+89"/>
+        <location line="+64"/>
+        <location line="+108"/>
         <source>the file could not be written (%1)</source>
         <translation>nie udało się zapisać pliku (%1)</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-62"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>serwer synchronizacji wysłał inną część pliku niż ta, o którą proszono</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+55"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>serwer synchronizacji wysłał więcej niż %1 bajtów zapowiedzianych przez stronę</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>serwer synchronizacji wysłał mniej niż %1 bajtów w ciągu %2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>przez %1 z serwera synchronizacji nie nadeszły żadne dane</translation>
     </message>
@@ -772,12 +803,12 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>jego zawartość różni się od tego, co opublikował właściciel serwera (niezgodny SHA-256)</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+181"/>
         <source>the file could not be saved (%1)</source>
         <translation>nie udało się zapisać pliku (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+35"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Nie udało się pobrać „%1” po %n próbie: %2.</numerusform>
@@ -794,7 +825,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
         <source>Welcome to Corvane!</source>
         <translation>Witaj w Corvane!</translation>
     </message>
@@ -812,12 +843,27 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+32"/>
+        <location filename="../src/main.cpp" line="+75"/>
+        <source>Downloading Corvane %1...</source>
+        <translation>Pobieranie Corvane %1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updating Corvane</source>
+        <translation>Aktualizowanie Corvane</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Błąd pobierania metadanych synchronizacji</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
         <source>Invalid Launcher</source>
         <translation>Nieprawidłowy launcher</translation>
     </message>

@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+49"/>
+        <location line="+40"/>
         <source>Remove</source>
         <translation>Remover</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-37"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Pede confirmação primeiro; depois move a pasta do perfil para a lixeira e remove a instalação do Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,7 @@
         <translation>Abre a pasta do perfil, onde ficam seus próprios mods.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+21"/>
         <source>Remove Corvane Profile</source>
         <translation>Remover perfil do Corvane</translation>
     </message>
@@ -72,7 +72,7 @@ O que será removido:
 A pasta é movida para a lixeira, de onde você pode restaurá-la. Se o sistema não tiver lixeira para ela, ela é excluída.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
         <translation>A pasta do perfil %1 foi movida para a lixeira; você pode restaurá-la de lá.</translation>
     </message>
@@ -184,14 +184,22 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>FirstPage</name>
+    <message>
+        <location filename="../src/wizard/FirstPage.cpp" line="+17"/>
+        <source>Preparation status</source>
+        <translation>Status da preparação</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <location filename="../src/core/HttpClient.cpp" line="+104"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>esta versão do programa não consegue fazer conexões seguras (https)</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>a resposta do servidor tem cabeçalhos longos demais para serem lidos</translation>
     </message>
@@ -207,7 +215,7 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -247,7 +255,7 @@ Refused line: %2</source>
 Linha recusada: %2</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+191"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -391,7 +399,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar não encontrado</translation>
     </message>
@@ -419,9 +427,19 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Contacting the sync server %1...</source>
+        <translation>Contatando o servidor de sincronização %1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files already installed...</source>
+        <translation>Verificando os arquivos já instalados...</translation>
     </message>
 </context>
 <context>
@@ -521,7 +539,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <location filename="../src/core/PartFile.cpp" line="+59"/>
         <source>no unused temporary name was found</source>
         <translation>nenhum nome temporário livre foi encontrado</translation>
     </message>
@@ -529,22 +547,22 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
         <source>Cannot install %1: %2.</source>
         <translation>Não é possível instalar %1: %2.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>the folder %1 could not be created</source>
         <translation>não foi possível criar a pasta %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>a folder of that name is in its place</source>
         <translation>há uma pasta com esse nome no lugar dele</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>The folder %1 could not be synced to disk.</source>
         <translation>A pasta %1 não pôde ser gravada no disco.</translation>
     </message>
@@ -573,6 +591,19 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <location line="+45"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Não é possível criar a pasta do perfil %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDocumentChain</name>
+    <message>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
+        <translation>O site de sincronização não tem manifesto, mas este programa só aceita um perfil assinado pelo dono do servidor. Peça ao dono do servidor que publique o site assinado.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
+        <translation>O site de sincronização já entregou um manifesto a esta instalação (número %1), mas agora não tem nenhum, então nada do que ele envia poderia ser verificado; este programa o recusa. Alguém entre você e o servidor pode ter removido o manifesto. Pergunte ao dono do servidor.</translation>
     </message>
 </context>
 <context>
@@ -668,7 +699,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -683,7 +714,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>o disco está cheio</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+121"/>
         <source>that is not a plain file name</source>
         <translation>isso não é um nome de arquivo simples</translation>
     </message>
@@ -703,34 +734,34 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>Não é possível gravar %1 em %2: %3.</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+84"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>há um link com esse nome no lugar dele, e ele não pôde ser removido (%1)</translation>
     </message>
     <message>
         <location line="+7"/>
-        <location line="+65"/>
-        <location line="+89"/>
+        <location line="+64"/>
+        <location line="+108"/>
         <source>the file could not be written (%1)</source>
         <translation>o arquivo não pôde ser gravado (%1)</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-62"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>o servidor de sincronização enviou uma parte do arquivo diferente da pedida</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+55"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>o servidor de sincronização enviou mais do que os %1 bytes que o site anuncia</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>o servidor de sincronização enviou menos de %1 bytes em %2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>nenhum dado chegou do servidor de sincronização por %1</translation>
     </message>
@@ -770,12 +801,12 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>o conteúdo dele difere do que o dono do servidor publicou (SHA-256 não confere)</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+181"/>
         <source>the file could not be saved (%1)</source>
         <translation>o arquivo não pôde ser salvo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+35"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Não foi possível baixar &quot;%1&quot; após %n tentativa: %2.</numerusform>
@@ -791,7 +822,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
         <source>Welcome to Corvane!</source>
         <translation>Bem-vindo ao Corvane!</translation>
     </message>
@@ -809,12 +840,27 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+32"/>
+        <location filename="../src/main.cpp" line="+75"/>
+        <source>Downloading Corvane %1...</source>
+        <translation>Baixando o Corvane %1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updating Corvane</source>
+        <translation>Atualizando o Corvane</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Erro ao obter os metadados de sincronização</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
         <source>Invalid Launcher</source>
         <translation>Launcher inválido</translation>
     </message>

@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+49"/>
+        <location line="+40"/>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-37"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Сначала спрашивает подтверждение, затем перемещает папку профиля в корзину и удаляет установку из Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,7 @@
         <translation>Открывает папку профиля, куда кладутся ваши собственные моды.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+21"/>
         <source>Remove Corvane Profile</source>
         <translation>Удаление профиля Corvane</translation>
     </message>
@@ -72,7 +72,7 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 Папка перемещается в корзину, откуда её можно восстановить. Если у системы нет для неё корзины, папка удаляется.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
         <translation>Папка профиля %1 перемещена в корзину; оттуда её можно восстановить.</translation>
     </message>
@@ -184,14 +184,22 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
     </message>
 </context>
 <context>
+    <name>FirstPage</name>
+    <message>
+        <location filename="../src/wizard/FirstPage.cpp" line="+17"/>
+        <source>Preparation status</source>
+        <translation>Состояние подготовки</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <location filename="../src/core/HttpClient.cpp" line="+104"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>эта сборка программы не умеет устанавливать защищённые (https) соединения</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>в ответе сервера слишком длинные заголовки, их невозможно прочитать</translation>
     </message>
@@ -207,7 +215,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -247,7 +255,7 @@ Refused line: %2</source>
 Отклонённая строка: %2</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+191"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -391,7 +399,7 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
         <source>Cannot find loader.jar</source>
         <translation>Не найден loader.jar</translation>
     </message>
@@ -419,9 +427,19 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Contacting the sync server %1...</source>
+        <translation>Подключение к серверу синхронизации %1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files already installed...</source>
+        <translation>Проверка уже установленных файлов...</translation>
     </message>
 </context>
 <context>
@@ -521,7 +539,7 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <location filename="../src/core/PartFile.cpp" line="+59"/>
         <source>no unused temporary name was found</source>
         <translation>не найдено свободное временное имя</translation>
     </message>
@@ -529,22 +547,22 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
         <source>Cannot install %1: %2.</source>
         <translation>Невозможно установить %1: %2.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>the folder %1 could not be created</source>
         <translation>не удалось создать папку %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>a folder of that name is in its place</source>
         <translation>на его месте папка с таким же именем</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>The folder %1 could not be synced to disk.</source>
         <translation>Папку %1 не удалось записать на диск.</translation>
     </message>
@@ -573,6 +591,19 @@ Corvane запросил у сервера синхронизации %3.</trans
         <location line="+45"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Невозможно создать папку профиля %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDocumentChain</name>
+    <message>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
+        <translation>На сайте синхронизации нет манифеста, а эта программа принимает только профиль, подписанный владельцем сервера. Попросите владельца сервера опубликовать сайт с подписью.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
+        <translation>Сайт синхронизации раньше выдавал этой установке манифест (номер %1), а теперь его нет, поэтому ничего из присланного проверить нельзя; программа отказывается от него. Возможно, кто-то между вами и сервером удалил манифест. Обратитесь к владельцу сервера.</translation>
     </message>
 </context>
 <context>
@@ -670,7 +701,7 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
         <source>1 second</source>
         <translation>1 с</translation>
     </message>
@@ -685,7 +716,7 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>диск заполнен</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+121"/>
         <source>that is not a plain file name</source>
         <translation>это не простое имя файла</translation>
     </message>
@@ -705,34 +736,34 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>Невозможно записать %1 в %2: %3.</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+84"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>на его месте ссылка с таким же именем, и её не удалось удалить (%1)</translation>
     </message>
     <message>
         <location line="+7"/>
-        <location line="+65"/>
-        <location line="+89"/>
+        <location line="+64"/>
+        <location line="+108"/>
         <source>the file could not be written (%1)</source>
         <translation>файл не удалось записать (%1)</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-62"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>сервер синхронизации прислал не ту часть файла, которую у него запросили</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+55"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>сервер синхронизации прислал больше %1 байт, заявленных сайтом</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>сервер синхронизации прислал меньше %1 байт за %2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>от сервера синхронизации не поступало данных в течение %1</translation>
     </message>
@@ -772,12 +803,12 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>его содержимое отличается от опубликованного владельцем сервера (не совпадает SHA-256)</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+181"/>
         <source>the file could not be saved (%1)</source>
         <translation>файл не удалось сохранить (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+35"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Не удалось загрузить «%1» после %n попытки: %2.</numerusform>
@@ -794,7 +825,7 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
         <source>Welcome to Corvane!</source>
         <translation>Добро пожаловать в Corvane!</translation>
     </message>
@@ -812,12 +843,27 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+32"/>
+        <location filename="../src/main.cpp" line="+75"/>
+        <source>Downloading Corvane %1...</source>
+        <translation>Загрузка Corvane %1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updating Corvane</source>
+        <translation>Обновление Corvane</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Ошибка получения метаданных синхронизации</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
         <source>Invalid Launcher</source>
         <translation>Неверный лаунчер</translation>
     </message>

@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+49"/>
+        <location line="+40"/>
         <source>Remove</source>
         <translation>移除</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-37"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>先请你确认，然后把配置文件夹移到回收站，并从 Minecraft Launcher 中移除该安装。</translation>
     </message>
@@ -45,7 +45,7 @@
         <translation>打开配置文件夹，你自己的模组放在这里。</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+21"/>
         <source>Remove Corvane Profile</source>
         <translation>移除 Corvane 配置</translation>
     </message>
@@ -72,7 +72,7 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 文件夹会被移到回收站，你可以从那里恢复。如果系统没有可用的回收站，则直接删除。</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>The profile folder %1 was moved to the trash; you can restore it from there.</source>
         <translation>配置文件夹 %1 已移到回收站；你可以从那里恢复它。</translation>
     </message>
@@ -184,14 +184,22 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
     </message>
 </context>
 <context>
+    <name>FirstPage</name>
+    <message>
+        <location filename="../src/wizard/FirstPage.cpp" line="+17"/>
+        <source>Preparation status</source>
+        <translation>准备状态</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+97"/>
+        <location filename="../src/core/HttpClient.cpp" line="+104"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>此版本的程序无法建立安全（https）连接</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>服务器响应的标头过长，无法读取</translation>
     </message>
@@ -207,7 +215,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/Initialise.cpp" line="+185"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -247,7 +255,7 @@ Refused line: %2</source>
 被拒绝的行：%2</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+191"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -391,7 +399,7 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+104"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
         <source>Cannot find loader.jar</source>
         <translation>找不到 loader.jar</translation>
     </message>
@@ -419,9 +427,19 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+29"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Contacting the sync server %1...</source>
+        <translation>正在连接同步服务器 %1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files already installed...</source>
+        <translation>正在检查已安装的文件...</translation>
     </message>
 </context>
 <context>
@@ -521,7 +539,7 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+55"/>
+        <location filename="../src/core/PartFile.cpp" line="+59"/>
         <source>no unused temporary name was found</source>
         <translation>找不到可用的临时文件名</translation>
     </message>
@@ -529,22 +547,22 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+27"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
         <source>Cannot install %1: %2.</source>
         <translation>无法安装 %1：%2。</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>the folder %1 could not be created</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>a folder of that name is in its place</source>
         <translation>该位置已有同名文件夹</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <source>The folder %1 could not be synced to disk.</source>
         <translation>文件夹 %1 无法写入磁盘。</translation>
     </message>
@@ -573,6 +591,19 @@ Corvane 向同步服务器请求了 %3。</translation>
         <location line="+45"/>
         <source>Cannot create the profile folder %1</source>
         <translation>无法创建配置文件夹 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDocumentChain</name>
+    <message>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
+        <translation>同步站点没有清单，但本程序只接受由服务器所有者签名的配置。请让服务器所有者发布已签名的站点。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
+        <translation>同步站点以前向此安装提供过清单（编号 %1），但现在没有了，因此它发送的任何内容都无法校验；本程序拒绝它。可能有人在你和服务器之间删除了清单。请询问服务器所有者。</translation>
     </message>
 </context>
 <context>
@@ -666,7 +697,7 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
         <source>1 second</source>
         <translation>1 秒</translation>
     </message>
@@ -681,7 +712,7 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>磁盘已满</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+121"/>
         <source>that is not a plain file name</source>
         <translation>这不是一个普通的文件名</translation>
     </message>
@@ -701,34 +732,34 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>无法将 %1 写入 %2：%3。</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+84"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>该位置有一个同名链接，且无法移除（%1）</translation>
     </message>
     <message>
         <location line="+7"/>
-        <location line="+65"/>
-        <location line="+89"/>
+        <location line="+64"/>
+        <location line="+108"/>
         <source>the file could not be written (%1)</source>
         <translation>无法写入文件（%1）</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-62"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>同步服务器发送的文件部分与请求的不一致</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+55"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>同步服务器发送的数据超过了站点公布的 %1 字节</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>同步服务器在 %2 内发送的数据少于 %1 字节</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>%1 内没有从同步服务器收到任何数据</translation>
     </message>
@@ -768,12 +799,12 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>它的内容与服务器所有者发布的不一致（SHA-256 不匹配）</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+181"/>
         <source>the file could not be saved (%1)</source>
         <translation>无法保存文件（%1）</translation>
     </message>
     <message numerus="yes">
-        <location line="+28"/>
+        <location line="+35"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>尝试 %n 次后仍无法下载“%1”：%2。</numerusform>
@@ -788,7 +819,7 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+12"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
         <source>Welcome to Corvane!</source>
         <translation>欢迎使用 Corvane！</translation>
     </message>
@@ -806,12 +837,27 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+32"/>
+        <location filename="../src/main.cpp" line="+75"/>
+        <source>Downloading Corvane %1...</source>
+        <translation>正在下载 Corvane %1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updating Corvane</source>
+        <translation>正在更新 Corvane</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>获取同步元数据时出错</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
         <source>Invalid Launcher</source>
         <translation>无效的启动器</translation>
     </message>
