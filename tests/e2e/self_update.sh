@@ -106,6 +106,8 @@ cat >"$E2E_WORK/reaper.py" <<'PY'
 import ctypes, os, subprocess, sys
 ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
 first = subprocess.Popen(sys.argv[2:])
+with open(sys.argv[1] + ".first-pid", "w") as f:
+    f.write(f"{first.pid}\n")
 codes = []
 while True:
     try:
@@ -123,7 +125,7 @@ E2E_CORVANE_PID=$!
 # window of another process, the new version it started.
 old_pid=""
 for _ in $(seq 100); do
-    old_pid=$(pgrep -P "$E2E_CORVANE_PID" | head -n 1 || true)
+    old_pid=$(cat "$E2E_WORK/exit-codes.first-pid" 2>/dev/null || true)
     [[ -n "$old_pid" ]] && break
     sleep 0.1
 done
