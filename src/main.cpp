@@ -14,11 +14,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #if defined(Q_OS_WIN)
@@ -42,6 +45,14 @@ void printLine(const QByteArray &line)
 #endif
     std::fputs(line.constData(), stdout);
     std::fflush(stdout);
+}
+
+void showNoJava(QWidget *parent, const JavaRuntime::Search &search)
+{
+    MessageBoxes::critical(
+        parent, QCoreApplication::translate("main", "No Java"),
+        QCoreApplication::translate("main", "No Java was found on your system, install at least Java 21.") +
+            QStringLiteral("\n\n") + JavaRuntime::searchReport(search));
 }
 
 // Once the site's documents passed their checks and the action is built: a newer program that the
@@ -104,25 +115,71 @@ void updateThenHandOver(SyncAction *action, QPointer<MainWizard> wizard)
 }
 
 // Opens the window at once; the sync action follows once the site's documents are accepted, the
-// present files checked and any update of the program itself is done, or the error box tells why
-// there is none.
+// present files checked, a java found that answers and any update of the program itself is done,
+// or an error box tells why there is none.
 void startSync()
 {
     auto *preparation = new SyncPreparation(BuildConfig::signingPublicKey());
     auto *wizard = new MainWizard(preparation);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
-    // The action goes through the update check before the wizard may start it.
+
+    struct Start
+    {
+        QPointer<SyncAction> action;
+        bool javaFound = false;
+        // One error box at most: the other task may fail while the first box is open.
+        bool failed = false;
+    };
+    auto start = std::make_shared<Start>();
+    const auto handOverWhenReady = [start, wizard = QPointer<MainWizard>(wizard)] {
+        if (start->failed || !start->javaFound || !start->action)
+            return;
+        updateThenHandOver(start->action, wizard);
+    };
+    const auto fail = [start, wizard](const std::function<void()> &showBox) {
+        if (start->failed)
+            return;
+        start->failed = true;
+        if (start->action)
+            start->action->deleteLater();
+        showBox();
+        QCoreApplication::exit(1);
+    };
+
+    // The action goes through the java check and the update check before the wizard may start it.
     QObject::disconnect(preparation, &SyncPreparation::actionReady, wizard, nullptr);
     QObject::connect(preparation, &SyncPreparation::actionReady, wizard,
-                     [wizard = QPointer<MainWizard>(wizard)](SyncAction *action) {
-                         updateThenHandOver(action, wizard);
+                     [start, handOverWhenReady](SyncAction *action) {
+                         start->action = action;
+                         handOverWhenReady();
                      });
-    QObject::connect(preparation, &SyncPreparation::failed, wizard, [wizard](const QString &message) {
+    QObject::connect(preparation, &SyncPreparation::failed, wizard, [wizard, fail](const QString &message) {
         qInfo().noquote() << "Could not start the sync:" << message;
-        MessageBoxes::critical(wizard, QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
-                               PageFlow::withRunLog(message));
-        QCoreApplication::exit(1);
+        fail([wizard, message] {
+            MessageBoxes::critical(wizard,
+                                   QCoreApplication::translate("main", "Error Fetching Sync Metadata"),
+                                   PageFlow::withRunLog(message));
+        });
     });
+
+    // Trying a java takes a tenth of a second or more, up to the probe's timeout: not before the window.
+    auto *javaProbe = new QFutureWatcher<JavaRuntime::Search>(wizard);
+    QObject::connect(javaProbe, &QFutureWatcherBase::finished, wizard,
+                     [javaProbe, wizard, start, fail, handOverWhenReady] {
+                         const JavaRuntime::Search search = javaProbe->result();
+                         if (!search.java) {
+                             fail([wizard, search] {
+                                 showNoJava(wizard, search);
+                             });
+                             return;
+                         }
+                         start->javaFound = true;
+                         handOverWhenReady();
+                     });
+    javaProbe->setFuture(QtConcurrent::run([] {
+        return JavaRuntime::choose();
+    }));
+
     wizard->show();
     preparation->start();
 }
@@ -157,11 +214,9 @@ int main(int argc, char **argv)
                 .arg(QDir::toNativeSeparators(MINECRAFTDIR.path())));
         return 1;
     }
-    if (const JavaRuntime::Search java = JavaRuntime::choose(); !java.java) {
-        MessageBoxes::critical(nullptr, QCoreApplication::translate("main", "No Java"),
-                               QCoreApplication::translate(
-                                   "main", "No Java was found on your system, install at least Java 21.") +
-                                   QStringLiteral("\n\n") + JavaRuntime::searchReport(java));
+    // Only looked for here: whether one answers "-version" is asked while the window shows.
+    if (const JavaRuntime::Search java = JavaRuntime::candidates(); !java.java) {
+        showNoJava(nullptr, java);
         return 1;
     }
 

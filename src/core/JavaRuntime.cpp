@@ -311,17 +311,50 @@ Search choose(Platform platform, const QStringList &searchPath, const QStringLis
     return search;
 }
 
+namespace {
+
+// The running program's PATH, launcher folders and processor.
+struct Places
+{
+    Platform platform = LauncherPaths::currentPlatform();
+    QStringList searchPath;
+    QStringList runtimeFolders;
+    QStringList platformFolders;
+};
+
+Places runningPlaces()
+{
+    Places places;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    places.searchPath =
+        environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    places.runtimeFolders = runtimeFolders(places.platform, LauncherPaths::launcherDir(), QDir::homePath(),
+                                           [&environment](const QString &name) {
+                                               return environment.value(name);
+                                           });
+    places.platformFolders = runtimePlatforms(places.platform, QSysInfo::currentCpuArchitecture());
+    return places;
+}
+
+} // namespace
+
+Search candidates()
+{
+    const Places places = runningPlaces();
+    Search search;
+    search.runtimeFolders = places.runtimeFolders;
+    if (!find(places.platform, places.searchPath, isExecutableFile).isEmpty() ||
+        !launcherCandidates(places.platform, places.runtimeFolders, places.platformFolders, isExecutableFile)
+             .isEmpty())
+        search.java = Java();
+    return search;
+}
+
 Search choose()
 {
-    const Platform platform = LauncherPaths::currentPlatform();
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const Search search = choose(
-        platform, environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts),
-        runtimeFolders(platform, LauncherPaths::launcherDir(), QDir::homePath(),
-                       [&environment](const QString &name) {
-                           return environment.value(name);
-                       }),
-        runtimePlatforms(platform, QSysInfo::currentCpuArchitecture()));
+    const Places places = runningPlaces();
+    const Search search =
+        choose(places.platform, places.searchPath, places.runtimeFolders, places.platformFolders);
 
     for (const Skipped &candidate : search.skipped)
         qInfo().noquote() << QStringLiteral("Skipped java %1: %2.")

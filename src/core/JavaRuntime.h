@@ -19,7 +19,7 @@
 namespace JavaRuntime {
 
 // How long the candidates of one round (PATH's java, then the launcher's runtimes, run side by
-// side) may take to answer "-version". Start-up waits for it before any window shows.
+// side) may take to answer "-version". The window shows meanwhile; the sync waits for it.
 inline constexpr std::chrono::milliseconds probeTimeout = std::chrono::seconds(5);
 // More runtimes than a launcher ever keeps: the rest are not run.
 inline constexpr int maxLauncherCandidates = 8;
@@ -98,6 +98,11 @@ Search choose(LauncherPaths::Platform platform, const QStringList &searchPath,
 // The same for the running program, with its PATH and launcher folders. Logs the java it uses and
 // every candidate it skipped, and keeps the result for chosen().
 Search choose();
+
+// Whether there is any java to try, on PATH or among the launcher's runtimes, without running one:
+// cheap enough to decide before the window shows. java is set (with an empty path) when there is;
+// runtimeFolders are filled for searchReport() either way.
+Search candidates();
 
 // The java that choose() picked for the running program, looked for now if it has not been yet.
 std::optional<Java> chosen();
