@@ -134,6 +134,9 @@ TransferQueue::TransferQueue(QObject *parent)
     // A coarse timer may fire 5 % early, and a server's Retry-After is a minimum.
     holdTimer.setTimerType(Qt::PreciseTimer);
     connect(&holdTimer, &QTimer::timeout, this, &TransferQueue::startNext);
+    gatherTimer.setSingleShot(true);
+    gatherTimer.setInterval(batchGathering);
+    connect(&gatherTimer, &QTimer::timeout, this, &TransferQueue::commitBatch);
     clock.start();
     // One timer looks at every running transfer's speed: a timer of each transfer's own cost more
     // than a small file's whole transfer.
@@ -185,9 +188,24 @@ int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString
     transfer->shownName = shownName.isEmpty() ? fileName : shownName;
     transfer->expected = std::move(expected);
     waiting.push_back(transfer);
-    // Started from the event loop, so callers connect after enqueueing as before.
-    QMetaObject::invokeMethod(this, &TransferQueue::startNext, Qt::QueuedConnection);
+    scheduleStart();
     return transfer->id;
+}
+
+void TransferQueue::scheduleStart()
+{
+    // Started from the event loop, so callers connect after enqueueing as before; a pack's
+    // thousands of files queued at once need only one such call.
+    if (startScheduled)
+        return;
+    startScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            startScheduled = false;
+            startNext();
+        },
+        Qt::QueuedConnection);
 }
 
 int TransferQueue::enqueueDocument(const QUrl &url, qint64 maxSize, const QString &shownName)
@@ -200,7 +218,7 @@ int TransferQueue::enqueueDocument(const QUrl &url, qint64 maxSize, const QStrin
     transfer->inMemory = true;
     transfer->maxSize = maxSize;
     waiting.push_back(transfer);
-    QMetaObject::invokeMethod(this, &TransferQueue::startNext, Qt::QueuedConnection);
+    scheduleStart();
     return transfer->id;
 }
 
@@ -222,6 +240,9 @@ void TransferQueue::startNext()
         running.append(transfer);
         send(transfer);
     }
+    // The last transfer ended without arriving: the gathered batch need not wait any longer.
+    if (running.isEmpty() && waiting.empty())
+        commitArrived();
 }
 
 void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
@@ -700,6 +721,22 @@ void TransferQueue::commitArrived()
 {
     if (commitRunning || arrived.empty())
         return;
+    // While more are on their way, a batch waits a moment for them, up to a size that keeps the
+    // open files well below a system's limit; the last files of a run go at once.
+    const bool moreComing = !running.isEmpty() || !waiting.empty();
+    if (moreComing && arrived.size() < maxBatch) {
+        if (!gatherTimer.isActive())
+            gatherTimer.start();
+        return;
+    }
+    commitBatch();
+}
+
+void TransferQueue::commitBatch()
+{
+    gatherTimer.stop();
+    if (commitRunning || arrived.empty())
+        return;
     commitRunning = true;
     // Everything that arrived while the last batch was being synced goes together: one sync of the
     // file system serves them all, where a sync per file made many small files cost milliseconds
@@ -787,6 +824,7 @@ void TransferQueue::abort()
     waiting.clear();
     // Arrived files not yet in a batch never take their names.
     arrived.clear();
+    gatherTimer.stop();
     // Retries waiting on their timers are held only by the timers' handlers.
     const auto timers = findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
     for (QTimer *timer : timers)

@@ -36,6 +36,10 @@ class TransferQueue : public QObject
 
 public:
     static constexpr int maxInFlight = 6;
+    // Arrived files wait at most this long for others to share their batch's sync, and at most
+    // this many share one.
+    static constexpr std::chrono::milliseconds batchGathering{200};
+    static constexpr std::size_t maxBatch = 128;
     static constexpr int maxTries = 3;
     // A server that answers 429 or 503 is busy, not broken: a crowd of players updating at once
     // gets such answers until it is their turn. The queue gives up only after this many busy
@@ -130,6 +134,8 @@ private:
     void commit(const std::shared_ptr<Transfer> &transfer);
     void deliver(const std::shared_ptr<Transfer> &transfer);
     void commitArrived();
+    void commitBatch();
+    void scheduleStart();
     void finish(const std::shared_ptr<Transfer> &transfer, const QString &reason);
     void release(const std::shared_ptr<Transfer> &transfer);
 
@@ -144,6 +150,10 @@ private:
     };
     std::vector<Arrival> arrived;
     bool commitRunning = false;
+    // Arrivals gather for a moment before a batch starts: each sync of a file system costs about
+    // the same for one file as for hundreds.
+    QTimer gatherTimer;
+    bool startScheduled = false;
     std::deque<std::shared_ptr<Transfer>> waiting;
     QList<std::shared_ptr<Transfer>> running;
     int nextId = 0;
