@@ -114,7 +114,10 @@ Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, Inst
             continue;
         }
         const QFileInfo info(absolute);
-        const bool present = info.exists() || FileSystem::isLink(info);
+        // The link's own status first: for anything but a link, Qt answers the rest from it
+        // without asking the system again, which counts with thousands of files.
+        const bool link = FileSystem::isLink(info);
+        const bool present = link || info.exists();
         if (listed.mode == SiteDocuments::FileMode::Once) {
             // Anything of that name is the player's now, whatever it holds.
             record.remove(listed.path);
@@ -122,14 +125,14 @@ Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, Inst
                 plan.toDownload.append(listed);
             continue;
         }
-        if (info.isDir() && !FileSystem::isLink(info)) {
+        if (!link && info.isDir()) {
             qInfo().noquote() << QStringLiteral("Not installing %1: a folder of that name is in its place.")
                                      .arg(quoted(listed.path));
             record.remove(listed.path);
             continue;
         }
         // A link is never read: the download replaces the link itself.
-        if (!present || FileSystem::isLink(info)) {
+        if (!present || link) {
             record.remove(listed.path);
             plan.toDownload.append(listed);
             continue;
