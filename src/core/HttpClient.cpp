@@ -441,6 +441,12 @@ HttpExchange *HttpClient::get(const QUrl &url, const QList<std::pair<QByteArray,
     request += "\r\n";
 
     auto *exchange = new HttpExchange(this, url, std::move(request), inactivity);
+    // A kept connection only takes the request into its buffer here; nothing is signalled before
+    // the caller has connected. Thousands of small files each save a trip through the event loop.
+    if (QAbstractSocket *kept = takeIdle(keyOf(url))) {
+        exchange->start(kept, true);
+        return exchange;
+    }
     QMetaObject::invokeMethod(
         exchange,
         [this, exchange] {
