@@ -11,8 +11,6 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <stdexcept>
-
 #if defined(Q_OS_LINUX)
 #include <csignal>
 #include <sys/prctl.h>
@@ -68,14 +66,13 @@ bool LoaderInstaller::loaderVersionExists() const
     return found;
 }
 
-void LoaderInstaller::downloadLoader()
+Result<> LoaderInstaller::fetchLoader()
 {
     auto *loaderDownloader = new Downloader(sharedQueue, this);
-    try {
-        loaderDownloader->download(syncUrl(loaderFileName), PROFILEDIR, expectedLoader);
-    } catch (...) {
+    if (const Result<> queued = loaderDownloader->fetch(syncUrl(loaderFileName), PROFILEDIR, expectedLoader);
+        !queued) {
         delete loaderDownloader;
-        throw;
+        return queued;
     }
     downloader = loaderDownloader;
     connect(loaderDownloader, &Downloader::downloadFailed, this, &LoaderInstaller::loaderFailed);
@@ -83,6 +80,12 @@ void LoaderInstaller::downloadLoader()
         loaderDownloader->deleteLater();
         emit loaderDownloadFinished();
     });
+    return {};
+}
+
+void LoaderInstaller::downloadLoader()
+{
+    throwOnFailure(fetchLoader());
 }
 
 QStringList LoaderInstaller::installerArguments() const
@@ -107,12 +110,16 @@ const QString &LoaderInstaller::javaExecutable() const
 
 void LoaderInstaller::installLoader()
 {
+    throwOnFailure(runInstaller());
+}
+
+Result<> LoaderInstaller::runInstaller()
+{
     if (!QFile::exists(loaderPath()))
-        throw std::runtime_error(
-            (tr("Cannot find loader.jar") + QLatin1String("\n\n") +
-             tr("The mod loader's installer should be at %1, but it is not there.")
-                 .arg(SiteDocuments::quoted(QDir::toNativeSeparators(loaderPath()), 300)))
-                .toStdString());
+        return Result<>::failure(
+            tr("Cannot find loader.jar") + QLatin1String("\n\n") +
+            tr("The mod loader's installer should be at %1, but it is not there.")
+                .arg(SiteDocuments::quoted(QDir::toNativeSeparators(loaderPath()), 300)));
 
     const QStringList arguments = installerArguments();
     qInfo().noquote() << "Running the loader installer:" << QDir::toNativeSeparators(javaExecutable())
@@ -195,6 +202,7 @@ void LoaderInstaller::installLoader()
     });
     inactivityTimer->start();
     process->start(javaExecutable(), arguments, QIODevice::ReadOnly);
+    return {};
 }
 
 void LoaderInstaller::onOutput()
