@@ -2,6 +2,7 @@
 
 #include "Constants.h"
 #include "FileSystem.h"
+#include "SiteDocuments.h"
 #include "TransferBatch.h"
 
 #include <QCoreApplication>
@@ -70,9 +71,8 @@ QStringList FileSyncer::removeExtras() const
         }
         // Already gone is as good as deleted; a broken link does not "exist", yet is still there.
         if (isLink || file.exists())
-            failures.append(
-                QCoreApplication::translate("FileSyncer", "Could not delete the old mod \"%1\": %2.")
-                    .arg(name, isLink ? error : file.errorString()));
+            failures.append(QCoreApplication::translate("FileSyncer", "Could not delete the old mod %1: %2.")
+                                .arg(SiteDocuments::quoted(name), isLink ? error : file.errorString()));
     }
     return failures;
 }

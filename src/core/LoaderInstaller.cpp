@@ -150,12 +150,15 @@ Result<> LoaderInstaller::runInstaller()
         if (!stuck)
             return;
         const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(inactivityLimit).count();
-        const QString limit = minutes >= 1
-                                  ? QStringLiteral("%1 minutes").arg(minutes)
-                                  : QStringLiteral("%1 seconds").arg(double(inactivityLimit.count()) / 1000);
+        // Seconds may have a fraction, which plural forms do not cover.
+        const QString limit =
+            minutes >= 1 ? QCoreApplication::translate("LoaderInstaller", "%n minutes", nullptr, int(minutes))
+                         : QCoreApplication::translate("LoaderInstaller", "%1 seconds")
+                               .arg(double(inactivityLimit.count()) / 1000);
         const QString message = withLastOutput(
-            QStringLiteral(
-                "The loader installer stopped responding: it wrote nothing for %1, so it was stopped.")
+            QCoreApplication::translate(
+                "LoaderInstaller", "The loader installer stopped responding: it wrote nothing for %1, so it "
+                                   "was stopped.")
                 .arg(limit));
         abort();
         emit loaderFailed(message);
@@ -195,9 +198,11 @@ Result<> LoaderInstaller::runInstaller()
         inactivityTimer = nullptr;
         process->deleteLater();
         process = nullptr;
-        emit loaderFailed(QCoreApplication::translate("LoaderInstaller",
-                                                      "Java could not be started to install the loader: %1")
-                              .arg(reason));
+        emit loaderFailed(
+            QCoreApplication::translate("LoaderInstaller",
+                                        "Java could not be started to install the loader: %1.\n\nCorvane "
+                                        "tried the java at %2.")
+                .arg(reason, SiteDocuments::quoted(QDir::toNativeSeparators(javaExecutable()), 300)));
         emit loaderInstalled();
     });
     inactivityTimer->start();
@@ -232,7 +237,9 @@ QString LoaderInstaller::withLastOutput(const QString &message) const
         shown.removeFirst();
     if (shown.isEmpty())
         return message;
-    return message + QStringLiteral("\n\nIts last output:\n") + shown.join(QLatin1Char('\n'));
+    return message + QLatin1String("\n\n") +
+           QCoreApplication::translate("LoaderInstaller", "Its last output:") + QLatin1Char('\n') +
+           shown.join(QLatin1Char('\n'));
 }
 
 void LoaderInstaller::abort()

@@ -409,8 +409,10 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
         // Refused while it arrives: an endless document must not fill the memory first.
         if (transfer->body.size() + chunk.size() > transfer->maxSize) {
             transfer->failure = transfer->maxSize >= (1 << 20)
-                                    ? QStringLiteral("it is larger than %1 MB").arg(transfer->maxSize >> 20)
-                                    : QStringLiteral("it is larger than %1 KB").arg(transfer->maxSize >> 10);
+                                    ? QCoreApplication::translate("TransferQueue", "it is larger than %1 MB")
+                                          .arg(transfer->maxSize >> 20)
+                                    : QCoreApplication::translate("TransferQueue", "it is larger than %1 KB")
+                                          .arg(transfer->maxSize >> 10);
             transfer->body.clear();
             reply->abort();
             return;
