@@ -428,7 +428,8 @@ void SelfUpdate::unpackAndCheck()
         if (error != QProcess::FailedToStart)
             return;
         versionTimer->stop();
-        fail(u"the new program does not start: %1"_s.arg(versionProcess->errorString()));
+        fail(u"the new program %1 does not start: %2"_s.arg(shown(versionProcess->program()),
+                                                            versionProcess->errorString()));
     });
     versionTimer->start(versionCheckTimeout);
     versionProcess->start();
