@@ -504,11 +504,16 @@ void TestFileSyncer::removeExtras()
 
     // What cannot be deleted is named, not ignored.
     QVERIFY(MODSDIR.mkpath(u"held.jar/inside"_s));
-    const FileSyncer blocked({u"held.jar"_s}, {});
+    // A name that turns the text around it shows what it is, as all outside text does.
+    const QString turning = u"held\u202egnp.jar"_s;
+    QVERIFY(MODSDIR.mkpath(turning + u"/inside"_s));
+    const FileSyncer blocked({u"held.jar"_s, turning}, {});
     const QStringList failures = blocked.removeExtras();
-    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.size(), 2);
     QVERIFY2(failures.first().startsWith(u"Could not delete the old mod \"held.jar\""_s),
              qPrintable(failures.first()));
+    QVERIFY2(failures.last().startsWith(u"Could not delete the old mod \"held\\u202egnp.jar\": "_s),
+             qPrintable(failures.last()));
     QCOMPARE(server.requests(), QStringList{});
 }
 

@@ -507,6 +507,10 @@ void TestLoaderInstaller::javaThatCannotStart()
     QCOMPARE(stage.events.size(), 3);
     QVERIFY2(stage.events.at(1).startsWith(u"failed: Java could not be started"_s),
              qPrintable(stage.events.at(1)));
+    // The reason alone does not tell which java it was.
+    const QString tried = u"\n\nCorvane tried the java at \"%1\"."_s.arg(
+        QDir::toNativeSeparators(emptyDirectory.filePath(u"java"_s)));
+    QVERIFY2(stage.events.at(1).endsWith(tried), qPrintable(stage.events.at(1)));
     QCOMPARE(stage.events.at(2), u"installed"_s);
     QVERIFY(!QFile::exists(argumentsFile()));
 }

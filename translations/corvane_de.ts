@@ -148,14 +148,9 @@ Der Ordner wird in den Papierkorb verschoben, aus dem du ihn wiederherstellen ka
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
-        <source>The mods folder %1 could not be synced to disk.</source>
-        <translation>Der Mods-Ordner %1 konnte nicht auf die Festplatte geschrieben werden.</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
-        <translation>Die alte Mod „%1“ konnte nicht gelöscht werden: %2.</translation>
+        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <source>Could not delete the old mod %1: %2.</source>
+        <translation>Die alte Mod %1 konnte nicht gelöscht werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -331,7 +326,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>Die Liste der installierten Dateien %1 konnte nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+9"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>der Profilordner konnte nicht auf die Festplatte geschrieben werden</translation>
     </message>
@@ -399,7 +394,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar nicht gefunden</translation>
     </message>
@@ -408,8 +403,26 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
         <translation>Der Installer des Mod-Loaders sollte unter %1 liegen, ist dort aber nicht.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+34"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+59"/>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer stopped responding: it wrote nothing for %1, so it was stopped.</source>
+        <translation>Der Loader-Installer reagiert nicht mehr: Er hat %1 lang nichts ausgegeben und wurde deshalb beendet.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The loader installer crashed.</source>
         <translation>Der Loader-Installer ist abgestürzt.</translation>
     </message>
@@ -419,9 +432,18 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>Der Loader-Installer ist mit dem Exit-Code %1 fehlgeschlagen.</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Java could not be started to install the loader: %1</source>
-        <translation>Java konnte nicht gestartet werden, um den Loader zu installieren: %1</translation>
+        <location line="+17"/>
+        <source>Java could not be started to install the loader: %1.
+
+Corvane tried the java at %2.</source>
+        <translation>Java konnte nicht gestartet werden, um den Loader zu installieren: %1.
+
+Corvane hat das Java unter %2 versucht.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Its last output:</source>
+        <translation>Seine letzte Ausgabe:</translation>
     </message>
 </context>
 <context>
@@ -547,12 +569,12 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
         <source>Cannot install %1: %2.</source>
         <translation>%1 kann nicht installiert werden: %2.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>the folder %1 could not be created</source>
         <translation>der Ordner %1 konnte nicht angelegt werden</translation>
     </message>
@@ -561,11 +583,6 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <source>a folder of that name is in its place</source>
         <translation>an seiner Stelle ist ein Ordner mit diesem Namen</translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>The folder %1 could not be synced to disk.</source>
-        <translation>Der Ordner %1 konnte nicht auf die Festplatte geschrieben werden.</translation>
-    </message>
 </context>
 <context>
     <name>ProfileFiles</name>
@@ -573,6 +590,11 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>der Ordner %1 ist eine Verknüpfung, und durch eine Verknüpfung wird nichts geschrieben oder gelöscht</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 ist eine Datei, kein Ordner</translation>
     </message>
 </context>
 <context>
@@ -588,7 +610,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>In %1 kann nichts angelegt werden: Du darfst dort nicht schreiben, oder das Laufwerk ist schreibgeschützt.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+87"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Der Profilordner %1 kann nicht angelegt werden</translation>
     </message>
@@ -697,9 +719,17 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
     </message>
 </context>
 <context>
+    <name>TransferBatch</name>
+    <message>
+        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <source>The folder %1 could not be synced to disk: %2.</source>
+        <translation>Der Ordner %1 konnte nicht auf die Festplatte geschrieben werden: %2.</translation>
+    </message>
+</context>
+<context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
         <source>1 second</source>
         <translation>1 Sekunde</translation>
     </message>
@@ -741,17 +771,27 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
     <message>
         <location line="+7"/>
         <location line="+64"/>
-        <location line="+108"/>
+        <location line="+110"/>
         <source>the file could not be written (%1)</source>
         <translation>die Datei konnte nicht geschrieben werden (%1)</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-64"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>der Sync-Server hat einen anderen Teil der Datei geschickt als angefragt</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+43"/>
+        <source>it is larger than %1 MB</source>
+        <translation>es ist größer als %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than %1 KB</source>
+        <translation>es ist größer als %1 KB</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>der Sync-Server hat mehr als die %1 Bytes geschickt, die die Seite angibt</translation>
     </message>

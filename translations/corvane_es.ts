@@ -148,14 +148,9 @@ La carpeta se mueve a la papelera, desde donde puedes restaurarla. Si el sistema
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
-        <source>The mods folder %1 could not be synced to disk.</source>
-        <translation>La carpeta de mods %1 no se pudo escribir en el disco.</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
-        <translation>No se pudo borrar el mod antiguo «%1»: %2.</translation>
+        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <source>Could not delete the old mod %1: %2.</source>
+        <translation>No se pudo borrar el mod antiguo %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -331,7 +326,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>No se pudo escribir el registro de archivos instalados %1: %2.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+9"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>la carpeta del perfil no se pudo escribir en el disco</translation>
     </message>
@@ -399,7 +394,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
         <source>Cannot find loader.jar</source>
         <translation>No se encuentra loader.jar</translation>
     </message>
@@ -408,8 +403,26 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
         <translation>El instalador del cargador de mods debería estar en %1, pero no está ahí.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+34"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minutos</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+59"/>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 segundos</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer stopped responding: it wrote nothing for %1, so it was stopped.</source>
+        <translation>El instalador del cargador dejó de responder: no escribió nada durante %1, así que se detuvo.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The loader installer crashed.</source>
         <translation>El instalador del cargador se cerró inesperadamente.</translation>
     </message>
@@ -419,9 +432,18 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>El instalador del cargador falló con el código de salida %1.</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Java could not be started to install the loader: %1</source>
-        <translation>No se pudo iniciar Java para instalar el cargador: %1</translation>
+        <location line="+17"/>
+        <source>Java could not be started to install the loader: %1.
+
+Corvane tried the java at %2.</source>
+        <translation>No se pudo iniciar Java para instalar el cargador: %1.
+
+Corvane intentó usar el Java de %2.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Its last output:</source>
+        <translation>Su última salida:</translation>
     </message>
 </context>
 <context>
@@ -547,12 +569,12 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
         <source>Cannot install %1: %2.</source>
         <translation>No se puede instalar %1: %2.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>the folder %1 could not be created</source>
         <translation>no se pudo crear la carpeta %1</translation>
     </message>
@@ -561,11 +583,6 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <source>a folder of that name is in its place</source>
         <translation>hay una carpeta con ese nombre en su lugar</translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>The folder %1 could not be synced to disk.</source>
-        <translation>La carpeta %1 no se pudo escribir en el disco.</translation>
-    </message>
 </context>
 <context>
     <name>ProfileFiles</name>
@@ -573,6 +590,11 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>la carpeta %1 es un enlace, y a través de un enlace no se escribe ni se borra nada</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 es un archivo, no una carpeta</translation>
     </message>
 </context>
 <context>
@@ -588,7 +610,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>No se puede crear nada en %1: no tienes permiso para escribir ahí o el disco es de solo lectura.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+87"/>
         <source>Cannot create the profile folder %1</source>
         <translation>No se puede crear la carpeta del perfil %1</translation>
     </message>
@@ -697,9 +719,17 @@ Corvane pidió al servidor de sincronización %3.</translation>
     </message>
 </context>
 <context>
+    <name>TransferBatch</name>
+    <message>
+        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <source>The folder %1 could not be synced to disk: %2.</source>
+        <translation>La carpeta %1 no se pudo escribir en el disco: %2.</translation>
+    </message>
+</context>
+<context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -741,17 +771,27 @@ Corvane pidió al servidor de sincronización %3.</translation>
     <message>
         <location line="+7"/>
         <location line="+64"/>
-        <location line="+108"/>
+        <location line="+110"/>
         <source>the file could not be written (%1)</source>
         <translation>no se pudo escribir el archivo (%1)</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-64"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>el servidor de sincronización envió una parte del archivo distinta de la pedida</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+43"/>
+        <source>it is larger than %1 MB</source>
+        <translation>ocupa más de %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than %1 KB</source>
+        <translation>ocupa más de %1 KB</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>el servidor de sincronización envió más de los %1 bytes que anuncia el sitio</translation>
     </message>

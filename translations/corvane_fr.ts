@@ -148,14 +148,9 @@ Le dossier est déplacé dans la corbeille, d&apos;où vous pouvez le restaurer.
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
-        <source>The mods folder %1 could not be synced to disk.</source>
-        <translation>Le dossier des mods %1 n&apos;a pas pu être écrit sur le disque.</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
-        <translation>Impossible de supprimer l&apos;ancien mod « %1 » : %2.</translation>
+        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <source>Could not delete the old mod %1: %2.</source>
+        <translation>Impossible de supprimer l&apos;ancien mod %1 : %2.</translation>
     </message>
 </context>
 <context>
@@ -331,7 +326,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>Impossible d&apos;écrire la liste des fichiers installés %1 : %2.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+9"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>le dossier du profil n&apos;a pas pu être écrit sur le disque</translation>
     </message>
@@ -399,7 +394,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar introuvable</translation>
     </message>
@@ -408,8 +403,26 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
         <translation>L&apos;installateur du chargeur de mods devrait se trouver dans %1, mais il n&apos;y est pas.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+34"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+59"/>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer stopped responding: it wrote nothing for %1, so it was stopped.</source>
+        <translation>L&apos;installateur du chargeur ne répond plus : il n&apos;a rien écrit pendant %1, il a donc été arrêté.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The loader installer crashed.</source>
         <translation>L&apos;installateur du chargeur a planté.</translation>
     </message>
@@ -419,9 +432,18 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>L&apos;installateur du chargeur a échoué avec le code de sortie %1.</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Java could not be started to install the loader: %1</source>
-        <translation>Java n&apos;a pas pu être lancé pour installer le chargeur : %1</translation>
+        <location line="+17"/>
+        <source>Java could not be started to install the loader: %1.
+
+Corvane tried the java at %2.</source>
+        <translation>Java n&apos;a pas pu être lancé pour installer le chargeur : %1.
+
+Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Its last output:</source>
+        <translation>Ses dernières lignes de sortie :</translation>
     </message>
 </context>
 <context>
@@ -547,12 +569,12 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
         <source>Cannot install %1: %2.</source>
         <translation>Impossible d&apos;installer %1 : %2.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>the folder %1 could not be created</source>
         <translation>le dossier %1 n&apos;a pas pu être créé</translation>
     </message>
@@ -561,11 +583,6 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <source>a folder of that name is in its place</source>
         <translation>un dossier de ce nom se trouve à sa place</translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>The folder %1 could not be synced to disk.</source>
-        <translation>Le dossier %1 n&apos;a pas pu être écrit sur le disque.</translation>
-    </message>
 </context>
 <context>
     <name>ProfileFiles</name>
@@ -573,6 +590,11 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>le dossier %1 est un lien, et rien n&apos;est écrit ni supprimé à travers un lien</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 est un fichier, pas un dossier</translation>
     </message>
 </context>
 <context>
@@ -588,7 +610,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>Rien ne peut être créé dans %1 : vous n&apos;avez pas le droit d&apos;y écrire, ou le disque est en lecture seule.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+87"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Impossible de créer le dossier du profil %1</translation>
     </message>
@@ -697,9 +719,17 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
     </message>
 </context>
 <context>
+    <name>TransferBatch</name>
+    <message>
+        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <source>The folder %1 could not be synced to disk: %2.</source>
+        <translation>Le dossier %1 n&apos;a pas pu être écrit sur le disque : %2.</translation>
+    </message>
+</context>
+<context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
         <source>1 second</source>
         <translation>1 seconde</translation>
     </message>
@@ -741,17 +771,27 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
     <message>
         <location line="+7"/>
         <location line="+64"/>
-        <location line="+108"/>
+        <location line="+110"/>
         <source>the file could not be written (%1)</source>
         <translation>le fichier n&apos;a pas pu être écrit (%1)</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-64"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>le serveur de synchronisation a envoyé une autre partie du fichier que celle demandée</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+43"/>
+        <source>it is larger than %1 MB</source>
+        <translation>il fait plus de %1 Mo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than %1 KB</source>
+        <translation>il fait plus de %1 Ko</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>le serveur de synchronisation a envoyé plus que les %1 octets annoncés par le site</translation>
     </message>

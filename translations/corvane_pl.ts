@@ -148,14 +148,9 @@ Folder zostanie przeniesiony do kosza, skąd możesz go przywrócić. Jeśli sys
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
-        <source>The mods folder %1 could not be synced to disk.</source>
-        <translation>Nie udało się zapisać folderu modów %1 na dysku.</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
-        <translation>Nie udało się usunąć starego moda „%1”: %2.</translation>
+        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <source>Could not delete the old mod %1: %2.</source>
+        <translation>Nie udało się usunąć starego moda %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -331,7 +326,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>Nie udało się zapisać listy zainstalowanych plików %1: %2.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+9"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>nie udało się zapisać folderu profilu na dysku</translation>
     </message>
@@ -399,7 +394,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
         <source>Cannot find loader.jar</source>
         <translation>Nie znaleziono loader.jar</translation>
     </message>
@@ -408,8 +403,27 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
         <translation>Instalator mod loadera powinien być w %1, ale go tam nie ma.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+34"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minutę</numerusform>
+            <numerusform>%n minuty</numerusform>
+            <numerusform>%n minut</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+59"/>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer stopped responding: it wrote nothing for %1, so it was stopped.</source>
+        <translation>Instalator loadera przestał odpowiadać: przez %1 nic nie wypisał, więc został zatrzymany.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The loader installer crashed.</source>
         <translation>Instalator loadera uległ awarii.</translation>
     </message>
@@ -419,9 +433,18 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>Instalator loadera zakończył się błędem, kod wyjścia %1.</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Java could not be started to install the loader: %1</source>
-        <translation>Nie udało się uruchomić Javy, by zainstalować loader: %1</translation>
+        <location line="+17"/>
+        <source>Java could not be started to install the loader: %1.
+
+Corvane tried the java at %2.</source>
+        <translation>Nie udało się uruchomić Javy, by zainstalować loader: %1.
+
+Corvane próbował uruchomić Javę z %2.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Its last output:</source>
+        <translation>Ostatnie komunikaty:</translation>
     </message>
 </context>
 <context>
@@ -547,12 +570,12 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
         <source>Cannot install %1: %2.</source>
         <translation>Nie można zainstalować %1: %2.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>the folder %1 could not be created</source>
         <translation>nie udało się utworzyć folderu %1</translation>
     </message>
@@ -561,11 +584,6 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <source>a folder of that name is in its place</source>
         <translation>w jego miejscu jest folder o tej nazwie</translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>The folder %1 could not be synced to disk.</source>
-        <translation>Nie udało się zapisać folderu %1 na dysku.</translation>
-    </message>
 </context>
 <context>
     <name>ProfileFiles</name>
@@ -573,6 +591,11 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>folder %1 jest dowiązaniem, a przez dowiązanie nic nie jest zapisywane ani usuwane</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 to plik, a nie folder</translation>
     </message>
 </context>
 <context>
@@ -588,7 +611,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>W %1 nie można nic utworzyć: nie masz tam prawa zapisu albo dysk jest tylko do odczytu.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+87"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Nie można utworzyć folderu profilu %1</translation>
     </message>
@@ -699,9 +722,17 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
     </message>
 </context>
 <context>
+    <name>TransferBatch</name>
+    <message>
+        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <source>The folder %1 could not be synced to disk: %2.</source>
+        <translation>Nie udało się zapisać folderu %1 na dysku: %2.</translation>
+    </message>
+</context>
+<context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
         <source>1 second</source>
         <translation>1 s</translation>
     </message>
@@ -743,17 +774,27 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
     <message>
         <location line="+7"/>
         <location line="+64"/>
-        <location line="+108"/>
+        <location line="+110"/>
         <source>the file could not be written (%1)</source>
         <translation>nie udało się zapisać pliku (%1)</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-64"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>serwer synchronizacji wysłał inną część pliku niż ta, o którą proszono</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+43"/>
+        <source>it is larger than %1 MB</source>
+        <translation>jest większy niż %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than %1 KB</source>
+        <translation>jest większy niż %1 KB</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>serwer synchronizacji wysłał więcej niż %1 bajtów zapowiedzianych przez stronę</translation>
     </message>

@@ -148,14 +148,9 @@ A pasta é movida para a lixeira, de onde você pode restaurá-la. Se o sistema 
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
-        <source>The mods folder %1 could not be synced to disk.</source>
-        <translation>A pasta de mods %1 não pôde ser gravada no disco.</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
-        <translation>Não foi possível excluir o mod antigo &quot;%1&quot;: %2.</translation>
+        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <source>Could not delete the old mod %1: %2.</source>
+        <translation>Não foi possível excluir o mod antigo %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -331,7 +326,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>Não foi possível gravar o registro de arquivos instalados %1: %2.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+9"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>a pasta do perfil não pôde ser gravada no disco</translation>
     </message>
@@ -399,7 +394,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar não encontrado</translation>
     </message>
@@ -408,8 +403,26 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
         <translation>O instalador do carregador de mods deveria estar em %1, mas não está lá.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+34"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minutos</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+59"/>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 segundos</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer stopped responding: it wrote nothing for %1, so it was stopped.</source>
+        <translation>O instalador do carregador parou de responder: não escreveu nada por %1, então foi interrompido.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The loader installer crashed.</source>
         <translation>O instalador do carregador travou.</translation>
     </message>
@@ -419,9 +432,18 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>O instalador do carregador falhou com o código de saída %1.</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Java could not be started to install the loader: %1</source>
-        <translation>Não foi possível iniciar o Java para instalar o carregador: %1</translation>
+        <location line="+17"/>
+        <source>Java could not be started to install the loader: %1.
+
+Corvane tried the java at %2.</source>
+        <translation>Não foi possível iniciar o Java para instalar o carregador: %1.
+
+O Corvane tentou usar o Java em %2.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Its last output:</source>
+        <translation>Sua última saída:</translation>
     </message>
 </context>
 <context>
@@ -547,12 +569,12 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
         <source>Cannot install %1: %2.</source>
         <translation>Não é possível instalar %1: %2.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>the folder %1 could not be created</source>
         <translation>não foi possível criar a pasta %1</translation>
     </message>
@@ -561,11 +583,6 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <source>a folder of that name is in its place</source>
         <translation>há uma pasta com esse nome no lugar dele</translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>The folder %1 could not be synced to disk.</source>
-        <translation>A pasta %1 não pôde ser gravada no disco.</translation>
-    </message>
 </context>
 <context>
     <name>ProfileFiles</name>
@@ -573,6 +590,11 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>a pasta %1 é um link, e nada é gravado ou excluído através de um link</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 é um arquivo, não uma pasta</translation>
     </message>
 </context>
 <context>
@@ -588,7 +610,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>Nada pode ser criado em %1: você não tem permissão para gravar lá, ou o disco é somente leitura.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+87"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Não é possível criar a pasta do perfil %1</translation>
     </message>
@@ -697,9 +719,17 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
     </message>
 </context>
 <context>
+    <name>TransferBatch</name>
+    <message>
+        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <source>The folder %1 could not be synced to disk: %2.</source>
+        <translation>A pasta %1 não pôde ser gravada no disco: %2.</translation>
+    </message>
+</context>
+<context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -741,17 +771,27 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
     <message>
         <location line="+7"/>
         <location line="+64"/>
-        <location line="+108"/>
+        <location line="+110"/>
         <source>the file could not be written (%1)</source>
         <translation>o arquivo não pôde ser gravado (%1)</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-64"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>o servidor de sincronização enviou uma parte do arquivo diferente da pedida</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+43"/>
+        <source>it is larger than %1 MB</source>
+        <translation>ele tem mais de %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than %1 KB</source>
+        <translation>ele tem mais de %1 KB</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>o servidor de sincronização enviou mais do que os %1 bytes que o site anuncia</translation>
     </message>

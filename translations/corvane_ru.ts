@@ -148,14 +148,9 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
-        <source>The mods folder %1 could not be synced to disk.</source>
-        <translation>Папку модов %1 не удалось записать на диск.</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
-        <translation>Не удалось удалить старый мод «%1»: %2.</translation>
+        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <source>Could not delete the old mod %1: %2.</source>
+        <translation>Не удалось удалить старый мод %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -331,7 +326,7 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>Не удалось записать список установленных файлов %1: %2.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+9"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>папку профиля не удалось записать на диск</translation>
     </message>
@@ -399,7 +394,7 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
         <source>Cannot find loader.jar</source>
         <translation>Не найден loader.jar</translation>
     </message>
@@ -408,8 +403,27 @@ Corvane запросил у сервера синхронизации %3.</trans
         <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
         <translation>Установщик загрузчика модов должен быть в %1, но его там нет.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+34"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n минуту</numerusform>
+            <numerusform>%n минуты</numerusform>
+            <numerusform>%n минут</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+59"/>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer stopped responding: it wrote nothing for %1, so it was stopped.</source>
+        <translation>Установщик загрузчика перестал отвечать: он ничего не выводил %1, поэтому его остановили.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The loader installer crashed.</source>
         <translation>Установщик загрузчика аварийно завершился.</translation>
     </message>
@@ -419,9 +433,18 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>Установщик загрузчика завершился с ошибкой, код выхода %1.</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Java could not be started to install the loader: %1</source>
-        <translation>Не удалось запустить Java для установки загрузчика: %1</translation>
+        <location line="+17"/>
+        <source>Java could not be started to install the loader: %1.
+
+Corvane tried the java at %2.</source>
+        <translation>Не удалось запустить Java для установки загрузчика: %1.
+
+Corvane пытался запустить Java по пути %2.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Its last output:</source>
+        <translation>Последний вывод:</translation>
     </message>
 </context>
 <context>
@@ -547,12 +570,12 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
         <source>Cannot install %1: %2.</source>
         <translation>Невозможно установить %1: %2.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>the folder %1 could not be created</source>
         <translation>не удалось создать папку %1</translation>
     </message>
@@ -561,11 +584,6 @@ Corvane запросил у сервера синхронизации %3.</trans
         <source>a folder of that name is in its place</source>
         <translation>на его месте папка с таким же именем</translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>The folder %1 could not be synced to disk.</source>
-        <translation>Папку %1 не удалось записать на диск.</translation>
-    </message>
 </context>
 <context>
     <name>ProfileFiles</name>
@@ -573,6 +591,11 @@ Corvane запросил у сервера синхронизации %3.</trans
         <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>папка %1 — ссылка, а через ссылку ничего не записывается и не удаляется</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 — файл, а не папка</translation>
     </message>
 </context>
 <context>
@@ -588,7 +611,7 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>В %1 ничего нельзя создать: у вас нет прав на запись или диск доступен только для чтения.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+87"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Невозможно создать папку профиля %1</translation>
     </message>
@@ -699,9 +722,17 @@ Corvane запросил у сервера синхронизации %3.</trans
     </message>
 </context>
 <context>
+    <name>TransferBatch</name>
+    <message>
+        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <source>The folder %1 could not be synced to disk: %2.</source>
+        <translation>Папку %1 не удалось записать на диск: %2.</translation>
+    </message>
+</context>
+<context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
         <source>1 second</source>
         <translation>1 с</translation>
     </message>
@@ -743,17 +774,27 @@ Corvane запросил у сервера синхронизации %3.</trans
     <message>
         <location line="+7"/>
         <location line="+64"/>
-        <location line="+108"/>
+        <location line="+110"/>
         <source>the file could not be written (%1)</source>
         <translation>файл не удалось записать (%1)</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-64"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>сервер синхронизации прислал не ту часть файла, которую у него запросили</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+43"/>
+        <source>it is larger than %1 MB</source>
+        <translation>он больше %1 МБ</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than %1 KB</source>
+        <translation>он больше %1 КБ</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>сервер синхронизации прислал больше %1 байт, заявленных сайтом</translation>
     </message>

@@ -148,14 +148,9 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+46"/>
-        <source>The mods folder %1 could not be synced to disk.</source>
-        <translation>模组文件夹 %1 无法写入磁盘。</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>Could not delete the old mod &quot;%1&quot;: %2.</source>
-        <translation>无法删除旧模组“%1”：%2。</translation>
+        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <source>Could not delete the old mod %1: %2.</source>
+        <translation>无法删除旧模组 %1：%2。</translation>
     </message>
 </context>
 <context>
@@ -331,7 +326,7 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>无法写入已安装文件记录 %1：%2。</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+9"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>配置文件夹无法写入磁盘</translation>
     </message>
@@ -399,7 +394,7 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+112"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
         <source>Cannot find loader.jar</source>
         <translation>找不到 loader.jar</translation>
     </message>
@@ -408,8 +403,25 @@ Corvane 向同步服务器请求了 %3。</translation>
         <source>The mod loader&apos;s installer should be at %1, but it is not there.</source>
         <translation>模组加载器的安装程序应位于 %1，但那里没有。</translation>
     </message>
+    <message numerus="yes">
+        <location line="+34"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n 分钟</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+59"/>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The loader installer stopped responding: it wrote nothing for %1, so it was stopped.</source>
+        <translation>加载器安装程序已停止响应：它在 %1 内没有任何输出，因此已被停止。</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The loader installer crashed.</source>
         <translation>加载器安装程序崩溃了。</translation>
     </message>
@@ -419,9 +431,18 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>加载器安装程序失败，退出代码为 %1。</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Java could not be started to install the loader: %1</source>
-        <translation>无法启动 Java 来安装加载器：%1</translation>
+        <location line="+17"/>
+        <source>Java could not be started to install the loader: %1.
+
+Corvane tried the java at %2.</source>
+        <translation>无法启动 Java 来安装加载器：%1。
+
+Corvane 尝试使用的 Java 位于 %2。</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Its last output:</source>
+        <translation>它最后的输出：</translation>
     </message>
 </context>
 <context>
@@ -547,12 +568,12 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+30"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
         <source>Cannot install %1: %2.</source>
         <translation>无法安装 %1：%2。</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+12"/>
         <source>the folder %1 could not be created</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
@@ -561,11 +582,6 @@ Corvane 向同步服务器请求了 %3。</translation>
         <source>a folder of that name is in its place</source>
         <translation>该位置已有同名文件夹</translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>The folder %1 could not be synced to disk.</source>
-        <translation>文件夹 %1 无法写入磁盘。</translation>
-    </message>
 </context>
 <context>
     <name>ProfileFiles</name>
@@ -573,6 +589,11 @@ Corvane 向同步服务器请求了 %3。</translation>
         <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>文件夹 %1 是一个链接，程序不会通过链接写入或删除任何内容</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 是文件，而不是文件夹</translation>
     </message>
 </context>
 <context>
@@ -588,7 +609,7 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>无法在 %1 中创建任何内容：你没有写入权限，或者磁盘是只读的。</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+87"/>
         <source>Cannot create the profile folder %1</source>
         <translation>无法创建配置文件夹 %1</translation>
     </message>
@@ -695,9 +716,17 @@ Corvane 向同步服务器请求了 %3。</translation>
     </message>
 </context>
 <context>
+    <name>TransferBatch</name>
+    <message>
+        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <source>The folder %1 could not be synced to disk: %2.</source>
+        <translation>文件夹 %1 无法写入磁盘：%2。</translation>
+    </message>
+</context>
+<context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+31"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
         <source>1 second</source>
         <translation>1 秒</translation>
     </message>
@@ -739,17 +768,27 @@ Corvane 向同步服务器请求了 %3。</translation>
     <message>
         <location line="+7"/>
         <location line="+64"/>
-        <location line="+108"/>
+        <location line="+110"/>
         <source>the file could not be written (%1)</source>
         <translation>无法写入文件（%1）</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-64"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>同步服务器发送的文件部分与请求的不一致</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+43"/>
+        <source>it is larger than %1 MB</source>
+        <translation>它大于 %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than %1 KB</source>
+        <translation>它大于 %1 KB</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>the sync server sent more than the %1 bytes that the site announces</source>
         <translation>同步服务器发送的数据超过了站点公布的 %1 字节</translation>
     </message>

@@ -2,6 +2,8 @@
 
 #include "Constants.h"
 #include "FileSystem.h"
+#include "SiteDocuments.h"
+#include "TransferBatch.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,39 +15,45 @@ FileSyncer::FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownloa
     , modsToRemove(std::move(modsToRemove))
     , modsToDownload(std::move(modsToDownload))
     , queue(queue ? queue : new TransferQueue(this))
+    , batch(new TransferBatch(this->queue, this))
 {
-    connect(this->queue, &TransferQueue::transferFinished, this, &FileSyncer::onTransferFinished);
+    connect(batch, &TransferBatch::transferFailed, this, &FileSyncer::modDownloadFailed);
+    connect(batch, &TransferBatch::transferEnded, this, &FileSyncer::modDownloaded);
+}
+
+Result<> FileSyncer::fetchMods()
+{
+    for (const QString &name : modsToDownload) {
+        if (const Result<> target = TransferQueue::checkTarget(MODSDIR, name); !target)
+            return target;
+    }
+    for (const QString &name : modsToDownload)
+        queueMod(name);
+    return {};
 }
 
 void FileSyncer::downloadMods()
 {
-    for (const QString &name : modsToDownload)
-        TransferQueue::checkTarget(MODSDIR, name);
-    for (const QString &name : modsToDownload)
-        downloadMod(name);
+    throwOnFailure(fetchMods());
 }
 
 void FileSyncer::downloadMod(const QString &name)
 {
-    const auto expected = expectedMods.constFind(name);
-    ownTransfers.insert(queue->enqueue(syncUrl(QStringLiteral("mods/") + name), MODSDIR, name,
-                                       expected == expectedMods.constEnd()
-                                           ? std::nullopt
-                                           : std::optional<TransferQueue::Expected>(*expected)));
+    throwOnFailure(TransferQueue::checkTarget(MODSDIR, name));
+    queueMod(name);
 }
 
-void FileSyncer::onTransferFinished(int id, const QString &failure)
+void FileSyncer::queueMod(const QString &name)
 {
-    if (!ownTransfers.remove(id))
-        return;
-    ++downloaded;
-    if (!failure.isEmpty())
-        emit modDownloadFailed(failure);
-    else if (ownTransfers.isEmpty() && !FileSystem::syncDirectory(MODSDIR.path()))
-        emit modDownloadFailed(
-            QCoreApplication::translate("FileSyncer", "The mods folder %1 could not be synced to disk.")
-                .arg(QDir::toNativeSeparators(MODSDIR.path())));
-    emit modDownloaded();
+    const auto expected = expectedMods.constFind(name);
+    batch->add(syncUrl(QStringLiteral("mods/") + name), MODSDIR, name,
+               expected == expectedMods.constEnd() ? std::nullopt
+                                                   : std::optional<TransferQueue::Expected>(*expected));
+}
+
+int FileSyncer::modsDownloadedCount() const
+{
+    return batch->endedCount();
 }
 
 QStringList FileSyncer::removeExtras() const
@@ -63,9 +71,8 @@ QStringList FileSyncer::removeExtras() const
         }
         // Already gone is as good as deleted; a broken link does not "exist", yet is still there.
         if (isLink || file.exists())
-            failures.append(
-                QCoreApplication::translate("FileSyncer", "Could not delete the old mod \"%1\": %2.")
-                    .arg(name, isLink ? error : file.errorString()));
+            failures.append(QCoreApplication::translate("FileSyncer", "Could not delete the old mod %1: %2.")
+                                .arg(SiteDocuments::quoted(name), isLink ? error : file.errorString()));
     }
     return failures;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Result.h"
 #include "TransferQueue.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
+
+class TransferBatch;
 
 // Brings the mods directory to the server's list: fetches the missing mods through a transfer
 // queue and, when asked, deletes the extra ones.
@@ -18,15 +20,18 @@ public:
     FileSyncer(QList<QString> modsToRemove, QList<QString> modsToDownload, TransferQueue *queue = nullptr,
                QObject *parent = nullptr);
 
-    // Queues every download. Every name is checked first: a name that cannot be stored throws
-    // std::runtime_error (see TransferQueue::checkTarget) and nothing is queued.
+    // Queues every download. Every name is checked first: a name that cannot be stored is refused
+    // with why (TransferQueue::checkTarget), and nothing is queued.
+    Result<> fetchMods();
+    // As fetchMods(), throwing std::runtime_error with the refusal.
     void downloadMods();
+    // Queues one more download; throws std::runtime_error when its name is refused.
     void downloadMod(const QString &name);
     // Deletes the extra mods, a link as the link alone; returns a message for each one that could
     // not be deleted.
     QStringList removeExtras() const;
     int modsToDownloadCount() const;
-    int modsDownloadedCount() const { return downloaded; }
+    int modsDownloadedCount() const;
     // The bytes of all mods to download when the site announces every size, else -1.
     qint64 bytesToDownload() const;
 
@@ -45,12 +50,11 @@ signals:
     void modDownloadFailed(const QString &message) const;
 
 private:
-    void onTransferFinished(int id, const QString &failure);
+    void queueMod(const QString &name);
 
     const QList<QString> modsToRemove;
     const QList<QString> modsToDownload;
     QHash<QString, TransferQueue::Expected> expectedMods;
     TransferQueue *queue;
-    QSet<int> ownTransfers;
-    int downloaded = 0;
+    TransferBatch *batch;
 };

@@ -24,17 +24,20 @@
 
 namespace FileSystem {
 
-bool syncDirectory(const QString &directoryPath)
+bool syncDirectory(const QString &directoryPath, QString *errorString)
 {
 #if defined(Q_OS_UNIX)
     const int fd = ::open(QFile::encodeName(directoryPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    // Taken before close(), which may change errno.
+    if (!synced && errorString)
+        *errorString = qt_error_string(errno);
+    if (fd >= 0)
+        ::close(fd);
     return synced;
 #else
     Q_UNUSED(directoryPath);
+    Q_UNUSED(errorString);
     return true;
 #endif
 }

@@ -11,8 +11,9 @@ class QFileInfo;
 namespace FileSystem {
 
 // Makes the renames done inside directoryPath durable. A no-op where the platform has no directory
-// fsync (Windows, whose renames are journaled with the file). False when the sync failed.
-bool syncDirectory(const QString &directoryPath);
+// fsync (Windows, whose renames are journaled with the file). False when the sync failed, with the
+// system's reason in errorString.
+bool syncDirectory(const QString &directoryPath, QString *errorString = nullptr);
 
 // Makes the data of an open file durable (fdatasync, or _commit on Windows). False when it failed:
 // a full disk or an I/O error may only show here, when the data goes out.

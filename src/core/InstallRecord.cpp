@@ -1,12 +1,12 @@
 #include "InstallRecord.h"
 
+#include "AtomicFile.h"
 #include "SiteDocuments.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -273,16 +273,9 @@ QString InstallRecord::save(const QDir &profileDir) const
                                            "Could not write the record of installed files %1: %2.")
             .arg(QDir::toNativeSeparators(path), reason);
     };
-    const QByteArray bytes = serialized();
-    QSaveFile file(path);
-    // Qt 6.4's commit() does not check its own final flush: a full disk would leave a short record.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    // The system's reason: Qt's own for a failed write is often "Unknown error".
+    if (QString reason; !AtomicFile::write(path, serialized(), &reason).isEmpty())
         return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
     if (!FileSystem::syncDirectory(profileDir.path()))
         return failed(
             QCoreApplication::translate("InstallRecord", "the profile folder could not be synced to disk"));

@@ -11,8 +11,6 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <stdexcept>
-
 #if defined(Q_OS_LINUX)
 #include <csignal>
 #include <sys/prctl.h>
@@ -68,14 +66,13 @@ bool LoaderInstaller::loaderVersionExists() const
     return found;
 }
 
-void LoaderInstaller::downloadLoader()
+Result<> LoaderInstaller::fetchLoader()
 {
     auto *loaderDownloader = new Downloader(sharedQueue, this);
-    try {
-        loaderDownloader->download(syncUrl(loaderFileName), PROFILEDIR, expectedLoader);
-    } catch (...) {
+    if (const Result<> queued = loaderDownloader->fetch(syncUrl(loaderFileName), PROFILEDIR, expectedLoader);
+        !queued) {
         delete loaderDownloader;
-        throw;
+        return queued;
     }
     downloader = loaderDownloader;
     connect(loaderDownloader, &Downloader::downloadFailed, this, &LoaderInstaller::loaderFailed);
@@ -83,6 +80,12 @@ void LoaderInstaller::downloadLoader()
         loaderDownloader->deleteLater();
         emit loaderDownloadFinished();
     });
+    return {};
+}
+
+void LoaderInstaller::downloadLoader()
+{
+    throwOnFailure(fetchLoader());
 }
 
 QStringList LoaderInstaller::installerArguments() const
@@ -107,12 +110,16 @@ const QString &LoaderInstaller::javaExecutable() const
 
 void LoaderInstaller::installLoader()
 {
+    throwOnFailure(runInstaller());
+}
+
+Result<> LoaderInstaller::runInstaller()
+{
     if (!QFile::exists(loaderPath()))
-        throw std::runtime_error(
-            (tr("Cannot find loader.jar") + QLatin1String("\n\n") +
-             tr("The mod loader's installer should be at %1, but it is not there.")
-                 .arg(SiteDocuments::quoted(QDir::toNativeSeparators(loaderPath()), 300)))
-                .toStdString());
+        return Result<>::failure(
+            tr("Cannot find loader.jar") + QLatin1String("\n\n") +
+            tr("The mod loader's installer should be at %1, but it is not there.")
+                .arg(SiteDocuments::quoted(QDir::toNativeSeparators(loaderPath()), 300)));
 
     const QStringList arguments = installerArguments();
     qInfo().noquote() << "Running the loader installer:" << QDir::toNativeSeparators(javaExecutable())
@@ -143,12 +150,15 @@ void LoaderInstaller::installLoader()
         if (!stuck)
             return;
         const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(inactivityLimit).count();
-        const QString limit = minutes >= 1
-                                  ? QStringLiteral("%1 minutes").arg(minutes)
-                                  : QStringLiteral("%1 seconds").arg(double(inactivityLimit.count()) / 1000);
+        // Seconds may have a fraction, which plural forms do not cover.
+        const QString limit =
+            minutes >= 1 ? QCoreApplication::translate("LoaderInstaller", "%n minutes", nullptr, int(minutes))
+                         : QCoreApplication::translate("LoaderInstaller", "%1 seconds")
+                               .arg(double(inactivityLimit.count()) / 1000);
         const QString message = withLastOutput(
-            QStringLiteral(
-                "The loader installer stopped responding: it wrote nothing for %1, so it was stopped.")
+            QCoreApplication::translate(
+                "LoaderInstaller", "The loader installer stopped responding: it wrote nothing for %1, so it "
+                                   "was stopped.")
                 .arg(limit));
         abort();
         emit loaderFailed(message);
@@ -188,13 +198,16 @@ void LoaderInstaller::installLoader()
         inactivityTimer = nullptr;
         process->deleteLater();
         process = nullptr;
-        emit loaderFailed(QCoreApplication::translate("LoaderInstaller",
-                                                      "Java could not be started to install the loader: %1")
-                              .arg(reason));
+        emit loaderFailed(
+            QCoreApplication::translate("LoaderInstaller",
+                                        "Java could not be started to install the loader: %1.\n\nCorvane "
+                                        "tried the java at %2.")
+                .arg(reason, SiteDocuments::quoted(QDir::toNativeSeparators(javaExecutable()), 300)));
         emit loaderInstalled();
     });
     inactivityTimer->start();
     process->start(javaExecutable(), arguments, QIODevice::ReadOnly);
+    return {};
 }
 
 void LoaderInstaller::onOutput()
@@ -224,7 +237,9 @@ QString LoaderInstaller::withLastOutput(const QString &message) const
         shown.removeFirst();
     if (shown.isEmpty())
         return message;
-    return message + QStringLiteral("\n\nIts last output:\n") + shown.join(QLatin1Char('\n'));
+    return message + QLatin1String("\n\n") +
+           QCoreApplication::translate("LoaderInstaller", "Its last output:") + QLatin1Char('\n') +
+           shown.join(QLatin1Char('\n'));
 }
 
 void LoaderInstaller::abort()

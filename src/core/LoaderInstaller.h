@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LauncherProfiles.h"
+#include "Result.h"
 #include "TransferQueue.h"
 
 #include <QObject>
@@ -36,11 +37,15 @@ public:
 
     // Whether the launcher's "versions" directory already holds this loader version.
     bool loaderVersionExists() const;
-    // Fetches "loader.jar" into the profile directory. Throws std::runtime_error when it cannot be
-    // stored there (see TransferQueue::checkTarget).
+    // Fetches "loader.jar" into the profile directory; refused, with why, when it cannot be stored
+    // there (TransferQueue::checkTarget), and then nothing is queued.
+    Result<> fetchLoader();
+    // As fetchLoader(), throwing std::runtime_error with the refusal.
     void downloadLoader();
-    // Runs the downloaded installer with java. Throws std::runtime_error ("Cannot find loader.jar" and
-    // where it should be).
+    // Runs the downloaded installer with java; refused ("Cannot find loader.jar" and where it
+    // should be) when it is not there, and then nothing is started.
+    Result<> runInstaller();
+    // As runInstaller(), throwing std::runtime_error with the refusal.
     void installLoader();
     // Stops a running download or installer; nothing is reported after it.
     void abort();

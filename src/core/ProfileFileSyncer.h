@@ -1,13 +1,15 @@
 #pragma once
 
 #include "FileList.h"
+#include "Result.h"
 #include "TransferQueue.h"
 
 #include <QDir>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
+
+class TransferBatch;
 
 // Fetches the profile folder's listed files (config, resource packs, options.txt) through the
 // shared transfer queue, from "profile-files/<path>" below the site, each checked against the size
@@ -20,15 +22,16 @@ public:
     ProfileFileSyncer(const QDir &profileDir, QList<SiteDocuments::ListedFile> files, TransferQueue *queue,
                       QObject *parent = nullptr);
 
-    // Creates the missing folders on the way to each file. Throws std::runtime_error naming the file
-    // when a folder on its way is a link or no folder, or cannot be created; nothing is queued then.
-    void prepareFolders() const;
+    // Creates the missing folders on the way to each file. Refused, naming the file, when a folder
+    // on its way is a link or no folder, or cannot be created, or a folder stands in the file's
+    // place; the files before it may have had their folders made, nothing is queued.
+    Result<> prepareFolders() const;
     // Queues every download; prepareFolders() must have run.
     void downloadFiles();
 
     const QList<SiteDocuments::ListedFile> &files() const { return toDownload; }
     int filesToDownloadCount() const { return int(toDownload.size()); }
-    int filesDownloadedCount() const { return downloaded; }
+    int filesDownloadedCount() const;
     qint64 bytesToDownload() const;
 
 signals:
@@ -38,13 +41,8 @@ signals:
     void fileDownloadFailed(const QString &message) const;
 
 private:
-    void onTransferFinished(int id, const QString &failure);
-
     QDir profileDir;
     const QList<SiteDocuments::ListedFile> toDownload;
     mutable qint64 totalBytes = -1;
-    TransferQueue *queue;
-    QSet<int> ownTransfers;
-    QSet<QString> foldersWritten;
-    int downloaded = 0;
+    TransferBatch *batch;
 };

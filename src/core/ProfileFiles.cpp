@@ -89,7 +89,7 @@ QString folderProblem(const QDir &profileDir, const QString &path)
         if (!info.exists())
             return {};
         if (!info.isDir())
-            return QStringLiteral("%1 is a file, not a folder").arg(shown);
+            return QCoreApplication::translate("ProfileFiles", "%1 is a file, not a folder").arg(shown);
     }
     return {};
 }

@@ -68,32 +68,10 @@ void ProfileSyncAction::startAction()
 {
     if (started)
         return;
-    // Everything that can be known before the first request is checked here, so that a run that
-    // cannot finish never starts.
-    try {
-        entryNeedsWriting = installer->profileState() != LauncherProfiles::EntryState::Current;
-        if (!Initialise::createProfileDir())
-            throw std::runtime_error(
-                (tr("Cannot create the profile folder %1").arg(QDir::toNativeSeparators(MODSDIR.path())) +
-                 QLatin1String("\n\n") + whyNoFolder(MODSDIR.path()))
-                    .toStdString());
-        if (unrecordedSite) {
-            if (const QString problem = SiteRecord::store(PROFILEDIR, *unrecordedSite); !problem.isEmpty())
-                throw std::runtime_error(problem.toStdString());
-            unrecordedSite.reset();
-        }
-        if (loaderNeeded)
-            TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
-        // Before any download is queued: a refusal here must leave nothing started.
-        if (profileFiles)
-            profileFiles->prepareFolders();
-        syncer->downloadMods();
-        if (profileFiles)
-            profileFiles->downloadFiles();
-    } catch (const std::runtime_error &error) {
+    if (const Result<> queued = checkAndQueue(); !queued) {
         // The page shows it; the run log must hold it too, as it holds every other failure.
-        qInfo().noquote() << "Sync failed:" << QString::fromUtf8(error.what());
-        throw;
+        qInfo().noquote() << "Sync failed:" << queued.message();
+        throwOnFailure(queued);
     }
     started = true;
 
@@ -114,7 +92,6 @@ void ProfileSyncAction::startAction()
         connect(installer, &LoaderInstaller::loaderDownloadFinished, this,
                 &ProfileSyncAction::onLoaderDownloaded);
         connect(installer, &LoaderInstaller::loaderInstalled, this, &ProfileSyncAction::onLoaderInstalled);
-        installer->downloadLoader();
     }
 
     progressTimer = new QTimer(this);
@@ -126,6 +103,47 @@ void ProfileSyncAction::startAction()
         // An action without steps has nothing to wait for.
         finishIfDone();
     });
+}
+
+Result<> ProfileSyncAction::checkAndQueue()
+{
+    // Everything that can be known before the first request is checked first, so that a run that
+    // cannot finish never starts. The queue sends nothing before the event loop runs again.
+    try {
+        entryNeedsWriting = installer->profileState() != LauncherProfiles::EntryState::Current;
+    } catch (const std::runtime_error &error) {
+        return Result<>::failure(QString::fromUtf8(error.what()));
+    }
+    if (!Initialise::createProfileDir())
+        return Result<>::failure(
+            tr("Cannot create the profile folder %1").arg(QDir::toNativeSeparators(MODSDIR.path())) +
+            QLatin1String("\n\n") + whyNoFolder(MODSDIR.path()));
+    if (unrecordedSite) {
+        if (const QString problem = SiteRecord::store(PROFILEDIR, *unrecordedSite); !problem.isEmpty())
+            return Result<>::failure(problem);
+        unrecordedSite.reset();
+    }
+    if (loaderNeeded) {
+        if (const Result<> target = TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
+            !target)
+            return target;
+    }
+    if (profileFiles) {
+        if (const Result<> prepared = profileFiles->prepareFolders(); !prepared)
+            return prepared;
+    }
+    if (const Result<> queued = syncer->fetchMods(); !queued)
+        return queued;
+    if (profileFiles)
+        profileFiles->downloadFiles();
+    if (loaderNeeded) {
+        if (const Result<> queued = installer->fetchLoader(); !queued) {
+            // Checked above; should the disk have changed since, nothing queued may start.
+            syncer->transferQueue()->abort();
+            return queued;
+        }
+    }
+    return {};
 }
 
 void ProfileSyncAction::onFileDownloaded()
@@ -144,11 +162,8 @@ void ProfileSyncAction::onLoaderDownloaded()
     loaderDownloaded = true;
     emit finishStep();
     reportProgress();
-    try {
-        installer->installLoader();
-    } catch (const std::runtime_error &error) {
-        fail(QString::fromUtf8(error.what()));
-    }
+    if (const Result<> running = installer->runInstaller(); !running)
+        fail(running.message());
 }
 
 void ProfileSyncAction::onLoaderInstalled()

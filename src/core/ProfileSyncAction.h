@@ -3,6 +3,7 @@
 #include "InstallRecord.h"
 #include "Manifest.h"
 #include "ProfileFiles.h"
+#include "Result.h"
 #include "SiteRecord.h"
 #include "SyncAction.h"
 
@@ -49,6 +50,7 @@ public:
     void syncProfileFiles(const ProfileFiles::Plan &plan);
 
 private:
+    Result<> checkAndQueue();
     void onFileDownloaded();
     void onLoaderDownloaded();
     void onLoaderInstalled();

@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <stdexcept>
 
 using namespace std::chrono_literals;
 
@@ -156,7 +155,7 @@ TransferQueue::~TransferQueue()
     abort();
 }
 
-void TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
+Result<> TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
 {
     const QFileInfo target(directory.filePath(fileName));
     QString reason;
@@ -167,18 +166,18 @@ void TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
     // A link to a directory is no directory of that name: send() replaces the link itself.
     else if (target.isDir() && !FileSystem::isLink(target))
         reason = tr("a folder of that name is in its place");
-    if (!reason.isEmpty())
-        throw std::runtime_error(
-            tr("Can't write %1 in %2: %3.")
-                .arg(SiteDocuments::quoted(fileName),
-                     SiteDocuments::quoted(QDir::toNativeSeparators(directory.path()), 300), reason)
-                .toStdString());
+    if (reason.isEmpty())
+        return {};
+    return Result<>::failure(tr("Can't write %1 in %2: %3.")
+                                 .arg(SiteDocuments::quoted(fileName),
+                                      SiteDocuments::quoted(QDir::toNativeSeparators(directory.path()), 300),
+                                      reason));
 }
 
 int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                            std::optional<Expected> expected, const QString &shownName)
 {
-    checkTarget(directory, fileName);
+    throwOnFailure(checkTarget(directory, fileName));
 
     auto transfer = std::make_shared<Transfer>();
     transfer->id = nextId++;
@@ -431,8 +430,10 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
         // Refused while it arrives: an endless document must not fill the memory first.
         if (transfer->body.size() + chunk.size() > transfer->maxSize) {
             transfer->failure = transfer->maxSize >= (1 << 20)
-                                    ? QStringLiteral("it is larger than %1 MB").arg(transfer->maxSize >> 20)
-                                    : QStringLiteral("it is larger than %1 KB").arg(transfer->maxSize >> 10);
+                                    ? QCoreApplication::translate("TransferQueue", "it is larger than %1 MB")
+                                          .arg(transfer->maxSize >> 20)
+                                    : QCoreApplication::translate("TransferQueue", "it is larger than %1 KB")
+                                          .arg(transfer->maxSize >> 10);
             transfer->body.clear();
             reply->abort();
             return;

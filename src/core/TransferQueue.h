@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HttpClient.h"
+#include "Result.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,10 +76,8 @@ public:
 
     Settings &settings() { return currentSettings; }
 
-    // Queues a GET of url into directory under fileName and returns its id. Throws
-    // std::runtime_error ("Can't write "<name>" in "<folder>": <reason>.") when that name can be
-    // refused before anything is sent: not a plain file name, a missing directory, or a directory of
-    // that name (not a link to one).
+    // Queues a GET of url into directory under fileName and returns its id. A target that
+    // checkTarget() refuses is a caller's mistake: it throws std::runtime_error with that message.
     // shownName names the file in messages ("config/a.toml"); fileName when empty.
     int enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                 std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
@@ -88,8 +88,10 @@ public:
     // and its bytes do not count in bytesReceived(), which counts the files.
     int enqueueDocument(const QUrl &url, qint64 maxSize, const QString &shownName = {});
 
-    // Throws std::runtime_error, as enqueue() does, when enqueue() would refuse this target.
-    static void checkTarget(const QDir &directory, const QString &fileName);
+    // Whether fileName can be stored in directory, checked before anything is sent: refused
+    // ("Can't write "<name>" in "<folder>": <reason>.") when it is not a plain file name, the
+    // directory is missing, or a directory of that name (not a link to one) is in its place.
+    static Result<> checkTarget(const QDir &directory, const QString &fileName);
 
     // Stops every pending and running transfer and waits for commits under way. No temporary file
     // is left, and no further signal comes.

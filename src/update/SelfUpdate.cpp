@@ -251,13 +251,11 @@ void SelfUpdate::start()
             emit downloading(*offeredVersion, total - receivedBeforePackage, archive->size);
         }
     });
+    if (const Result<> target = TransferQueue::checkTarget(QDir(staging), SiteDocuments::programOfferName);
+        !target)
+        return fail(target.message());
     pendingTransfers = 1;
-    try {
-        queue->enqueue(syncUrl(SiteDocuments::programOfferName), QDir(staging),
-                       SiteDocuments::programOfferName);
-    } catch (const std::runtime_error &) {
-        return fail(u"cannot write into %1"_s.arg(shown(staging)));
-    }
+    queue->enqueue(syncUrl(SiteDocuments::programOfferName), QDir(staging), SiteDocuments::programOfferName);
 }
 
 void SelfUpdate::abort()
@@ -290,9 +288,15 @@ void SelfUpdate::onTransferFinished(int, const QString &failure)
             return end(false);
         }
         phase = Phase::Documents;
-        pendingTransfers = 3;
-        for (const QString &name :
-             {u"manifest"_s, u"manifest.minisig"_s, QString(SiteDocuments::programOfferSignatureName)})
+        const QStringList documents{u"manifest"_s, u"manifest.minisig"_s,
+                                    QString(SiteDocuments::programOfferSignatureName)};
+        // The staging folder may have gone since the offer arrived.
+        for (const QString &name : documents) {
+            if (const Result<> target = TransferQueue::checkTarget(staging, name); !target)
+                return fail(target.message());
+        }
+        pendingTransfers = int(documents.size());
+        for (const QString &name : documents)
             queue->enqueue(syncUrl(name), staging, name);
         return;
     }
@@ -367,13 +371,11 @@ void SelfUpdate::checkDocuments()
     phase = Phase::Package;
     pendingTransfers = 1;
     receivedBeforePackage = queue->bytesReceived();
-    try {
-        queue->enqueue(syncUrl(QString(SiteDocuments::programArchivesFolder) + u'/' + package->name),
-                       QDir(stagingFolder(installation.root)), package->name,
-                       TransferQueue::Expected{package->size, package->sha256});
-    } catch (const std::runtime_error &) {
-        return fail(u"cannot write into %1"_s.arg(shown(stagingFolder(installation.root))));
-    }
+    const QDir target(stagingFolder(installation.root));
+    if (const Result<> refusal = TransferQueue::checkTarget(target, package->name); !refusal)
+        return fail(refusal.message());
+    queue->enqueue(syncUrl(QString(SiteDocuments::programArchivesFolder) + u'/' + package->name), target,
+                   package->name, TransferQueue::Expected{package->size, package->sha256});
 }
 
 void SelfUpdate::unpackAndCheck()
@@ -426,7 +428,8 @@ void SelfUpdate::unpackAndCheck()
         if (error != QProcess::FailedToStart)
             return;
         versionTimer->stop();
-        fail(u"the new program does not start: %1"_s.arg(versionProcess->errorString()));
+        fail(u"the new program %1 does not start: %2"_s.arg(shown(versionProcess->program()),
+                                                            versionProcess->errorString()));
     });
     versionTimer->start(versionCheckTimeout);
     versionProcess->start();
