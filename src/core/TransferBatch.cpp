@@ -27,20 +27,20 @@ TransferBatch::TransferBatch(TransferQueue *queue, QObject *parent)
 void TransferBatch::add(const QUrl &url, const QDir &folder, const QString &fileName,
                         std::optional<TransferQueue::Expected> expected, const QString &shownName)
 {
-    if (const Result<> target = TransferQueue::checkTarget(folder, fileName); !target) {
+    const Result<int> queued = queue->tryEnqueue(url, folder, fileName, std::move(expected),
+                                                 shownInQuotes(shownName.isEmpty() ? fileName : shownName));
+    if (!queued) {
         ++refusalsPending;
         QMetaObject::invokeMethod(
             this,
-            [this, message = target.message()] {
+            [this, message = queued.message()] {
                 --refusalsPending;
                 end(message, {});
             },
             Qt::QueuedConnection);
         return;
     }
-    const int id = queue->enqueue(url, folder, fileName, std::move(expected),
-                                  shownInQuotes(shownName.isEmpty() ? fileName : shownName));
-    running.insert(id, folder.path());
+    running.insert(queued.value(), folder.path());
 }
 
 void TransferBatch::onTransferFinished(int id, const QString &failure)

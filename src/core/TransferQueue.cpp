@@ -177,7 +177,17 @@ Result<> TransferQueue::checkTarget(const QDir &directory, const QString &fileNa
 int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                            std::optional<Expected> expected, const QString &shownName)
 {
-    throwOnFailure(checkTarget(directory, fileName));
+    const Result<int> queued = tryEnqueue(url, directory, fileName, std::move(expected), shownName);
+    if (!queued)
+        throw std::runtime_error(queued.message().toStdString());
+    return queued.value();
+}
+
+Result<int> TransferQueue::tryEnqueue(const QUrl &url, const QDir &directory, const QString &fileName,
+                                      std::optional<Expected> expected, const QString &shownName)
+{
+    if (const Result<> target = checkTarget(directory, fileName); !target)
+        return Result<int>::failure(target.message());
 
     auto transfer = std::make_shared<Transfer>();
     transfer->id = nextId++;

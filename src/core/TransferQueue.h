@@ -81,6 +81,9 @@ public:
     // shownName names the file in messages ("config/a.toml"); fileName when empty.
     int enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                 std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
+    // The same, with a refused target given back instead of thrown.
+    Result<int> tryEnqueue(const QUrl &url, const QDir &directory, const QString &fileName,
+                           std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
 
     // Queues a GET of url into memory, for a document of the site that is read whole. The same
     // retries, busy back-off and redirect rules as a file; a body beyond maxSize is refused while it
