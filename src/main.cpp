@@ -17,6 +17,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
@@ -182,6 +183,11 @@ void startSync()
 
     wizard->show();
     preparation->start();
+    // Reading the icon's seven sizes and handing them to the window system costs about 15 ms:
+    // after the window, which the player waits for, not before.
+    QTimer::singleShot(0, qApp, [] {
+        ApplicationIcon::install();
+    });
 }
 
 } // namespace
@@ -202,9 +208,9 @@ int main(int argc, char **argv)
     RunLog::start();
     // Before the first box: the startup checks already speak to the player.
     const QString language = Translations::install();
-    ApplicationIcon::install();
 
     if (!Initialise::isMinecraftDirExist()) {
+        ApplicationIcon::install();
         MessageBoxes::critical(
             nullptr, QCoreApplication::translate("main", "Invalid Launcher"),
             QCoreApplication::translate(
@@ -216,6 +222,7 @@ int main(int argc, char **argv)
     }
     // Only looked for here: whether one answers "-version" is asked while the window shows.
     if (const JavaRuntime::Search java = JavaRuntime::candidates(); !java.java) {
+        ApplicationIcon::install();
         showNoJava(nullptr, java);
         return 1;
     }
