@@ -177,9 +177,13 @@ void startSync()
                          start->javaFound = true;
                          handOverWhenReady();
                      });
-    javaProbe->setFuture(QtConcurrent::run([] {
-        return JavaRuntime::choose();
-    }));
+    // From the event loop: a thread started, and a java run, while the window is being shown
+    // delayed it by about 6 ms on two cores.
+    QTimer::singleShot(0, javaProbe, [javaProbe] {
+        javaProbe->setFuture(QtConcurrent::run([] {
+            return JavaRuntime::choose();
+        }));
+    });
 
     wizard->show();
     preparation->start();
