@@ -19,7 +19,7 @@ Result<> Downloader::fetch(const QUrl &url, const QDir &dir, std::optional<Trans
     const QString name = url.fileName(QUrl::FullyDecoded);
     if (const Result<> target = TransferQueue::checkTarget(dir, name); !target)
         return target;
-    batch->add(url, dir, name, std::move(expected));
+    batch->addChecked(url, dir, name, std::move(expected));
     return {};
 }
 
@@ -31,7 +31,7 @@ Result<> Downloader::fetch(const std::vector<QUrl> &urls, const QDir &dir)
             return target;
     }
     for (const QUrl &url : urls)
-        batch->add(url, dir, url.fileName(QUrl::FullyDecoded));
+        batch->addChecked(url, dir, url.fileName(QUrl::FullyDecoded));
     return {};
 }
 

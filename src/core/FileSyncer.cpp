@@ -46,9 +46,10 @@ void FileSyncer::downloadMod(const QString &name)
 void FileSyncer::queueMod(const QString &name)
 {
     const auto expected = expectedMods.constFind(name);
-    batch->add(syncUrl(QStringLiteral("mods/") + name), MODSDIR, name,
-               expected == expectedMods.constEnd() ? std::nullopt
-                                                   : std::optional<TransferQueue::Expected>(*expected));
+    batch->addChecked(syncUrl(QStringLiteral("mods/") + name), MODSDIR, name,
+                      expected == expectedMods.constEnd()
+                          ? std::nullopt
+                          : std::optional<TransferQueue::Expected>(*expected));
 }
 
 int FileSyncer::modsDownloadedCount() const

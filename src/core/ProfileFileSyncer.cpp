@@ -56,8 +56,8 @@ void ProfileFileSyncer::downloadFiles()
         const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
         const QDir folder = slash < 0 ? profileDir : QDir(profileDir.filePath(file.path.first(slash)));
         const QString url = QLatin1String(SiteDocuments::fileBodiesFolder) + QLatin1Char('/') + file.path;
-        batch->add(syncUrl(url), folder, file.path.sliced(slash + 1),
-                   TransferQueue::Expected{file.size, file.sha256}, file.path);
+        batch->addChecked(syncUrl(url), folder, file.path.sliced(slash + 1),
+                          TransferQueue::Expected{file.size, file.sha256}, file.path);
     }
 }
 

@@ -20,6 +20,20 @@ bool closed = false;
 qint64 writtenThisRun = 0;
 bool overflowNoted = false;
 
+// The local time of day changes once a second, but turning the clock into it costs a time-zone
+// lookup, which showed in the profile of a large pack with its line per file.
+QByteArray timeOfDay()
+{
+    static qint64 second = -1;
+    static QByteArray text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        text = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("HH:mm:ss")).toUtf8();
+    }
+    return text;
+}
+
 } // namespace
 
 // The older runs, cut to the last few and to the size limit, so the log never grows without end.
@@ -89,7 +103,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 {
     {
         QMutexLocker lock(&mutex);
-        const QByteArray time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+        const QByteArray time = timeOfDay();
         const char *level = type == QtInfoMsg || type == QtDebugMsg ? "" : "warning: ";
         append(time + ' ' + level + message.toUtf8() + '\n');
     }

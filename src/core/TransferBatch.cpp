@@ -43,6 +43,14 @@ void TransferBatch::add(const QUrl &url, const QDir &folder, const QString &file
     running.insert(queued.value(), folder.path());
 }
 
+void TransferBatch::addChecked(const QUrl &url, const QDir &folder, const QString &fileName,
+                               std::optional<TransferQueue::Expected> expected, const QString &shownName)
+{
+    running.insert(queue->enqueueChecked(url, folder, fileName, std::move(expected),
+                                         shownInQuotes(shownName.isEmpty() ? fileName : shownName)),
+                   folder.path());
+}
+
 void TransferBatch::onTransferFinished(int id, const QString &failure)
 {
     const auto transfer = running.constFind(id);

@@ -28,6 +28,11 @@ public:
     // message, as any other failure does. Callers that must refuse at once check first.
     void add(const QUrl &url, const QDir &folder, const QString &fileName,
              std::optional<TransferQueue::Expected> expected = std::nullopt, const QString &shownName = {});
+    // The same for a target that TransferQueue::checkTarget() passed a moment ago, as the callers
+    // that refuse at once have done.
+    void addChecked(const QUrl &url, const QDir &folder, const QString &fileName,
+                    std::optional<TransferQueue::Expected> expected = std::nullopt,
+                    const QString &shownName = {});
 
     // The transfers added so far that have ended, whatever their outcome.
     int endedCount() const { return ended; }

@@ -188,7 +188,12 @@ Result<int> TransferQueue::tryEnqueue(const QUrl &url, const QDir &directory, co
 {
     if (const Result<> target = checkTarget(directory, fileName); !target)
         return Result<int>::failure(target.message());
+    return enqueueChecked(url, directory, fileName, std::move(expected), shownName);
+}
 
+int TransferQueue::enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
+                                  std::optional<Expected> expected, const QString &shownName)
+{
     auto transfer = std::make_shared<Transfer>();
     transfer->id = nextId++;
     transfer->url = url;

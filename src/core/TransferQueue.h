@@ -84,6 +84,11 @@ public:
     // The same, with a refused target given back instead of thrown.
     Result<int> tryEnqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                            std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
+    // The same for a target that checkTarget() passed a moment ago: a pack's thousands of files are
+    // checked together before any is queued, and each check costs the system two questions. A
+    // target that changed meanwhile fails when its file is opened, as any later change would.
+    int enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
+                       std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
 
     // Queues a GET of url into memory, for a document of the site that is read whole. The same
     // retries, busy back-off and redirect rules as a file; a body beyond maxSize is refused while it
