@@ -24,10 +24,7 @@ namespace {
 
 constexpr int waitMs = 15000;
 
-QUrl urlOf(const QString &encodedPath)
-{
-    return QUrl(u"http://127.0.0.1:5000"_s + encodedPath, QUrl::StrictMode);
-}
+constexpr auto urlOf = &HttpFixture::urlOf;
 
 // What a batch or a fetcher said, in order: "failed: <message>" or "ended".
 struct Events

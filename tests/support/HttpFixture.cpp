@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <utility>
 
@@ -38,6 +39,11 @@ HttpFixture::HttpFixture()
 HttpFixture::~HttpFixture()
 {
     close();
+}
+
+QUrl HttpFixture::urlOf(const QString &encodedPath)
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:5000") + encodedPath, QUrl::StrictMode);
 }
 
 bool HttpFixture::listen()

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 
 class QTcpSocket;
+class QUrl;
 
 // A loopback HTTP server on 127.0.0.1:5000, the sync server's fixed port, for tests in one process.
 // Serves canned answers per request path (as sent, percent-encoding included); anything else is 404.
@@ -16,6 +17,9 @@ class HttpFixture : public QObject
     Q_OBJECT
 
 public:
+    // The fixture's URL for a path as sent ("/mods/a%20b.jar").
+    static QUrl urlOf(const QString &encodedPath);
+
     enum class Behaviour {
         Normal,             // status line, headers, the whole body, then close
         StallBeforeHeaders, // accepts the request and never answers
