@@ -1,6 +1,7 @@
 #include "ApplicationIcon.h"
 #include "MainWizard.h"
 #include "SyncAction.h"
+#include "SyncProgress.h"
 #include "Translations.h"
 #include "WelcomePage.h"
 
@@ -116,6 +117,8 @@ private slots:
     void preferredLanguageIsChosen_data();
     void preferredLanguageIsChosen();
     void germanLocaleShowsGerman();
+    void englishCountsHaveTheirSingular_data();
+    void englishCountsHaveTheirSingular();
     void iconIsTheWindowsIcon();
 };
 
@@ -215,6 +218,43 @@ void TestTranslations::preferredLanguageIsChosen()
     IdleAction action;
     WelcomePage page(&action);
     QCOMPARE(page.title(), welcomeTitle);
+}
+
+void TestTranslations::englishCountsHaveTheirSingular_data()
+{
+    QTest::addColumn<QStringList>("uiLanguages");
+    QTest::addColumn<int>("fileCount");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("minutes");
+
+    QTest::newRow("English, one") << QStringList{u"en-US"_s} << 1 << u"0 of 1 file - 0 bytes of 10 bytes"_s
+                                  << u"1 minute"_s;
+    QTest::newRow("English, two") << QStringList{u"en-GB"_s} << 2 << u"0 of 2 files - 0 bytes of 10 bytes"_s
+                                  << u"2 minutes"_s;
+    // No carried language: English, with the same singular.
+    QTest::newRow("no carried language, one")
+        << QStringList{u"ja-JP"_s} << 1 << u"0 of 1 file - 0 bytes of 10 bytes"_s << u"1 minute"_s;
+}
+
+void TestTranslations::englishCountsHaveTheirSingular()
+{
+    QFETCH(QStringList, uiLanguages);
+    QFETCH(int, fileCount);
+    QFETCH(QString, line);
+    QFETCH(QString, minutes);
+
+    QCOMPARE(Translations::install(uiLanguages), QString());
+    SyncProgress progress;
+    progress.fileCount = fileCount;
+    progress.bytesTotal = 10;
+    QCOMPARE(progress.text(), line);
+    QCOMPARE(QCoreApplication::translate("LoaderInstaller", "%n minutes", nullptr, fileCount), minutes);
+
+    // The English catalog holds only the texts with a count, each form with the source's gaps.
+    QFile ts(QDir(QStringLiteral(CORVANE_TRANSLATIONS_DIR)).filePath(u"corvane_en.ts"_s));
+    QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(ts.fileName()));
+    const QStringList found = problems(ts.readAll());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 void TestTranslations::germanLocaleShowsGerman()

@@ -47,11 +47,16 @@ namespace Translations {
 QString install(const QStringList &uiLanguages)
 {
     removeInstalled();
+    // English is the texts as written, except where a count needs its singular ("1 file").
+    const auto english = [] {
+        installCatalog(QStringLiteral("corvane_en"), QStringLiteral(":/i18n"));
+        return QString();
+    };
     for (QString language : uiLanguages) {
         language.replace(u'-', u'_');
         // A player who puts English before a language the program carries gets English.
         if (language == QLatin1String("en") || language.startsWith(QLatin1String("en_")))
-            return {};
+            return english();
         if (!installCatalog(QLatin1String("corvane_") + language, QStringLiteral(":/i18n")))
             continue;
         // windeployqt merges Qt's catalogs into "qt_<language>"; Qt's own folder has "qtbase_".
@@ -63,7 +68,7 @@ QString install(const QStringList &uiLanguages)
         const QString loaded = QFileInfo(installed.front()->filePath()).completeBaseName();
         return loaded.sliced(qsizetype(sizeof("corvane_") - 1));
     }
-    return {};
+    return english();
 }
 
 } // namespace Translations
