@@ -178,8 +178,7 @@ int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString
                            std::optional<Expected> expected, const QString &shownName)
 {
     const Result<int> queued = tryEnqueue(url, directory, fileName, std::move(expected), shownName);
-    if (!queued)
-        throw std::runtime_error(queued.message().toStdString());
+    throwOnFailure(queued);
     return queued.value();
 }
 

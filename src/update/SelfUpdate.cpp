@@ -251,11 +251,11 @@ void SelfUpdate::start()
             emit downloading(*offeredVersion, total - receivedBeforePackage, archive->size);
         }
     });
-    if (const Result<> target = TransferQueue::checkTarget(QDir(staging), SiteDocuments::programOfferName);
-        !target)
-        return fail(target.message());
+    if (const Result<int> queued = queue->tryEnqueue(syncUrl(SiteDocuments::programOfferName), QDir(staging),
+                                                     SiteDocuments::programOfferName);
+        !queued)
+        return fail(queued.message());
     pendingTransfers = 1;
-    queue->enqueue(syncUrl(SiteDocuments::programOfferName), QDir(staging), SiteDocuments::programOfferName);
 }
 
 void SelfUpdate::abort()
@@ -297,7 +297,7 @@ void SelfUpdate::onTransferFinished(int, const QString &failure)
         }
         pendingTransfers = int(documents.size());
         for (const QString &name : documents)
-            queue->enqueue(syncUrl(name), staging, name);
+            queue->enqueueChecked(syncUrl(name), staging, name);
         return;
     }
     if (!failures.isEmpty())
@@ -371,11 +371,12 @@ void SelfUpdate::checkDocuments()
     phase = Phase::Package;
     pendingTransfers = 1;
     receivedBeforePackage = queue->bytesReceived();
-    const QDir target(stagingFolder(installation.root));
-    if (const Result<> refusal = TransferQueue::checkTarget(target, package->name); !refusal)
-        return fail(refusal.message());
-    queue->enqueue(syncUrl(QString(SiteDocuments::programArchivesFolder) + u'/' + package->name), target,
-                   package->name, TransferQueue::Expected{package->size, package->sha256});
+    if (const Result<int> queued =
+            queue->tryEnqueue(syncUrl(QString(SiteDocuments::programArchivesFolder) + u'/' + package->name),
+                              QDir(stagingFolder(installation.root)), package->name,
+                              TransferQueue::Expected{package->size, package->sha256});
+        !queued)
+        return fail(queued.message());
 }
 
 void SelfUpdate::unpackAndCheck()
