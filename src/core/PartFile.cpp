@@ -1,5 +1,6 @@
 #include "PartFile.h"
 
+#include "AtomicFile.h"
 #include "FileSystem.h"
 
 #include <QCoreApplication>
@@ -7,19 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-
-namespace {
-
-// Qt's own error strings for a failed write or sync are often "Unknown error", while errno still
-// says "No space left on device".
-QString reasonOf(const QFile &file, int systemCode)
-{
-    if (systemCode != 0)
-        return qt_error_string(systemCode);
-    return file.errorString();
-}
-
-} // namespace
 
 PartFile::PartFile(QString targetPath)
     : target(std::move(targetPath))
@@ -54,7 +42,7 @@ QString PartFile::open()
         const int code = errno;
         file.setFileName(QString());
         if (code != EEXIST)
-            return reasonOf(file, code);
+            return AtomicFile::systemReason(file, code);
     }
     return QCoreApplication::translate("PartFile", "no unused temporary name was found");
 }
@@ -64,7 +52,7 @@ QString PartFile::write(QByteArrayView bytes)
     errno = 0;
     const qint64 count = file.write(bytes.data(), bytes.size());
     if (count != bytes.size())
-        return reasonOf(file, errno);
+        return AtomicFile::systemReason(file, errno);
     written += count;
     return {};
 }
@@ -73,7 +61,7 @@ QString PartFile::truncate()
 {
     errno = 0;
     if (!file.resize(0) || !file.seek(0))
-        return reasonOf(file, errno);
+        return AtomicFile::systemReason(file, errno);
     written = 0;
     return {};
 }
@@ -82,7 +70,7 @@ QString PartFile::sync()
 {
     errno = 0;
     if (!FileSystem::syncFile(file.handle()))
-        return reasonOf(file, errno);
+        return AtomicFile::systemReason(file, errno);
     return {};
 }
 

@@ -47,21 +47,12 @@ bool syncToDisk(QFileDevice &file)
 #endif
 }
 
-// The system's reason for a failed write, flush or sync: Qt's own error string for them is
-// often "Unknown error", while errno still says "No space left on device".
-QString reasonOf(const QFileDevice &file, int systemCode)
-{
-    if (systemCode != 0)
-        return qt_error_string(systemCode);
-    return file.errorString();
-}
-
 // Empty when all bytes went out, else the reason.
 QString writeAll(QFileDevice &file, const QByteArray &bytes)
 {
     errno = 0;
     if (file.write(bytes) != bytes.size())
-        return reasonOf(file, errno);
+        return AtomicFile::systemReason(file, errno);
     return {};
 }
 
@@ -70,7 +61,7 @@ QString flushAndSync(QFileDevice &file)
 {
     errno = 0;
     if (!file.flush() || !syncToDisk(file))
-        return reasonOf(file, errno);
+        return AtomicFile::systemReason(file, errno);
     return {};
 }
 
@@ -175,3 +166,10 @@ QString createNew(const QString &path, const QByteArray &bytes,
 }
 
 } // namespace AtomicFile
+
+QString AtomicFile::systemReason(const QFileDevice &file, int systemCode)
+{
+    if (systemCode != 0)
+        return qt_error_string(systemCode);
+    return file.errorString();
+}

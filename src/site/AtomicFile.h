@@ -32,4 +32,9 @@ Copy copy(const QString &source, const QString &target);
 QString createNew(const QString &path, const QByteArray &bytes,
                   std::optional<QFileDevice::Permissions> permissions, QString *systemError = nullptr);
 
+// The system's reason for a failed write, flush or sync (systemCode: errno, cleared before the
+// call): Qt's own error string for them is often "Unknown error", while errno still says "No space
+// left on device". The file's error string when errno says nothing.
+QString systemReason(const QFileDevice &file, int systemCode);
+
 } // namespace AtomicFile
