@@ -264,6 +264,7 @@ private slots:
     void failedProfileFileFailsTheRun();
     void cancelLeavesNoTemporaryFile();
     void linkedFolderIsNotWrittenThrough();
+    void linkInAFilesPlaceIsReplaced();
 
 private:
     // Serves the site, signed with keyName unless it is empty, then applies tamper.
@@ -878,6 +879,10 @@ void TestSignedSite::profileFilesInstalledAndUpdated()
     QCOMPARE(update.action->getStepNumber(), 2);
     QSignalSpy progress(update.action.get(), &SyncAction::progressText);
     QCOMPARE(run(*update.action), QString());
+    // The pack is one line of the run log, not a line per file.
+    QVERIFY2(log.lines.contains(u"Downloaded the profile's 2 files (15 bytes)."_s),
+             qPrintable(log.lines.join(u'\n')));
+    QVERIFY(log.lines.filter(u"Downloaded \"config/a.toml\""_s).isEmpty());
     // Files counted and their bytes summed: "a = 2\n" and "// hello\n".
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().first().toString(), u"2 of 2 files - 15 bytes of 15 bytes"_s);
@@ -1062,6 +1067,33 @@ void TestSignedSite::linkedFolderIsNotWrittenThrough()
     QVERIFY2(log.lines.contains(u"Not installing \"config/new/b.toml\": the folder \"config\" is a link, and "
                                 u"nothing is written or deleted through a link."_s),
              qPrintable(log.lines.join(u'\n')));
+}
+
+void TestSignedSite::linkInAFilesPlaceIsReplaced()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("symbolic links need Unix here");
+#endif
+    // A link where a listed file goes: the link is replaced, what it points to is never written.
+    const QString outside = MINECRAFTDIR.filePath(u"elsewhere.toml"_s);
+    TestHome::writeFile(outside, "the player's\n");
+    QVERIFY(QDir().mkpath(PROFILEDIR.filePath(u"config"_s)));
+    QVERIFY(QFile::link(outside, PROFILEDIR.filePath(u"config/a.toml"_s)));
+    site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"},
+                  {u"config/b.toml"_s, SiteDocuments::FileMode::Sync, "b = 1\n"}};
+    publish(site, u"owner"_s);
+    InfoLog log;
+    Built built = build(ownerKey());
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(run(*built.action), QString());
+    const QFileInfo replaced(PROFILEDIR.filePath(u"config/a.toml"_s));
+    QVERIFY(!replaced.isSymLink());
+    QCOMPARE(TestHome::readFile(replaced.filePath()), "a = 1\n"_ba);
+    QCOMPARE(TestHome::readFile(outside), "the player's\n"_ba);
+    QVERIFY2(
+        log.lines.contains(uR"(Removed the link "config/a.toml"; the downloaded file takes its place.)"_s),
+        qPrintable(log.lines.join(u'\n')));
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/b.toml"_s)), "b = 1\n"_ba);
 }
 
 QTEST_GUILESS_MAIN(TestSignedSite)

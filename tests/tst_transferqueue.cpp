@@ -1,5 +1,6 @@
 #include "Capture.h"
 #include "Downloader.h"
+#include "FileSystem.h"
 #include "HttpFixture.h"
 #include "PrivateMounts.h"
 #include "TestHome.h"
@@ -440,10 +441,16 @@ void TestTransferQueue::announcedSizeAndHashDecide()
     batch.queue.enqueue(urlOf(u"/mod.jar"_s), dir(), u"mod.jar"_s, expectedOf(published));
     QVERIFY(batch.waitFor(1));
     QCOMPARE(batch.results.value(0), failure);
-    if (failure.isEmpty())
-        QCOMPARE(TestHome::readFile(dir().filePath(u"mod.jar"_s)), published);
-    else
+    const QString path = dir().filePath(u"mod.jar"_s);
+    if (failure.isEmpty()) {
+        QCOMPARE(TestHome::readFile(path), published);
+        // The stamp the install record takes for the file is the one it has on disk.
+        QVERIFY(batch.queue.savedStamp(path));
+        QVERIFY(batch.queue.savedStamp(path) == FileSystem::fileStamp(path));
+    } else {
         QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+        QVERIFY(!batch.queue.savedStamp(path));
+    }
 }
 
 void TestTransferQueue::compressedBodyIsRefused()

@@ -98,6 +98,42 @@ bool syncFileSystemsOf(const QList<int> &handles)
 #endif
 }
 
+bool syncDirectories(const QStringList &directoryPaths, QString *failedPath, QString *errorString)
+{
+#if defined(Q_OS_LINUX)
+    if (syncfsReportsErrors()) {
+        QList<dev_t> synced;
+        for (const QString &path : directoryPaths) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat status;
+            // Errors are reported to a descriptor opened before they happened: this one sees
+            // those of writing out the folder's entries, which happens now.
+            bool done = fd >= 0 && ::fstat(fd, &status) == 0;
+            if (done && !synced.contains(status.st_dev)) {
+                done = ::syncfs(fd) == 0;
+                synced.append(status.st_dev);
+            }
+            const int code = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (!done) {
+                *failedPath = path;
+                *errorString = qt_error_string(code);
+                return false;
+            }
+        }
+        return true;
+    }
+#endif
+    for (const QString &path : directoryPaths) {
+        if (!syncDirectory(path, errorString)) {
+            *failedPath = path;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool replaceFile(const QString &from, const QString &to, QString *errorString)
 {
 #if defined(Q_OS_WIN)
@@ -177,12 +213,35 @@ bool removeLink(const QString &path, QString *errorString)
     return false;
 }
 
-std::optional<FileStamp> fileStamp(const QString &path)
+EntryKind entryKind(const QString &path)
 {
 #if defined(Q_OS_UNIX)
     struct stat status;
-    // lstat: a link is looked at, not followed.
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return EntryKind::Missing;
+    if (S_ISLNK(status.st_mode))
+        return EntryKind::Link;
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::Directory;
+    return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Other;
+#else
+    const QFileInfo info(path);
+    if (isLink(info))
+        return EntryKind::Link;
+    if (info.isDir())
+        return EntryKind::Directory;
+    if (info.isFile())
+        return EntryKind::File;
+    return info.exists() ? EntryKind::Other : EntryKind::Missing;
+#endif
+}
+
+#if defined(Q_OS_UNIX)
+namespace {
+
+std::optional<FileStamp> stampOfStatus(const struct stat &status)
+{
+    if (!S_ISREG(status.st_mode))
         return std::nullopt;
 #if defined(Q_OS_DARWIN)
     const struct timespec &modified = status.st_mtimespec;
@@ -196,6 +255,32 @@ std::optional<FileStamp> fileStamp(const QString &path)
     stamp.volume = quint64(status.st_dev);
     stamp.index = quint64(status.st_ino);
     return stamp;
+}
+
+} // namespace
+#endif
+
+std::optional<FileStamp> fileStampOf(int handle)
+{
+#if defined(Q_OS_UNIX)
+    struct stat status;
+    if (handle < 0 || ::fstat(handle, &status) != 0)
+        return std::nullopt;
+    return stampOfStatus(status);
+#else
+    Q_UNUSED(handle);
+    return std::nullopt;
+#endif
+}
+
+std::optional<FileStamp> fileStamp(const QString &path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat status;
+    // lstat: a link is looked at, not followed.
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return stampOfStatus(status);
 #elif defined(Q_OS_WIN)
     // No access rights asked for: attributes can be read even while the game holds the jar open.
     // FILE_FLAG_OPEN_REPARSE_POINT opens a link or junction itself; BACKUP_SEMANTICS lets a folder

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,11 @@ namespace FileSystem {
 // fsync (Windows, whose renames are journaled with the file). False when the sync failed, with the
 // system's reason in errorString.
 bool syncDirectory(const QString &directoryPath, QString *errorString = nullptr);
+
+// The same for several directories: on Linux one sync of each file system they are on, as one
+// costs about what a single directory's sync does. False at the first that failed, named in
+// failedPath.
+bool syncDirectories(const QStringList &directoryPaths, QString *failedPath, QString *errorString);
 
 // Makes the data of an open file durable (fdatasync, or _commit on Windows). False when it failed:
 // a full disk or an I/O error may only show here, when the data goes out.
@@ -38,6 +44,11 @@ Qt::CaseSensitivity fileNameCaseSensitivity();
 // Whether the entry is itself a link (a symbolic link, or an NTFS junction), whatever it points to
 // and whether that exists. Such an entry is never read, written or deleted through.
 bool isLink(const QFileInfo &info);
+
+// What stands at path itself, a link not followed; Missing also when it cannot be looked at. One
+// question to the system, where a QFileInfo asks two to tell a link to a folder from a folder.
+enum class EntryKind { Missing, File, Directory, Link, Other };
+EntryKind entryKind(const QString &path);
 
 // Removes the link at path itself, never what it points to, a linked directory included. False with
 // the reason in errorString when it could not be removed.
@@ -66,5 +77,8 @@ struct FileStamp
 // The stamp of the regular file at path itself; nullopt for a link (never followed), a directory,
 // anything else that is no plain file, or a path that cannot be looked at.
 std::optional<FileStamp> fileStamp(const QString &path);
+// The stamp of an open regular file, asked of its handle; nullopt where the platform's stamp of an
+// open file may still change when it is closed (Windows), or it cannot be looked at.
+std::optional<FileStamp> fileStampOf(int handle);
 
 } // namespace FileSystem

@@ -76,11 +76,17 @@ QString PartFile::sync()
 
 QString PartFile::commit()
 {
+    // Asked of the open file, where that is the stamp it keeps: no look-up by name.
+    stamp = FileSystem::fileStampOf(file.handle());
     // Windows renames only a closed file.
     file.close();
     QString reason;
-    if (!FileSystem::replaceFile(file.fileName(), target, &reason))
+    if (!FileSystem::replaceFile(file.fileName(), target, &reason)) {
+        stamp.reset();
         return reason;
+    }
     committed = true;
+    if (!stamp)
+        stamp = FileSystem::fileStamp(target);
     return {};
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+
+#include <optional>
 
 // The bytes of a download so far, in a temporary file beside its target ("<name>.<random>.part").
 // It takes the target's name only through commit(), after its data was synced; destroyed before
@@ -24,6 +28,8 @@ public:
     QString sync();
     // Closes the file and renames it onto the target, replacing what is there.
     QString commit();
+    // What the committed file's stamp was as it took its name.
+    const std::optional<FileSystem::FileStamp> &committedStamp() const { return stamp; }
 
     qint64 size() const { return written; }
     // Grows with every file opened: tells which of two was opened first.
@@ -38,4 +44,5 @@ private:
     qint64 written = 0;
     quint64 order = 0;
     bool committed = false;
+    std::optional<FileSystem::FileStamp> stamp;
 };

@@ -1,6 +1,7 @@
 #include "ProfileFileSyncer.h"
 
 #include "Constants.h"
+#include "FileSystem.h"
 #include "ProfileFiles.h"
 #include "SiteDocuments.h"
 #include "TransferBatch.h"
@@ -15,12 +16,23 @@ ProfileFileSyncer::ProfileFileSyncer(const QDir &profileDir, QList<SiteDocuments
     , toDownload(std::move(files))
     , batch(new TransferBatch(queue, this))
 {
-    connect(batch, &TransferBatch::transferFailed, this, &ProfileFileSyncer::fileDownloadFailed);
-    connect(batch, &TransferBatch::transferEnded, this, &ProfileFileSyncer::fileDownloaded);
+    connect(batch, &TransferBatch::transferFailed, this, [this](const QString &message) {
+        ++failures;
+        emit fileDownloadFailed(message);
+    });
+    connect(batch, &TransferBatch::transferEnded, this, [this] {
+        // One line for the pack: a line per file would fill the run's part of the log.
+        if (batch->endedCount() == int(toDownload.size()) && failures == 0)
+            qInfo().noquote() << QStringLiteral("Downloaded the profile's %1 files (%2 bytes).")
+                                     .arg(toDownload.size())
+                                     .arg(bytesToDownload());
+        emit fileDownloaded();
+    });
 }
 
-Result<> ProfileFileSyncer::prepareFolders() const
+Result<> ProfileFileSyncer::prepareFolders()
 {
+    linksInPlace.clear();
     // A pack's files share a few folders: each is checked and made once.
     QSet<QString> preparedFolders;
     for (const SiteDocuments::ListedFile &file : toDownload) {
@@ -42,10 +54,15 @@ Result<> ProfileFileSyncer::prepareFolders() const
                         .arg(SiteDocuments::quoted(QDir::toNativeSeparators(folder.path()), 300)));
             preparedFolders.insert(folder.path());
         }
-        // The path's rules leave only this: its name is plain, and its folder is there now.
-        if (!TransferQueue::checkTarget(folder, file.path.sliced(slash + 1)))
+        // The path's rules leave only this: its name is plain, and its folder is there now. A
+        // link to a folder is no folder of that name: the transfer replaces the link itself.
+        const FileSystem::EntryKind target =
+            FileSystem::entryKind(folder.filePath(file.path.sliced(slash + 1)));
+        if (target == FileSystem::EntryKind::Directory)
             return refused(
                 QCoreApplication::translate("ProfileFileSyncer", "a folder of that name is in its place"));
+        if (target == FileSystem::EntryKind::Link)
+            linksInPlace.insert(file.path);
     }
     return {};
 }
@@ -57,7 +74,8 @@ void ProfileFileSyncer::downloadFiles()
         const QDir folder = slash < 0 ? profileDir : QDir(profileDir.filePath(file.path.first(slash)));
         const QString url = QLatin1String(SiteDocuments::fileBodiesFolder) + QLatin1Char('/') + file.path;
         batch->addChecked(syncUrl(url), folder, file.path.sliced(slash + 1),
-                          TransferQueue::Expected{file.size, file.sha256}, file.path);
+                          TransferQueue::Expected{file.size, file.sha256}, file.path,
+                          {.linkInPlace = linksInPlace.contains(file.path), .logArrival = false});
     }
 }
 

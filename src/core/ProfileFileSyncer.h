@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class TransferBatch;
@@ -25,7 +26,7 @@ public:
     // Creates the missing folders on the way to each file. Refused, naming the file, when a folder
     // on its way is a link or no folder, or cannot be created, or a folder stands in the file's
     // place; the files before it may have had their folders made, nothing is queued.
-    Result<> prepareFolders() const;
+    Result<> prepareFolders();
     // Queues every download; prepareFolders() must have run.
     void downloadFiles();
 
@@ -45,4 +46,7 @@ private:
     const QList<SiteDocuments::ListedFile> toDownload;
     mutable qint64 totalBytes = -1;
     TransferBatch *batch;
+    // The files whose place prepareFolders() found taken by a link.
+    QSet<QString> linksInPlace;
+    int failures = 0;
 };

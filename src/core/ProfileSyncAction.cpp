@@ -95,7 +95,7 @@ void ProfileSyncAction::startAction()
     }
 
     progressTimer = new QTimer(this);
-    progressTimer->setInterval(250);
+    progressTimer->setInterval(progressInterval);
     connect(progressTimer, &QTimer::timeout, this, &ProfileSyncAction::reportProgress);
     progressTimer->start();
     QTimer::singleShot(0, this, [this] {
@@ -151,7 +151,10 @@ void ProfileSyncAction::onFileDownloaded()
     if (hasEnded())
         return;
     emit finishStep();
-    reportProgress();
+    // The line is made anew at most so often: a pack's small files arrive faster than anyone
+    // reads, and the timer brings the count up to date in between.
+    if (!sinceProgressReport.isValid() || sinceProgressReport.elapsed() >= progressInterval)
+        reportProgress();
     finishIfDone();
 }
 
@@ -209,9 +212,16 @@ void ProfileSyncAction::writeInstallRecord()
 {
     if (!installRecord)
         return;
+    // The queue noted each file's stamp as it gave it its name: that is the file the record
+    // vouches for, even should it change in the moment since, and no look-up per file is needed.
+    const TransferQueue *queue = syncer->transferQueue();
+    const auto stampOf = [queue](const QString &path) {
+        std::optional<FileSystem::FileStamp> stamp = queue->savedStamp(path);
+        return stamp ? stamp : FileSystem::fileStamp(path);
+    };
     for (const SiteDocuments::FileDigest &mod : std::as_const(downloadsToRecord)) {
         // The transfer queue checked these bytes against the digest before they took the name.
-        const std::optional<FileSystem::FileStamp> stamp = FileSystem::fileStamp(MODSDIR.filePath(mod.name));
+        const std::optional<FileSystem::FileStamp> stamp = stampOf(MODSDIR.filePath(mod.name));
         if (stamp && stamp->size == mod.size)
             installRecord->insert({QStringLiteral("mods/") + mod.name, mod.sha256, *stamp});
     }
@@ -220,8 +230,7 @@ void ProfileSyncAction::writeInstallRecord()
             // A once file is the player's from now on: never recorded, so never replaced or deleted.
             if (file.mode != SiteDocuments::FileMode::Sync)
                 continue;
-            const std::optional<FileSystem::FileStamp> stamp =
-                FileSystem::fileStamp(PROFILEDIR.filePath(file.path));
+            const std::optional<FileSystem::FileStamp> stamp = stampOf(PROFILEDIR.filePath(file.path));
             if (stamp && stamp->size == file.size)
                 installRecord->insert({file.path, file.sha256, *stamp});
         }
@@ -264,6 +273,7 @@ void ProfileSyncAction::stopWork()
 
 void ProfileSyncAction::reportProgress()
 {
+    sinceProgressReport.start();
     // The queue's byte count holds every file it fetched, so the counts and the total hold the mods,
     // the listed files and the loader alike.
     const TransferQueue *queue = syncer->transferQueue();

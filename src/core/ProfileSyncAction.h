@@ -7,6 +7,8 @@
 #include "SiteRecord.h"
 #include "SyncAction.h"
 
+#include <QElapsedTimer>
+
 #include <optional>
 
 class FileSyncer;
@@ -73,4 +75,6 @@ private:
     std::optional<InstallRecord> installRecord;
     QList<SiteDocuments::FileDigest> downloadsToRecord;
     QTimer *progressTimer = nullptr;
+    static constexpr int progressInterval = 250; // ms
+    QElapsedTimer sinceProgressReport;
 };

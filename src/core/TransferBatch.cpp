@@ -44,10 +44,11 @@ void TransferBatch::add(const QUrl &url, const QDir &folder, const QString &file
 }
 
 void TransferBatch::addChecked(const QUrl &url, const QDir &folder, const QString &fileName,
-                               std::optional<TransferQueue::Expected> expected, const QString &shownName)
+                               std::optional<TransferQueue::Expected> expected, const QString &shownName,
+                               TransferQueue::CheckedTarget checked)
 {
     running.insert(queue->enqueueChecked(url, folder, fileName, std::move(expected),
-                                         shownInQuotes(shownName.isEmpty() ? fileName : shownName)),
+                                         shownInQuotes(shownName.isEmpty() ? fileName : shownName), checked),
                    folder.path());
 }
 
@@ -70,15 +71,12 @@ void TransferBatch::end(const QString &failure, const QString &folder)
         emit transferFailed(failure);
     if (running.isEmpty() && refusalsPending == 0) {
         const QSet<QString> folders = std::exchange(foldersWritten, {});
-        for (const QString &written : folders) {
-            QString reason;
-            if (!FileSystem::syncDirectory(written, &reason)) {
-                emit transferFailed(
-                    tr("The folder %1 could not be synced to disk: %2.")
-                        .arg(SiteDocuments::quoted(QDir::toNativeSeparators(written), 300), reason));
-                break;
-            }
-        }
+        QString failed;
+        QString reason;
+        if (!FileSystem::syncDirectories(folders.values(), &failed, &reason))
+            emit transferFailed(
+                tr("The folder %1 could not be synced to disk: %2.")
+                    .arg(SiteDocuments::quoted(QDir::toNativeSeparators(failed), 300), reason));
     }
     emit transferEnded();
 }

@@ -32,7 +32,7 @@ public:
     // that refuse at once have done.
     void addChecked(const QUrl &url, const QDir &folder, const QString &fileName,
                     std::optional<TransferQueue::Expected> expected = std::nullopt,
-                    const QString &shownName = {});
+                    const QString &shownName = {}, TransferQueue::CheckedTarget checked = {});
 
     // The transfers added so far that have ended, whatever their outcome.
     int endedCount() const { return ended; }

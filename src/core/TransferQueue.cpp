@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QThreadPool>
@@ -78,6 +77,7 @@ struct TransferQueue::Transfer
     QString fileName;
     QString shownName; // in messages and the progress line
     std::optional<Expected> expected;
+    TransferQueue::CheckedTarget checked;
     int tries = 0;
     // The queue's busy epoch when it was last sent.
     int sentInEpoch = 0;
@@ -157,15 +157,17 @@ TransferQueue::~TransferQueue()
 
 Result<> TransferQueue::checkTarget(const QDir &directory, const QString &fileName)
 {
-    const QFileInfo target(directory.filePath(fileName));
     QString reason;
-    if (!isPlainFileName(fileName))
+    if (!isPlainFileName(fileName)) {
         reason = tr("that is not a plain file name");
-    else if (!directory.exists())
-        reason = tr("the folder does not exist");
-    // A link to a directory is no directory of that name: send() replaces the link itself.
-    else if (target.isDir() && !FileSystem::isLink(target))
-        reason = tr("a folder of that name is in its place");
+    } else {
+        // A link to a directory is no directory of that name: send() replaces the link itself.
+        const FileSystem::EntryKind target = FileSystem::entryKind(directory.filePath(fileName));
+        if (target == FileSystem::EntryKind::Directory)
+            reason = tr("a folder of that name is in its place");
+        else if (target == FileSystem::EntryKind::Missing && !directory.exists())
+            reason = tr("the folder does not exist");
+    }
     if (reason.isEmpty())
         return {};
     return Result<>::failure(tr("Can't write %1 in %2: %3.")
@@ -191,7 +193,8 @@ Result<int> TransferQueue::tryEnqueue(const QUrl &url, const QDir &directory, co
 }
 
 int TransferQueue::enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
-                                  std::optional<Expected> expected, const QString &shownName)
+                                  std::optional<Expected> expected, const QString &shownName,
+                                  CheckedTarget checked)
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->id = nextId++;
@@ -200,6 +203,7 @@ int TransferQueue::enqueueChecked(const QUrl &url, const QDir &directory, const 
     transfer->fileName = fileName;
     transfer->shownName = shownName.isEmpty() ? fileName : shownName;
     transfer->expected = std::move(expected);
+    transfer->checked = checked;
     waiting.push_back(transfer);
     scheduleStart();
     return transfer->id;
@@ -233,6 +237,14 @@ int TransferQueue::enqueueDocument(const QUrl &url, qint64 maxSize, const QStrin
     waiting.push_back(transfer);
     scheduleStart();
     return transfer->id;
+}
+
+std::optional<FileSystem::FileStamp> TransferQueue::savedStamp(const QString &path) const
+{
+    const auto saved = savedStamps.constFind(QDir::cleanPath(path));
+    if (saved == savedStamps.constEnd())
+        return std::nullopt;
+    return *saved;
 }
 
 QStringList TransferQueue::namesInFlight() const
@@ -276,7 +288,7 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
         // here, so the link goes first and the new file takes the link's own name; what it pointed
         // to stays as it is.
         const QString target = transfer->directory.filePath(transfer->fileName);
-        if (FileSystem::isLink(QFileInfo(target))) {
+        if (transfer->checked.linkInPlace && FileSystem::entryKind(target) == FileSystem::EntryKind::Link) {
             QString linkError;
             if (FileSystem::removeLink(target, &linkError))
                 qInfo().noquote() << QStringLiteral(
@@ -788,8 +800,12 @@ void TransferQueue::commitBatch()
             [this, batch, startedIn, problems] {
                 commitRunning = false;
                 if (startedIn == generation) {
-                    for (qsizetype index = 0; index < qsizetype(batch->size()); ++index)
+                    for (qsizetype index = 0; index < qsizetype(batch->size()); ++index) {
+                        const PartFile &part = *batch->at(index).part;
+                        if (part.committedStamp())
+                            savedStamps.insert(QDir::cleanPath(part.targetPath()), *part.committedStamp());
                         finish(batch->at(index).transfer, problems.at(index));
+                    }
                 }
                 commitArrived();
             },
@@ -808,9 +824,10 @@ void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QStr
         return;
     }
     if (reason.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).")
-                                 .arg(transfer->shownName)
-                                 .arg(transfer->savedSize);
+        if (transfer->checked.logArrival)
+            qInfo().noquote() << QStringLiteral("Downloaded \"%1\" (%2 bytes).")
+                                     .arg(transfer->shownName)
+                                     .arg(transfer->savedSize);
         emit transferFinished(transfer->id, QString());
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileSystem.h"
 #include "HttpClient.h"
 #include "Result.h"
 
@@ -22,6 +23,17 @@
 
 class PartFile;
 class QThreadPool;
+
+// What the caller's check of a transfer's target found, and how its arrival is told
+// (TransferQueue::CheckedTarget).
+struct TransferQueueCheckedTarget
+{
+    // A link in the target's place is removed before the transfer starts; where the check saw none,
+    // that look costs nothing. One that appears meanwhile is replaced by the rename.
+    bool linkInPlace = true;
+    // A line of its own in the log; a pack's thousands of small files are summed up instead.
+    bool logArrival = true;
+};
 
 // The one way this program fetches files. Every transfer streams into a temporary file beside its
 // target, which takes the real name only once the transfer proved good (status, whole body, the
@@ -84,11 +96,14 @@ public:
     // The same, with a refused target given back instead of thrown.
     Result<int> tryEnqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                            std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
+    using CheckedTarget = TransferQueueCheckedTarget;
     // The same for a target that checkTarget() passed a moment ago: a pack's thousands of files are
-    // checked together before any is queued, and each check costs the system two questions. A
-    // target that changed meanwhile fails when its file is opened, as any later change would.
+    // checked together before any is queued, and each check costs the system a question. A target
+    // that changed meanwhile fails when its file is opened or takes its name, as any later change
+    // would.
     int enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
-                       std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
+                       std::optional<Expected> expected = std::nullopt, const QString &shownName = {},
+                       CheckedTarget checked = {});
 
     // Queues a GET of url into memory, for a document of the site that is read whole. The same
     // retries, busy back-off and redirect rules as a file; a body beyond maxSize is refused while it
@@ -113,6 +128,9 @@ public:
     }
     // Names of the files whose transfers are running now, in the order they started.
     QStringList namesInFlight() const;
+    // The stamp a file that this queue saved at path had as it took its name, abort() or not;
+    // nullopt for any other path.
+    std::optional<FileSystem::FileStamp> savedStamp(const QString &path) const;
 
 signals:
     // Once per enqueued transfer, from the event loop: failure is empty on success, otherwise a
@@ -183,6 +201,7 @@ private:
     QTimer speedTicker;
     QElapsedTimer clock;
     qint64 receivedTotal = 0;
+    QHash<QString, FileSystem::FileStamp> savedStamps;
     // Bumped by abort(): results of work started before it are dropped.
     int generation = 0;
 };
