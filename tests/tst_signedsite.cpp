@@ -880,7 +880,7 @@ void TestSignedSite::profileFilesInstalledAndUpdated()
     QSignalSpy progress(update.action.get(), &SyncAction::progressText);
     QCOMPARE(run(*update.action), QString());
     // The pack is one line of the run log, not a line per file.
-    QVERIFY2(log.lines.contains(u"Downloaded the profile's 2 files (15 bytes)."_s),
+    QVERIFY2(log.lines.contains(u"Downloaded 2 of the profile's files (15 bytes)."_s),
              qPrintable(log.lines.join(u'\n')));
     QVERIFY(log.lines.filter(u"Downloaded \"config/a.toml\""_s).isEmpty());
     // Files counted and their bytes summed: "a = 2\n" and "// hello\n".

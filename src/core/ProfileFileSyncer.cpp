@@ -23,7 +23,7 @@ ProfileFileSyncer::ProfileFileSyncer(const QDir &profileDir, QList<SiteDocuments
     connect(batch, &TransferBatch::transferEnded, this, [this] {
         // One line for the pack: a line per file would fill the run's part of the log.
         if (batch->endedCount() == int(toDownload.size()) && failures == 0)
-            qInfo().noquote() << QStringLiteral("Downloaded the profile's %1 files (%2 bytes).")
+            qInfo().noquote() << QStringLiteral("Downloaded %1 of the profile's files (%2 bytes).")
                                      .arg(toDownload.size())
                                      .arg(bytesToDownload());
         emit fileDownloaded();

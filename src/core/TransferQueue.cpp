@@ -193,6 +193,12 @@ Result<int> TransferQueue::tryEnqueue(const QUrl &url, const QDir &directory, co
 }
 
 int TransferQueue::enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
+                                  std::optional<Expected> expected, const QString &shownName)
+{
+    return enqueueChecked(url, directory, fileName, std::move(expected), shownName, CheckedTarget());
+}
+
+int TransferQueue::enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
                                   std::optional<Expected> expected, const QString &shownName,
                                   CheckedTarget checked)
 {

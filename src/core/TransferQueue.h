@@ -24,17 +24,6 @@
 class PartFile;
 class QThreadPool;
 
-// What the caller's check of a transfer's target found, and how its arrival is told
-// (TransferQueue::CheckedTarget).
-struct TransferQueueCheckedTarget
-{
-    // A link in the target's place is removed before the transfer starts; where the check saw none,
-    // that look costs nothing. One that appears meanwhile is replaced by the rename.
-    bool linkInPlace = true;
-    // A line of its own in the log; a pack's thousands of small files are summed up instead.
-    bool logArrival = true;
-};
-
 // The one way this program fetches files. Every transfer streams into a temporary file beside its
 // target, which takes the real name only once the transfer proved good (status, whole body, the
 // size and hash the site announced) and the bytes are on disk. A transfer cut off continues where
@@ -96,14 +85,23 @@ public:
     // The same, with a refused target given back instead of thrown.
     Result<int> tryEnqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                            std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
-    using CheckedTarget = TransferQueueCheckedTarget;
     // The same for a target that checkTarget() passed a moment ago: a pack's thousands of files are
     // checked together before any is queued, and each check costs the system a question. A target
     // that changed meanwhile fails when its file is opened or takes its name, as any later change
     // would.
     int enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
-                       std::optional<Expected> expected = std::nullopt, const QString &shownName = {},
-                       CheckedTarget checked = {});
+                       std::optional<Expected> expected = std::nullopt, const QString &shownName = {});
+    // What the caller's check of a target found, and how its arrival is told.
+    struct CheckedTarget
+    {
+        // A link in the target's place is removed before the transfer starts; where the check saw
+        // none, that look costs nothing. One that appears meanwhile is replaced by the rename.
+        bool linkInPlace = true;
+        // A line of its own in the log; a pack's thousands of small files are summed up instead.
+        bool logArrival = true;
+    };
+    int enqueueChecked(const QUrl &url, const QDir &directory, const QString &fileName,
+                       std::optional<Expected> expected, const QString &shownName, CheckedTarget checked);
 
     // Queues a GET of url into memory, for a document of the site that is read whole. The same
     // retries, busy back-off and redirect rules as a file; a body beyond maxSize is refused while it
