@@ -541,14 +541,17 @@ void TestTransferQueue::fullDiskDuringTheLastBytes()
 
 void TestTransferQueue::abortLeavesNoTemporaryFile()
 {
-    for (int i = 0; i < 8; ++i)
+    const int count = 20;
+    for (int i = 0; i < count; ++i)
         server.serve(u"/mod-%1.jar"_s.arg(i),
                      Response{200, bodyOf(u"mod"_s, 40000), Behaviour::StallAfter, 10000});
     Batch batch;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < count; ++i)
         batch.queue.enqueue(urlOf(u"/mod-%1.jar"_s.arg(i)), dir(), u"mod-%1.jar"_s.arg(i));
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), TransferQueue::maxInFlight, waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(batch.queue.bytesReceived() >= TransferQueue::maxInFlight * 10000, waitMs);
+    // The waiting transfers' files are made ahead of them: those go too.
+    QTRY_COMPARE_WITH_TIMEOUT(TestHome::listDirectory(dir().path()).size(), qsizetype(count), waitMs);
 
     batch.queue.abort();
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});

@@ -88,6 +88,9 @@ struct TransferQueue::Transfer
     int redirects = 0;
     // Kept across tries, with the hash of its bytes, so that a cut transfer continues.
     std::shared_ptr<PartFile> part;
+    // Made ahead for the first try; taken by send().
+    std::shared_ptr<PartFile> ready;
+    bool beingPrepared = false;
     Sha256 hash;
     // What the server's first whole answer said the file was (a strong ETag, else Last-Modified);
     // a range is asked for only on that condition, so a file changed meanwhile starts over.
@@ -127,8 +130,10 @@ struct TransferQueue::Transfer
 TransferQueue::TransferQueue(QObject *parent)
     : QObject(parent)
     , commitPool(std::make_unique<QThreadPool>())
+    , preparer(std::make_unique<QThreadPool>())
 {
     commitPool->setMaxThreadCount(1);
+    preparer->setMaxThreadCount(1);
     holdTimer.setSingleShot(true);
     // A coarse timer may fire 5 % early, and a server's Retry-After is a minimum.
     holdTimer.setTimerType(Qt::PreciseTimer);
@@ -271,9 +276,57 @@ void TransferQueue::startNext()
         running.append(transfer);
         send(transfer);
     }
+    prepareAhead();
     // The last transfer ended without arriving: the gathered batch need not wait any longer.
     if (running.isEmpty() && waiting.empty())
         commitArrived();
+}
+
+void TransferQueue::prepareAhead()
+{
+    if (preparing)
+        return;
+    auto preparation = std::make_unique<Preparation>();
+    int ahead = 0;
+    for (const auto &transfer : waiting) {
+        if (ahead == preparedAhead)
+            break;
+        if (transfer->inMemory || transfer->part || transfer->tries > 0)
+            continue;
+        ++ahead;
+        if (transfer->ready || transfer->beingPrepared)
+            continue;
+        transfer->beingPrepared = true;
+        preparation->transfers.push_back(transfer);
+        preparation->targets.append(transfer->directory.filePath(transfer->fileName));
+    }
+    if (preparation->transfers.empty())
+        return;
+    preparing = std::move(preparation);
+    const int startedIn = generation;
+    preparer->start([this, job = preparing.get(), startedIn] {
+        for (const QString &target : std::as_const(job->targets)) {
+            auto part = std::make_shared<PartFile>(target);
+            // A file that cannot be made is left to the transfer, which tells why.
+            job->parts.push_back(part->open().isEmpty() ? std::move(part) : nullptr);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, startedIn] {
+                if (startedIn != generation)
+                    return;
+                const std::unique_ptr<Preparation> done = std::move(preparing);
+                for (std::size_t index = 0; index < done->transfers.size(); ++index) {
+                    Transfer &transfer = *done->transfers[index];
+                    transfer.beingPrepared = false;
+                    // Started meanwhile, or ended: its own file, or none, is what counts.
+                    if (transfer.tries == 0 && !transfer.part)
+                        transfer.ready = std::move(done->parts[index]);
+                }
+                prepareAhead();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
@@ -306,7 +359,10 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
                         "TransferQueue", "a link of that name is in its place and could not be removed (%1)")
                         .arg(linkError);
         }
-        if (problem.isEmpty()) {
+        std::shared_ptr<PartFile> ready = std::move(transfer->ready);
+        if (problem.isEmpty() && ready) {
+            transfer->part = std::move(ready);
+        } else if (problem.isEmpty()) {
             auto part = std::make_shared<PartFile>(target);
             if (const QString reason = part->open(); !reason.isEmpty())
                 problem = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
@@ -822,6 +878,7 @@ void TransferQueue::commitBatch()
 void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
 {
     transfer->part.reset();
+    transfer->ready.reset();
     if (transfer->inMemory) {
         transfer->body.clear();
         qInfo().noquote()
@@ -858,6 +915,7 @@ void TransferQueue::abort()
     for (const auto &transfer : waiting) {
         release(transfer);
         transfer->part.reset();
+        transfer->ready.reset();
     }
     waiting.clear();
     // Arrived files not yet in a batch never take their names.
@@ -868,6 +926,8 @@ void TransferQueue::abort()
     for (QTimer *timer : timers)
         delete timer;
     // A commit under way either completes a whole file or removes its temporary one; either way
-    // nothing partial stays once it returns.
+    // nothing partial stays once it returns. Files made ahead go with their preparation.
     commitPool->waitForDone();
+    preparer->waitForDone();
+    preparing.reset();
 }

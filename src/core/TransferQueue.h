@@ -159,6 +159,7 @@ private:
     void onArrived(const std::shared_ptr<Transfer> &transfer);
     void commit(const std::shared_ptr<Transfer> &transfer);
     void deliver(const std::shared_ptr<Transfer> &transfer);
+    void prepareAhead();
     void commitArrived();
     void commitBatch();
     void scheduleStart();
@@ -168,6 +169,20 @@ private:
     Settings currentSettings;
     HttpClient client;
     std::unique_ptr<QThreadPool> commitPool;
+    // Temporary files are created on a thread of their own for the transfers next in line: a
+    // pack's small file takes longer to create than to receive, and the thread that reads the
+    // network would otherwise wait for every create. A transfer whose file is not ready when it
+    // starts creates it itself.
+    static constexpr int preparedAhead = 32;
+    struct Preparation
+    {
+        std::vector<std::shared_ptr<Transfer>> transfers; // touched on the queue's thread only
+        QStringList targets;
+        std::vector<std::shared_ptr<PartFile>> parts; // null where the file could not be made
+    };
+    // Owned here, so that an abort drops what the worker made once it is done.
+    std::unique_ptr<Preparation> preparing;
+    std::unique_ptr<QThreadPool> preparer;
     // Files checked and waiting for the next batch to sync and rename them.
     struct Arrival
     {
