@@ -288,9 +288,11 @@ void TransferQueue::prepareAhead()
         return;
     auto preparation = std::make_unique<Preparation>();
     int ahead = 0;
-    for (const auto &transfer : waiting) {
-        if (ahead == preparedAhead)
-            break;
+    // Only the front of the line is looked at: behind a busy server thousands may wait, each tried
+    // before and holding its own file or none.
+    const std::size_t looked = std::min(waiting.size(), std::size_t(2 * preparedAhead));
+    for (std::size_t index = 0; index < looked && ahead < preparedAhead; ++index) {
+        const std::shared_ptr<Transfer> &transfer = waiting[index];
         if (transfer->inMemory || transfer->part || transfer->tries > 0)
             continue;
         ++ahead;
