@@ -169,7 +169,16 @@ grep -q 'Corvane was updated from 1.0.0 to 9.9.9' "$E2E_PROFILE/corvane.log" ||
 
 e2e_log "the package changed after signing: 1.0.0 stays and syncs"
 fresh_player "$packages/signed"
-printf 'X' | dd of="$site_package" bs=1 seek=1000 conv=notrunc status=none
+# One byte inverted: a fixed byte written there left the package as it was whenever that byte was
+# already its value, one build in 256.
+python3 - "$site_package" <<'PY'
+import sys
+with open(sys.argv[1], "r+b") as package:
+    package.seek(1000)
+    byte = package.read(1)[0]
+    package.seek(1000)
+    package.write(bytes([byte ^ 0xFF]))
+PY
 cmp -s "$site_package" "$E2E_WORK/good-package.tar.gz" && e2e_fail "the package was not changed"
 e2e_run_sync
 expect_version 1.0.0
