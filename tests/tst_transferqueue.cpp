@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +97,8 @@ private slots:
     void tooSlowIsAFailure();
     void redirects_data();
     void redirects();
+    void refusedConnectionIsNamed_data();
+    void refusedConnectionIsNamed();
     void fullDiskDuringTheLastBytes();
     void abortLeavesNoTemporaryFile();
 
@@ -516,6 +519,68 @@ void TestTransferQueue::redirects()
         QCOMPARE(TestHome::readFile(dir().filePath(u"mod.jar"_s)), "moved mod"_ba);
     else
         QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+}
+
+void TestTransferQueue::refusedConnectionIsNamed_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("host");
+
+    // Windows refuses a closed loopback port inside connectToHost() already; Linux only later,
+    // from the event loop.
+    QTest::newRow("http, closed port") << u"http"_s << u"127.0.0.1"_s;
+    QTest::newRow("https, closed port") << u"https"_s << u"127.0.0.1"_s;
+#ifdef Q_OS_LINUX
+    // Linux turns down a link-local address without a scope inside connect() itself (EINVAL),
+    // which Qt reports as a refusal before connectToHost() returns.
+    QTest::newRow("http, link-local without a scope") << u"http"_s << u"[fe80::1]"_s;
+    QTest::newRow("https, link-local without a scope") << u"https"_s << u"[fe80::1]"_s;
+#endif
+}
+
+void TestTransferQueue::refusedConnectionIsNamed()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, host);
+    if (host.startsWith(u'[') && !QTcpServer().listen(QHostAddress::LocalHostIPv6))
+        QSKIP("Needs IPv6");
+    // A port that was free a moment ago: nothing listens there.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const QUrl url(u"%1://%2:%3/mod.jar"_s.arg(scheme, host).arg(probe.serverPort()));
+    probe.close();
+    // Far beyond the waits below: an end within them can only be the refusal, never the timeout.
+    constexpr std::chrono::milliseconds neverIdleEnough = 10min;
+
+    // The listener deletes the exchange as soon as it ends, even inside connectToHost().
+    HttpClient client;
+    HttpExchange *exchange = client.get(url, {}, neverIdleEnough);
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorString;
+    bool ended = false;
+    connect(exchange, &HttpExchange::finished, this, [&] {
+        error = exchange->error();
+        errorString = exchange->errorString();
+        ended = true;
+        delete exchange;
+    });
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return ended;
+                 },
+                 waitMs),
+             "the refusal was lost");
+    QCOMPARE(error, QNetworkReply::ConnectionRefusedError);
+    QCOMPARE(errorString, u"Connection refused"_s);
+
+    Batch batch;
+    batch.queue.settings().inactivityTimeout = neverIdleEnough;
+    batch.queue.enqueue(url, dir(), u"mod.jar"_s);
+    QVERIFY(batch.waitFor(1));
+    QCOMPARE(
+        batch.results.value(0),
+        uR"(Could not download "mod.jar" after 3 tries: the sync server refused the connection (is it running?).)"_s);
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
 }
 
 void TestTransferQueue::fullDiskDuringTheLastBytes()

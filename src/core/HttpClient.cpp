@@ -123,12 +123,17 @@ void HttpExchange::start(QAbstractSocket *connection, bool reused)
         return;
     }
 #if QT_CONFIG(ssl)
-    if (auto *tls = qobject_cast<QSslSocket *>(socket)) {
+    if (auto *tls = qobject_cast<QSslSocket *>(socket))
         connect(tls, &QSslSocket::encrypted, this, send);
-        return;
-    }
-#endif
+    else
+        connect(socket, &QAbstractSocket::connected, this, send);
+#else
     connect(socket, &QAbstractSocket::connected, this, send);
+#endif
+    // Only once the signals above are connected, and as the very last step: the socket may report
+    // an error from inside connectToHost() (Windows does so for a refused connection), and
+    // whoever hears finished() may delete this exchange there and then.
+    HttpClient::startConnecting(socket, requestUrl);
 }
 
 void HttpExchange::onSocketReadyRead()
@@ -164,7 +169,7 @@ void HttpExchange::onSocketError()
     // request goes again on a new one, as every browser does.
     if (closed && socketReused && !anythingReceived) {
         detachSocket(false);
-        start(client->connectTo(requestUrl), false);
+        start(HttpClient::newSocket(requestUrl), false);
         return;
     }
     switch (socketError) {
@@ -402,6 +407,9 @@ void HttpExchange::detachSocket(bool keep)
         return;
     QAbstractSocket *connection = std::exchange(socket, nullptr);
     disconnect(connection, nullptr, this, nullptr);
+    // No longer this exchange's child: it may be deleted by whoever hears finished() while the
+    // socket is still inside one of its own calls (connectToHost(), an error it is emitting).
+    connection->setParent(client);
     if (keep && connection->state() == QAbstractSocket::ConnectedState && connection->bytesAvailable() == 0) {
         client->keepIdle(HttpClient::keyOf(requestUrl), connection);
         return;
@@ -455,7 +463,7 @@ HttpExchange *HttpClient::get(const QUrl &url, const QList<std::pair<QByteArray,
             if (QAbstractSocket *kept = takeIdle(keyOf(exchange->requestUrl)))
                 exchange->start(kept, true);
             else
-                exchange->start(connectTo(exchange->requestUrl), false);
+                exchange->start(newSocket(exchange->requestUrl), false);
         },
         Qt::QueuedConnection);
     return exchange;
@@ -487,21 +495,28 @@ QAbstractSocket *HttpClient::takeIdle(const QString &key)
     return nullptr;
 }
 
-QAbstractSocket *HttpClient::connectTo(const QUrl &url)
+QAbstractSocket *HttpClient::newSocket(const QUrl &url)
 {
     if (isTls(url)) {
 #if QT_CONFIG(ssl)
-        // The system's trusted roots and a check of the host name, as Qt's own client does.
-        auto *tls = new QSslSocket;
-        tls->connectToHostEncrypted(url.host(), quint16(portOf(url)));
-        return tls;
+        return new QSslSocket;
 #else
         return nullptr;
 #endif
     }
-    auto *plain = new QTcpSocket;
-    plain->connectToHost(url.host(), quint16(portOf(url)));
-    return plain;
+    return new QTcpSocket;
+}
+
+void HttpClient::startConnecting(QAbstractSocket *socket, const QUrl &url)
+{
+#if QT_CONFIG(ssl)
+    if (auto *tls = qobject_cast<QSslSocket *>(socket)) {
+        // The system's trusted roots and a check of the host name, as Qt's own client does.
+        tls->connectToHostEncrypted(url.host(), quint16(portOf(url)));
+        return;
+    }
+#endif
+    socket->connectToHost(url.host(), quint16(portOf(url)));
 }
 
 void HttpClient::keepIdle(const QString &key, QAbstractSocket *socket)

@@ -114,7 +114,11 @@ private:
     friend class HttpExchange;
     static QString keyOf(const QUrl &url);
     QAbstractSocket *takeIdle(const QString &key);
-    QAbstractSocket *connectTo(const QUrl &url);
+    // An unconnected socket for url's scheme; nullptr when this build cannot speak it.
+    static QAbstractSocket *newSocket(const QUrl &url);
+    // Only once the exchange listens to the socket: some errors are reported from inside
+    // connectToHost() itself. The exchange may be deleted by the time this returns.
+    static void startConnecting(QAbstractSocket *socket, const QUrl &url);
     void keepIdle(const QString &key, QAbstractSocket *socket);
 
     QHash<QString, QList<QAbstractSocket *>> idle;
