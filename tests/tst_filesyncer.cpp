@@ -39,7 +39,7 @@ enum class LinkTo { File, MissingFile, Folder };
 
 struct Outside
 {
-    QString root = QDir::homePath() + u"/outside"_s;
+    QString root = TestHome::path() + u"/outside"_s;
     QString file = root + u"/secret.txt"_s;
     QString folder = root + u"/folder"_s;
     QString missing = root + u"/missing.txt"_s;
@@ -239,7 +239,7 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas()
     const QByteArray older = bodyOf(u"older"_s, 30000);
     if (hadOlderFile)
         TestHome::writeFile(target, older);
-    const auto homeBefore = snapshotTree(QDir::homePath());
+    const auto homeBefore = snapshotTree(TestHome::path());
     server.serve(u"/mods/broken%20mod.jar"_s, response);
 
     QList<int> order;
@@ -269,7 +269,7 @@ void TestFileSyncer::failedDownloadLeavesTargetAsItWas()
         QVERIFY(server.requests().size() >= tries);
 
     // Absent or byte for byte the older file, and no temporary file beside it.
-    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
+    QCOMPARE(describeTree(snapshotTree(TestHome::path())), describeTree(homeBefore));
     QCOMPARE(modsDirEntries(), hadOlderFile ? QStringList{u"broken mod.jar"_s} : QStringList{});
     if (hadOlderFile)
         QCOMPARE(TestHome::readFile(target), older);
@@ -400,7 +400,7 @@ void TestFileSyncer::refusedNamesWriteAndRequestNothing()
     const QString message = refusal(name, occupiedBy.isEmpty() ? u"that is not a plain file name"_s
                                                                : u"a folder of that name is in its place"_s);
     server.serveAnyOtherPath(Response{200, "served anyway"});
-    const auto homeBefore = snapshotTree(QDir::homePath());
+    const auto homeBefore = snapshotTree(TestHome::path());
 
     FileSyncer syncer({}, {name});
     QSignalSpy downloaded(&syncer, &FileSyncer::modDownloaded);
@@ -418,7 +418,7 @@ void TestFileSyncer::refusedNamesWriteAndRequestNothing()
     QCOMPARE(server.requests(), QStringList{u"/mods/probe.jar"_s});
     QCOMPARE(downloaded.count(), 1); // the probe's step only
     QCOMPARE(failed.count(), 0);
-    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
+    QCOMPARE(describeTree(snapshotTree(TestHome::path())), describeTree(homeBefore));
 }
 
 void TestFileSyncer::neverWritesOutsideTheModsDirectory_data()
@@ -446,7 +446,7 @@ void TestFileSyncer::neverWritesOutsideTheModsDirectory()
     // Whatever path the request ends up with, the server answers it.
     server.serveAnyOtherPath(Response{200, "payload"});
     TestHome::writeFile(PROFILEDIR.filePath(u"options.txt"_s), "keep");
-    const QString home = QDir::homePath();
+    const QString home = TestHome::path();
     auto expected = snapshotTree(home);
 
     FileSyncer syncer({}, {name});
@@ -578,7 +578,7 @@ void TestFileSyncer::linkThatCannotBeRemoved()
     PrivateMounts mounts;
     if (!PrivateMounts::available() || !mounts.readOnly(MODSDIR.path()))
         QSKIP("Needs root to mount the mods folder read-only in a private mount namespace");
-    const auto homeBefore = snapshotTree(QDir::homePath());
+    const auto homeBefore = snapshotTree(TestHome::path());
     server.serve(u"/mods/mod.jar"_s, "the server's bytes");
 
     FileSyncer syncer({u"old.jar"_s}, {u"mod.jar"_s});
@@ -595,7 +595,7 @@ void TestFileSyncer::linkThatCannotBeRemoved()
     // A broken link does not "exist", yet it is still there: that is no success.
     QCOMPARE(syncer.removeExtras(),
              QStringList{uR"(Could not delete the old mod "old.jar": Read-only file system.)"_s});
-    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(homeBefore));
+    QCOMPARE(describeTree(snapshotTree(TestHome::path())), describeTree(homeBefore));
     QCOMPARE(modsDirEntries(), (QStringList{u"mod.jar"_s, u"old.jar"_s}));
 }
 

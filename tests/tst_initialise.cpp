@@ -35,7 +35,7 @@ const QByteArray modBytes = "the server's mod";
 // Puts the entry at path; a link points outside the mods folder, a linked file holds modBytes.
 void place(Entry entry, const QString &path)
 {
-    const QString outside = QDir::homePath() + u"/outside"_s;
+    const QString outside = TestHome::path() + u"/outside"_s;
     TestHome::writeFile(outside + u"/mod.jar"_s, modBytes);
     QVERIFY(QDir().mkpath(outside + u"/folder"_s));
     QVERIFY(QDir().mkpath(MODSDIR.path()));
@@ -122,18 +122,18 @@ void TestInitialise::foldersFollowHomePerCase()
     QFETCH(QString, layout);
     QFETCH(QString, expected);
     QFETCH(bool, launcherFound);
-    const QByteArray scratchHome = qgetenv("HOME");
+    const QString scratchHome = TestHome::path();
     const QString before = MINECRAFTDIR.path();
     const auto restore = qScopeGuard([&scratchHome] {
-        qputenv("HOME", scratchHome);
+        TestHome::setHome(scratchHome);
         Folders::resolve();
     });
-    QTemporaryDir home(QDir(QString::fromLocal8Bit(scratchHome)).filePath(u"other-home-XXXXXX"_s));
+    QTemporaryDir home(QDir(scratchHome).filePath(u"other-home-XXXXXX"_s));
     QVERIFY(home.isValid());
     if (!layout.isEmpty())
         QVERIFY(QDir(home.path()).mkpath(layout));
 
-    qputenv("HOME", home.path().toLocal8Bit());
+    TestHome::setHome(home.path());
     Folders::resolve();
     const QString launcher = QDir(home.path()).filePath(expected);
     QCOMPARE(MINECRAFTDIR.path(), launcher);
@@ -175,10 +175,10 @@ void TestInitialise::javaIsChosenAtStartUp()
         QSKIP("The launcher has no runtimes for this processor");
     const QString name = JavaRuntime::executableNames(LauncherPaths::currentPlatform()).constFirst();
 
-    const QString bin = QDir::homePath() + u"/bin"_s;
+    const QString bin = TestHome::path() + u"/bin"_s;
     QVERIFY(QDir().mkpath(bin));
     // A Java installation that is neither on PATH nor the launcher's does not count.
-    JavaStandIn::write(QDir::homePath() + u"/jdk/bin/"_s + name, u"21.0.3"_s);
+    JavaStandIn::write(TestHome::path() + u"/jdk/bin/"_s + name, u"21.0.3"_s);
     const QString pathJava = bin + u'/' + name;
     if (!onPath.isEmpty())
         JavaStandIn::write(pathJava, onPath);
@@ -484,7 +484,7 @@ void TestInitialise::recordSparesReadingUnchangedMods()
 
     QByteArray other = modBytes;
     other[0] = 'T';
-    const QString aside = QDir::homePath() + u"/aside.jar"_s;
+    const QString aside = TestHome::path() + u"/aside.jar"_s;
     switch (change) {
     case ModChange::None:
         break;

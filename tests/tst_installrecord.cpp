@@ -270,7 +270,7 @@ void TestInstallRecord::unchangedByItsStamp()
 
     const QByteArray other = QByteArray(bytes).replace("installed", "corrupted");
     QCOMPARE(other.size(), bytes.size());
-    const QString elsewhere = QDir::homePath() + u"/elsewhere.jar"_s;
+    const QString elsewhere = TestHome::path() + u"/elsewhere.jar"_s;
     switch (change) {
     case Change::None:
         break;

@@ -99,7 +99,7 @@ void TestLauncherPaths::decision()
 void TestLauncherPaths::runningPlatformLooksAtTheDisk()
 {
     TestHome::reset(); // creates the home-based AppData folder
-    const QString home = QDir::homePath();
+    const QString home = TestHome::path();
     if (LauncherPaths::currentPlatform() == Platform::Windows)
         QSKIP("The Unix folders are checked on Unix");
     const QString unixDefault = LauncherPaths::currentPlatform() == Platform::MacOS

@@ -21,16 +21,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The launcher paths are fixed from HOME before main() runs, so the test re-runs itself with a
-// home whose path holds a space and the text of a placeholder: a path split at its spaces, or a
-// filled-in path that is searched again for placeholders, then shows in the arguments.
+// The test re-runs itself once, with a home whose path holds a space and the text of a
+// placeholder: a path split at its spaces, or a filled-in path that is searched again for
+// placeholders, then shows in the arguments. The variable marks the run inside that home.
 const QString awkwardHomeParent = u"home with space %minecraft"_s;
+constexpr char awkwardHomeVariable[] = "CORVANE_TEST_IN_AWKWARD_HOME";
 
 int runInAwkwardHome()
 {
-    const QString home = QDir::homePath() + u'/' + awkwardHomeParent + u"/scratch-home-loaderinstaller"_s;
+    const QString home = TestHome::path() + u'/' + awkwardHomeParent + u"/scratch-home-loaderinstaller"_s;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home);
+    TestHome::setHome(environment, home);
+    environment.insert(QString::fromLatin1(awkwardHomeVariable), u"1"_s);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.setProcessEnvironment(environment);
@@ -547,7 +549,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("CORVANE_TEST_INSTALLER_CHILD"))
         return runInstallerAndWait();
-    if (!QDir::homePath().contains(awkwardHomeParent))
+    if (!qEnvironmentVariableIsSet(awkwardHomeVariable))
         return runInAwkwardHome();
     TestLoaderInstaller test;
     QTEST_SET_MAIN_SOURCE_PATH

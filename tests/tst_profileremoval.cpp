@@ -15,7 +15,7 @@ namespace {
 
 QString trashFolder()
 {
-    return QDir::homePath() + u"/.local/share/Trash"_s;
+    return TestHome::path() + u"/.local/share/Trash"_s;
 }
 
 // Lays out a folder: "path" is a file, "path -> target" a symbolic link.
@@ -139,7 +139,7 @@ void TestProfileRemoval::removesToTheTrashOrDeletes()
     QFETCH(ProfileRemoval::Outcome, outcome);
 
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-             QDir::homePath() + u"/.local/share"_s);
+             TestHome::path() + u"/.local/share"_s);
     if (dataFolder == u"folder"_s)
         QVERIFY(QDir().mkpath(QFileInfo(trashFolder()).absolutePath()));
     if (trash == u"folder"_s)

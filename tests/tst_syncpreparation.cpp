@@ -194,7 +194,7 @@ void TestSyncPreparation::cancelWhileDocumentsArePending()
     server.serve(u"/manifest"_s, HttpFixture::Response{404, "Not Found"});
     // Half a body, then silence: the part that came must not stay anywhere, in memory or on disk.
     server.serve(stalled, HttpFixture::Response{200, metaDocument(), HttpFixture::Behaviour::StallAfter, 10});
-    const auto before = snapshotTree(QDir::homePath());
+    const auto before = snapshotTree(TestHome::path());
 
     auto *preparation = new SyncPreparation(QString());
     QSignalSpy ready(preparation, &SyncPreparation::actionReady);
@@ -216,7 +216,7 @@ void TestSyncPreparation::cancelWhileDocumentsArePending()
     QCoreApplication::processEvents();
     QCOMPARE(ready.count(), 0);
     QCOMPARE(failed.count(), 0);
-    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(before));
+    QCOMPARE(describeTree(snapshotTree(TestHome::path())), describeTree(before));
     QCOMPARE(QFileInfo::exists(PROFILEDIR.path()), installed);
 }
 

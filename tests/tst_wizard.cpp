@@ -689,7 +689,7 @@ void TestWizard::dismissingTheRemovalKeepsEverything()
     installProfile({u"a.jar"_s, u"!mine.jar"_s});
     server.serve(u"/meta"_s, metadata({u"a.jar"_s}));
     QVERIFY(openWizard(fetchAction()));
-    const auto before = snapshotTree(QDir::homePath());
+    const auto before = snapshotTree(TestHome::path());
     QTest::mouseClick(pageButton(u"Remove"_s), Qt::LeftButton);
     QCOMPARE(visibleBoxes().size(), 1);
     const QPointer<QMessageBox> box = visibleBoxes().constFirst();
@@ -710,7 +710,7 @@ void TestWizard::dismissingTheRemovalKeepsEverything()
     QTRY_VERIFY(!box || !box->isVisible());
 
     QVERIFY(closer.boxes().isEmpty());
-    QCOMPARE(describeTree(snapshotTree(QDir::homePath())), describeTree(before));
+    QCOMPARE(describeTree(snapshotTree(TestHome::path())), describeTree(before));
     QCOMPARE(wizard->currentId(), wizard->startId());
     QVERIFY(button(QWizard::CommitButton)->isEnabled());
 }
@@ -733,7 +733,7 @@ void TestWizard::confirmedRemoval()
 
     installProfile({u"a.jar"_s, u"!mine.jar"_s});
     server.serve(u"/meta"_s, metadata({u"a.jar"_s, u"b.jar"_s}));
-    const QString trash = QDir::homePath() + u"/.local/share/Trash"_s;
+    const QString trash = TestHome::path() + u"/.local/share/Trash"_s;
     if (!trashAvailable)
         TestHome::writeFile(trash, "not a folder");
     QVERIFY(openWizard(fetchAction()));
@@ -837,7 +837,7 @@ void TestWizard::incompleteRemovalIsReported()
     QVERIFY(openWizard(fetchAction()));
     DeletionBlocker blocker;
     if (stuckFile) {
-        TestHome::writeFile(QDir::homePath() + u"/.local/share/Trash"_s, "not a folder");
+        TestHome::writeFile(TestHome::path() + u"/.local/share/Trash"_s, "not a folder");
         if (!blocker.block(MODSDIR.path()))
             QSKIP("This machine offers no way to make a file undeletable for this process");
     }

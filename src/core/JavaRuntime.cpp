@@ -328,7 +328,7 @@ Places runningPlaces()
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     places.searchPath =
         environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    places.runtimeFolders = runtimeFolders(places.platform, LauncherPaths::launcherDir(), QDir::homePath(),
+    places.runtimeFolders = runtimeFolders(places.platform, LauncherPaths::launcherDir(), LauncherPaths::homeDir(),
                                            [&environment](const QString &name) {
                                                return environment.value(name);
                                            });

@@ -17,6 +17,16 @@ Platform currentPlatform()
 #endif
 }
 
+namespace {
+
+bool isAbsoluteWindowsPath(const QString &path)
+{
+    return path.startsWith(QLatin1String("//")) ||
+           (path.size() >= 3 && path[0].isLetter() && path[1] == QLatin1Char(':') && path[2] == QLatin1Char('/'));
+}
+
+} // namespace
+
 QString launcherDir(Platform platform, const QString &home, const QString &roamingAppData,
                     const std::function<bool(const QString &)> &isDirectory)
 {
@@ -31,10 +41,7 @@ QString launcherDir(Platform platform, const QString &home, const QString &roami
         QString appData = roamingAppData;
         appData.replace(QLatin1Char('\\'), QLatin1Char('/'));
         // A relative or empty value would put the folder below whatever directory we start in.
-        const bool absolute = appData.startsWith(QLatin1String("//")) ||
-                              (appData.size() >= 3 && appData[0].isLetter() &&
-                               appData[1] == QLatin1Char(':') && appData[2] == QLatin1Char('/'));
-        if (!absolute)
+        if (!isAbsoluteWindowsPath(appData))
             return homeBased;
         // Not QDir::cleanPath(): off Windows it would fold the "//" of a network share into one.
         while (appData.endsWith(QLatin1Char('/')))
@@ -60,9 +67,26 @@ QString launcherDir()
         if (roamingAppData.isEmpty())
             roamingAppData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
-    return launcherDir(currentPlatform(), QDir::homePath(), roamingAppData, [](const QString &path) {
+    return launcherDir(currentPlatform(), homeDir(), roamingAppData, [](const QString &path) {
         return QFileInfo(path).isDir();
     });
+}
+
+QString homeDir()
+{
+#if defined(Q_OS_WIN)
+    // Qt asks the account for its profile folder and ignores the variable. Windows sets it to that
+    // same folder; following it, as the launcher follows %APPDATA%, keeps a profile the system
+    // redirected, and lets a test give the program a home of its own.
+    const QString profile = QDir::fromNativeSeparators(qEnvironmentVariable("USERPROFILE"));
+    if (isAbsoluteWindowsPath(profile)) {
+        QString home = profile;
+        while (home.size() > 3 && home.endsWith(QLatin1Char('/')))
+            home.chop(1);
+        return home;
+    }
+#endif
+    return QDir::homePath();
 }
 
 } // namespace LauncherPaths

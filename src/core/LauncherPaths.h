@@ -21,4 +21,8 @@ QString launcherDir(Platform platform, const QString &home, const QString &roami
 // The same for the running program. Needs no application object, so it can run before main().
 QString launcherDir();
 
+// The player's home folder, with "/" separators: HOME on Unix; on Windows %USERPROFILE% when it
+// holds an absolute path, else the account's profile folder.
+QString homeDir();
+
 } // namespace LauncherPaths

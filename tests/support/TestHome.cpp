@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "Constants.h"
+#include "LauncherPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,44 @@
 
 namespace TestHome {
 
+namespace {
+
+QList<std::pair<QString, QString>> homeVariables(const QString &home)
+{
+    // CORVANE_TEST_HOME too: a test program started with this environment takes its home from it.
+    QList<std::pair<QString, QString>> variables{{QStringLiteral("HOME"), home},
+                                                 {QStringLiteral("CORVANE_TEST_HOME"), home}};
+#if defined(Q_OS_WIN)
+    const QString native = QDir::toNativeSeparators(home);
+    variables.append({QStringLiteral("USERPROFILE"), native});
+    variables.append({QStringLiteral("APPDATA"), native + QLatin1String("\\AppData\\Roaming")});
+    variables.append({QStringLiteral("LOCALAPPDATA"), native + QLatin1String("\\AppData\\Local")});
+#endif
+    return variables;
+}
+
+} // namespace
+
+QString path()
+{
+    return LauncherPaths::homeDir();
+}
+
+void setHome(const QString &home)
+{
+    for (const auto &[name, value] : homeVariables(home))
+        qputenv(qPrintable(name), value.toLocal8Bit());
+}
+
+void setHome(QProcessEnvironment &environment, const QString &home)
+{
+    for (const auto &[name, value] : homeVariables(home))
+        environment.insert(name, value);
+}
+
 void reset()
 {
-    const QString home = QDir::homePath();
+    const QString home = path();
     // Never wipe a real home: CTest gives every test a directory named "scratch-home-...".
     if (!QFileInfo(home).fileName().startsWith(QLatin1String("scratch-home-")))
         qFatal("HOME is not a scratch home: %s", qPrintable(home));

@@ -1,11 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 
-// Each test executable runs with its own scratch HOME (set by CTest), so the program's fixed
-// paths point into it. These helpers lay out that home for a case.
+// Each test executable runs with its own scratch home (set by CTest: HOME, and on Windows
+// USERPROFILE and the AppData variables), so the program's fixed paths point into it. These
+// helpers lay out that home for a case.
 namespace TestHome {
+
+// The home the program sees, with "/" separators. QDir::homePath() is not it on Windows, where Qt
+// asks the account and ignores the variables.
+QString path();
+// Puts the home of this process, or of a program it starts, at home: the variables the program
+// follows on this platform. Folders::resolve() must run again for this process to follow.
+void setHome(const QString &home);
+void setHome(QProcessEnvironment &environment, const QString &home);
 
 // Deletes everything below HOME and creates an empty launcher directory ".minecraft".
 void reset();
