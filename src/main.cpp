@@ -11,6 +11,7 @@
 #include "SyncAction.h"
 #include "SyncPreparation.h"
 #include "Translations.h"
+#include "WidgetStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -208,8 +209,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     // The folders follow HOME and the environment of this run.
     Folders::resolve();
-    QApplication::setStyle(QStringLiteral("windowsvista"));
     RunLog::start();
+    WidgetStyle::apply();
     // Before the first box: the startup checks already speak to the player.
     const QString language = Translations::install();
 

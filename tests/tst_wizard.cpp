@@ -9,6 +9,7 @@
 #include "SyncPage.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
+#include "WidgetStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -224,6 +226,8 @@ private slots:
     void init();
     void cleanup();
 
+    void nativeStyleOnWindows();
+
     void firstPageFollowsTheProfileDirectory_data();
     void firstPageFollowsTheProfileDirectory();
     void syncPageCountsEveryStep_data();
@@ -269,6 +273,20 @@ void TestWizard::initTestCase()
     QVERIFY2(server.listen(), "port 5000 is taken");
     // Only the code under test may end a loop run by endsProgram(), not a window being closed.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestWizard::nativeStyleOnWindows()
+{
+    const QString name = WidgetStyle::apply();
+    QCOMPARE(QApplication::style()->name(), name);
+#if defined(Q_OS_WIN)
+    // The plugin is found beside Qt, as in the players' package.
+    QCOMPARE(name.toLower(), u"windowsvista"_s);
+#else
+    // Elsewhere there is no such style and Qt keeps its own.
+    QVERIFY(!name.isEmpty());
+    QVERIFY(name.toLower() != u"windowsvista"_s);
+#endif
 }
 
 void TestWizard::init()
