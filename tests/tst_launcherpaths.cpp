@@ -2,6 +2,7 @@
 #include "TestHome.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,8 @@ private slots:
     void decision_data();
     void decision();
     void runningPlatformLooksAtTheDisk();
+    void runningWindowsProgramFollowsItsVariables_data();
+    void runningWindowsProgramFollowsItsVariables();
 };
 
 void TestLauncherPaths::decision_data()
@@ -116,6 +119,66 @@ void TestLauncherPaths::runningPlatformLooksAtTheDisk()
 
     QVERIFY(QFile::remove(home + u"/AppData/Roaming/.minecraft"_s));
     TestHome::reset();
+}
+
+void TestLauncherPaths::runningWindowsProgramFollowsItsVariables_data()
+{
+    // Values of %USERPROFILE% and %APPDATA% as the system may hold them, with {home} for the
+    // scratch home in native form; expected home and launcher folder, "/" separated.
+    QTest::addColumn<QString>("userProfile");
+    QTest::addColumn<QString>("appData");
+    QTest::addColumn<bool>("homeBasedExists");
+    QTest::addColumn<QString>("expectedHome");
+    QTest::addColumn<QString>("expectedLauncher");
+
+    QTest::newRow("installed below the profile") << u"{home}"_s << u"{home}\\AppData\\Roaming"_s << true
+                                                 << u"{home}"_s << u"{home}/AppData/Roaming/.minecraft"_s;
+    QTest::newRow("a trailing backslash") << u"{home}\\"_s << u"{home}\\AppData\\Roaming\\"_s << true
+                                          << u"{home}"_s << u"{home}/AppData/Roaming/.minecraft"_s;
+    QTest::newRow("AppData redirected, launcher not run yet")
+        << u"{home}"_s << u"{home}\\Redirected"_s << false << u"{home}"_s << u"{home}/Redirected/.minecraft"_s;
+    // The home-based folder is where every earlier version looked.
+    QTest::newRow("AppData redirected, the home-based folder exists")
+        << u"{home}"_s << u"{home}\\Redirected"_s << true << u"{home}"_s << u"{home}/AppData/Roaming/.minecraft"_s;
+    QTest::newRow("relative AppData") << u"{home}"_s << u"Roaming"_s << false << u"{home}"_s
+                                      << u"{home}/AppData/Roaming/.minecraft"_s;
+    // {account}: the account's profile folder, which Qt reports.
+    QTest::newRow("no USERPROFILE") << QString() << u"{home}\\AppData\\Roaming"_s << true << u"{account}"_s
+                                    << u"{home}/AppData/Roaming/.minecraft"_s;
+    QTest::newRow("relative USERPROFILE") << u"users\\ana"_s << u"{home}\\AppData\\Roaming"_s << true
+                                          << u"{account}"_s << u"{home}/AppData/Roaming/.minecraft"_s;
+}
+
+// The running Windows program takes its home from %USERPROFILE% and the launcher's folder from
+// %APPDATA%, as the launcher does; neither is what Qt's own folders report.
+void TestLauncherPaths::runningWindowsProgramFollowsItsVariables()
+{
+    QFETCH(QString, userProfile);
+    QFETCH(QString, appData);
+    QFETCH(bool, homeBasedExists);
+    QFETCH(QString, expectedHome);
+    QFETCH(QString, expectedLauncher);
+    if (LauncherPaths::currentPlatform() != Platform::Windows)
+        QSKIP("The variables of a Windows program are checked on Windows");
+
+    TestHome::reset();
+    const QString home = TestHome::path();
+    const QString nativeHome = QDir::toNativeSeparators(home);
+    const QByteArray userProfileBefore = qgetenv("USERPROFILE");
+    const QByteArray appDataBefore = qgetenv("APPDATA");
+    const auto restore = qScopeGuard([&] {
+        qputenv("USERPROFILE", userProfileBefore);
+        qputenv("APPDATA", appDataBefore);
+        TestHome::reset();
+    });
+    if (!homeBasedExists)
+        QVERIFY(QDir(home + u"/AppData"_s).removeRecursively());
+    qputenv("USERPROFILE", QString(userProfile).replace(u"{home}"_s, nativeHome).toLocal8Bit());
+    qputenv("APPDATA", QString(appData).replace(u"{home}"_s, nativeHome).toLocal8Bit());
+
+    QCOMPARE(LauncherPaths::homeDir(),
+             expectedHome.replace(u"{home}"_s, home).replace(u"{account}"_s, QDir::homePath()));
+    QCOMPARE(LauncherPaths::launcherDir(), expectedLauncher.replace(u"{home}"_s, home));
 }
 
 QTEST_GUILESS_MAIN(TestLauncherPaths)
