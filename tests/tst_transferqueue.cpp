@@ -5,16 +5,19 @@
 #include "PrivateMounts.h"
 #include "TestHome.h"
 #include "TransferQueue.h"
+#include "WineCheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -99,6 +102,7 @@ private slots:
     void redirects();
     void refusedConnectionIsNamed_data();
     void refusedConnectionIsNamed();
+    void unansweredConnectionTimesOut();
     void fullDiskDuringTheLastBytes();
     void abortLeavesNoTemporaryFile();
 
@@ -581,6 +585,39 @@ void TestTransferQueue::refusedConnectionIsNamed()
         batch.results.value(0),
         uR"(Could not download "mod.jar" after 3 tries: the sync server refused the connection (is it running?).)"_s);
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+}
+
+void TestTransferQueue::unansweredConnectionTimesOut()
+{
+#ifdef Q_OS_WIN
+    if (!runningUnderWine())
+        QSKIP("Windows refuses a connection beyond a full listen backlog: no port stays silent here");
+#endif
+    // A listener that accepts nothing, with a backlog of one: once it is full, the kernel drops
+    // further connections' first packets, as a host behind a dropping firewall does.
+    QTcpServer silent;
+    silent.setListenBacklogSize(1);
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    silent.pauseAccepting();
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int count = 0; count < 4; ++count) {
+        fillers.push_back(std::make_unique<QTcpSocket>());
+        fillers.back()->connectToHost(QHostAddress::LocalHost, silent.serverPort());
+    }
+    const QUrl url(u"http://127.0.0.1:%1/mod.jar"_s.arg(silent.serverPort()));
+
+    HttpClient client;
+    QCOMPARE(client.connectTimeout(), HttpClient::defaultConnectTimeout);
+    client.setConnectTimeout(300ms);
+    // Far beyond the wait below: only the connect limit can end the exchange within it.
+    std::unique_ptr<HttpExchange> exchange(client.get(url, {}, 10min));
+    QSignalSpy finished(exchange.get(), &HttpExchange::finished);
+    QVERIFY(finished.wait(waitMs));
+    QCOMPARE(exchange->error(), QNetworkReply::TimeoutError);
+    QCOMPARE(exchange->errorString(),
+             u"no connection to the sync server at 127.0.0.1 could be made within 0.3 seconds (is the "
+             u"address right, and can this computer reach it?)"_s);
+    QCOMPARE(exchange->status(), 0);
 }
 
 void TestTransferQueue::fullDiskDuringTheLastBytes()

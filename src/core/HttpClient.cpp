@@ -2,10 +2,15 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 
 #if QT_CONFIG(ssl)
 #include <QSslSocket>
+#endif
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
 #endif
 
 namespace {
@@ -35,14 +40,49 @@ QByteArray hostHeader(const QUrl &url)
     return host;
 }
 
+QString describeDuration(std::chrono::milliseconds duration)
+{
+    const double seconds = double(duration.count()) / 1000;
+    // Seconds may have a fraction, which plural forms do not cover.
+    return seconds == 1 ? QCoreApplication::translate("HttpClient", "1 second")
+                        : QCoreApplication::translate("HttpClient", "%1 seconds").arg(seconds);
+}
+
+#ifdef Q_OS_WIN
+// How often a connecting socket's pending error is looked at: a missed refusal shows within two.
+constexpr std::chrono::milliseconds refusalWatchInterval{200};
+
+int pendingSocketError(qintptr descriptor)
+{
+    int value = 0;
+    int size = sizeof value;
+    if (::getsockopt(SOCKET(descriptor), SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&value), &size) != 0)
+        return 0;
+    return value;
+}
+#endif
+
 } // namespace
 
 HttpExchange::HttpExchange(HttpClient *client, QUrl url, QByteArray request,
-                           std::chrono::milliseconds inactivity)
+                           std::chrono::milliseconds inactivity, std::chrono::milliseconds connectLimit)
     : client(client)
     , requestUrl(std::move(url))
     , requestBytes(std::move(request))
+    , connectLimit(connectLimit)
 {
+    connectTimer.setSingleShot(true);
+    connect(&connectTimer, &QTimer::timeout, this, [this] {
+        failWith(QNetworkReply::TimeoutError,
+                 QCoreApplication::translate(
+                     "HttpClient", "no connection to the sync server at %1 could be made within %2 (is "
+                                   "the address right, and can this computer reach it?)")
+                     .arg(requestUrl.host(), describeDuration(this->connectLimit)));
+    });
+#ifdef Q_OS_WIN
+    refusalWatch.setInterval(refusalWatchInterval);
+    connect(&refusalWatch, &QTimer::timeout, this, &HttpExchange::watchForAMissedRefusal);
+#endif
     inactivityTimer.setSingleShot(true);
     inactivityTimer.setInterval(inactivity);
     // Each arrival only notes the time; the timer, started once, looks at it when it fires. Restarting
@@ -87,6 +127,8 @@ void HttpExchange::abort()
     errorCode = QNetworkReply::OperationCanceledError;
     errorText = QStringLiteral("Operation canceled");
     inactivityTimer.stop();
+    connectTimer.stop();
+    refusalWatch.stop();
     detachSocket(false);
     QMetaObject::invokeMethod(
         this,
@@ -110,6 +152,8 @@ void HttpExchange::start(QAbstractSocket *connection, bool reused)
     lastActivity.start();
     if (!inactivityTimer.isActive())
         inactivityTimer.start();
+    connectTimer.stop();
+    refusalWatch.stop();
     connect(socket, &QAbstractSocket::readyRead, this, &HttpExchange::onSocketReadyRead);
     connect(socket, &QAbstractSocket::errorOccurred, this, &HttpExchange::onSocketError);
     // A connection closed with no error reported (an idle one the server dropped as it was taken).
@@ -122,6 +166,7 @@ void HttpExchange::start(QAbstractSocket *connection, bool reused)
         send();
         return;
     }
+    connect(socket, &QAbstractSocket::connected, this, &HttpExchange::onConnected);
 #if QT_CONFIG(ssl)
     if (auto *tls = qobject_cast<QSslSocket *>(socket))
         connect(tls, &QSslSocket::encrypted, this, send);
@@ -130,10 +175,50 @@ void HttpExchange::start(QAbstractSocket *connection, bool reused)
 #else
     connect(socket, &QAbstractSocket::connected, this, send);
 #endif
+    connectTimer.start(connectLimit);
+#ifdef Q_OS_WIN
+    refusedDescriptor = -1;
+    refusalWatch.start();
+#endif
     // Only once the signals above are connected, and as the very last step: the socket may report
     // an error from inside connectToHost() (Windows does so for a refused connection), and
     // whoever hears finished() may delete this exchange there and then.
     HttpClient::startConnecting(socket, requestUrl);
+}
+
+void HttpExchange::onConnected()
+{
+    connectTimer.stop();
+    refusalWatch.stop();
+}
+
+// Qt's Windows socket engine learns how a connection attempt ended by calling connect() again once
+// Windows signals the end. Wine answers that call with WSAECONNABORTED where Windows reports the
+// refusal, and Qt, which does not expect it, leaves the socket connecting for good: unless the
+// refusal came in time for connectToHost() itself, it would be lost. The socket's pending error is
+// right under Wine too. One look at it is never enough: Qt may not have heard of the refusal yet,
+// and when a host has more addresses it goes on to the next itself.
+void HttpExchange::watchForAMissedRefusal()
+{
+#ifdef Q_OS_WIN
+    if (!socket || state != State::Connecting || socket->state() != QAbstractSocket::ConnectingState)
+        return;
+    // The socket tells its descriptor only once connected; the notifiers its engine keeps, always.
+    const auto *notifier = socket->findChild<QSocketNotifier *>();
+    const qintptr descriptor = notifier ? notifier->socket() : -1;
+    const int pending = descriptor == -1 ? 0 : pendingSocketError(descriptor);
+    if (pending == 0) {
+        refusedDescriptor = -1;
+        return;
+    }
+    if (refusedDescriptor != descriptor) {
+        refusedDescriptor = descriptor;
+        return;
+    }
+    if (pending == WSAECONNREFUSED)
+        return failWith(QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"));
+    failWith(QNetworkReply::UnknownNetworkError, qt_error_string(pending));
+#endif
 }
 
 void HttpExchange::onSocketReadyRead()
@@ -385,6 +470,8 @@ void HttpExchange::complete()
         return;
     state = State::Finished;
     inactivityTimer.stop();
+    connectTimer.stop();
+    refusalWatch.stop();
     detachSocket(keepAlive && framing != Framing::UntilClose && buffer.isEmpty());
     emit finished();
 }
@@ -397,6 +484,8 @@ void HttpExchange::failWith(QNetworkReply::NetworkError code, const QString &tex
     errorCode = code;
     errorText = text;
     inactivityTimer.stop();
+    connectTimer.stop();
+    refusalWatch.stop();
     detachSocket(false);
     emit finished();
 }
@@ -448,7 +537,7 @@ HttpExchange *HttpClient::get(const QUrl &url, const QList<std::pair<QByteArray,
         request += name + ": " + value + "\r\n";
     request += "\r\n";
 
-    auto *exchange = new HttpExchange(this, url, std::move(request), inactivity);
+    auto *exchange = new HttpExchange(this, url, std::move(request), inactivity, connectLimit);
     // A kept connection only takes the request into its buffer here; nothing is signalled before
     // the caller has connected. Thousands of small files each save a trip through the event loop.
     if (QAbstractSocket *kept = takeIdle(keyOf(url))) {

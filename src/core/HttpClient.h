@@ -52,8 +52,11 @@ private:
     enum class Framing { Length, Chunked, UntilClose, None };
     enum class ChunkState { Size, Data, DataEnd, Trailers };
 
-    HttpExchange(HttpClient *client, QUrl url, QByteArray request, std::chrono::milliseconds inactivity);
+    HttpExchange(HttpClient *client, QUrl url, QByteArray request, std::chrono::milliseconds inactivity,
+                 std::chrono::milliseconds connectLimit);
     void start(QAbstractSocket *socket, bool reused);
+    void onConnected();
+    void watchForAMissedRefusal();
     void onSocketReadyRead();
     void onSocketError();
     void process();
@@ -71,6 +74,11 @@ private:
     bool anythingReceived = false;
     QTimer inactivityTimer;
     QElapsedTimer lastActivity;
+    std::chrono::milliseconds connectLimit;
+    QTimer connectTimer;
+    // Windows only: see watchForAMissedRefusal().
+    QTimer refusalWatch;
+    qintptr refusedDescriptor = -1;
 
     State state = State::Connecting;
     QByteArray buffer;
@@ -97,6 +105,9 @@ class HttpClient : public QObject
 public:
     // Idle connections kept per server: as many as transfers run at once.
     static constexpr int maxIdlePerServer = 6;
+    // A host that drops the connection's first packets never answers at all: without a limit of its
+    // own, only the inactivity timeout would end the wait. Well above a real round trip, as browsers'.
+    static constexpr std::chrono::milliseconds defaultConnectTimeout{15000};
 
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
@@ -110,6 +121,11 @@ public:
     // Closes every idle connection.
     void closeIdle();
 
+    // How long an exchange may take from the start of a new connection to its being established
+    // (the host's lookup included); it then fails with TimeoutError. For exchanges made from now on.
+    void setConnectTimeout(std::chrono::milliseconds limit) { connectLimit = limit; }
+    std::chrono::milliseconds connectTimeout() const { return connectLimit; }
+
 private:
     friend class HttpExchange;
     static QString keyOf(const QUrl &url);
@@ -122,4 +138,5 @@ private:
     void keepIdle(const QString &key, QAbstractSocket *socket);
 
     QHash<QString, QList<QAbstractSocket *>> idle;
+    std::chrono::milliseconds connectLimit = defaultConnectTimeout;
 };
