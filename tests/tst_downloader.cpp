@@ -203,6 +203,17 @@ void TestDownloader::directoryRemovedMidTransfer()
     QSignalSpy requested(&server, &HttpFixture::requestReceived);
     downloader.download(urlOf(u"/loader.jar"_s), QDir(sub));
     QVERIFY(requested.wait(waitMs));
+#if defined(Q_OS_WIN)
+    // Windows deletes no file that is open without FILE_SHARE_DELETE, as Qt opens the transfer's
+    // temporary file: the folder stays, and the transfer ends well.
+    QVERIFY(!QDir(sub).removeRecursively());
+    server.resumeStalled();
+    QVERIFY(finished.wait(waitMs));
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{u"profile"_s});
+    QCOMPARE(TestHome::listDirectory(sub), QStringList{u"loader.jar"_s});
+    QCOMPARE(TestHome::readFile(QDir(sub).filePath(u"loader.jar"_s)), bodyOf(u"x"_s, 9000));
+#else
     QVERIFY(QDir(sub).removeRecursively());
 
     server.resumeStalled();
@@ -212,6 +223,7 @@ void TestDownloader::directoryRemovedMidTransfer()
     QVERIFY2(message.startsWith(uR"(Could not download "loader.jar": the file could not be saved ()"_s),
              qPrintable(message));
     QCOMPARE(TestHome::listDirectory(dir().path()), QStringList{});
+#endif
 }
 
 void TestDownloader::linkInPlaceOfTheTargetIsReplaced()

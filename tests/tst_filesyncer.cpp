@@ -344,6 +344,7 @@ void TestFileSyncer::namesAreSentEncodedAndStoredLiterally_data()
     QTest::newRow("space") << u"my mod.jar"_s << u"/mods/my%20mod.jar"_s << u"my mod.jar"_s;
     QTest::newRow("percent sign") << u"100%.jar"_s << u"/mods/100%25.jar"_s << u"100%.jar"_s;
     QTest::newRow("looks encoded, is not") << u"a%20b.jar"_s << u"/mods/a%2520b.jar"_s << u"a%20b.jar"_s;
+    QTest::newRow("hash") << u"a#b.jar"_s << u"/mods/a%23b.jar"_s << u"a#b.jar"_s;
     QTest::newRow("hash and question mark") << u"a#b?.jar"_s << u"/mods/a%23b%3F.jar"_s << u"a#b?.jar"_s;
     QTest::newRow("non-ASCII") << u"m\u00fcnchen \u00e9t\u00e9.jar"_s
                                << u"/mods/m%C3%BCnchen%20%C3%A9t%C3%A9.jar"_s
@@ -357,6 +358,10 @@ void TestFileSyncer::namesAreSentEncodedAndStoredLiterally()
     QFETCH(QString, name);
     QFETCH(QString, requestPath);
     QFETCH(QString, storedAs);
+#if defined(Q_OS_WIN)
+    if (storedAs.contains(u'?'))
+        QSKIP("\"?\" is not allowed in a Windows file name");
+#endif
     server.serve(requestPath, bodyOf(name));
 
     FileSyncer syncer({}, {name});

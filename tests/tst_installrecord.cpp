@@ -8,10 +8,6 @@
 #include <QFile>
 #include <QTest>
 
-#if defined(Q_OS_UNIX)
-#include <cstdio>
-#endif
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,6 +58,9 @@ private slots:
     void unchangedByItsStamp_data();
     void unchangedByItsStamp();
     void stampIsTheFilesOwn();
+    void stampFollowsTheFileItself_data();
+    void stampFollowsTheFileItself();
+    void stampOfAnOpenFile();
     void failedSaveNamesTheFile();
 };
 
@@ -253,9 +252,6 @@ void TestInstallRecord::unchangedByItsStamp_data()
 
 void TestInstallRecord::unchangedByItsStamp()
 {
-#if !defined(Q_OS_UNIX)
-    QSKIP("sets modification times and makes links with POSIX calls");
-#else
     QFETCH(Change, change);
     QFETCH(bool, unchanged);
     const QString path = MODSDIR.filePath(u"mod.jar"_s);
@@ -294,14 +290,14 @@ void TestInstallRecord::unchangedByItsStamp()
         break;
     }
     case Change::ReplacedTimeRestored:
-        // Made while the old file still exists, so it cannot be given the old inode.
+        // Made while the old file still exists, so it cannot be given the old inode or file index.
         TestHome::writeFile(elsewhere, other);
-        QVERIFY(::rename(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(FileSystem::replaceFile(elsewhere, path));
         restoreModificationTime(path, *stamp);
         break;
     case Change::ReplacedByLink:
         QVERIFY(QFile::rename(path, elsewhere));
-        QVERIFY(QFile::link(elsewhere, path));
+        TESTHOME_LINK_OR_SKIP(elsewhere, path);
         break;
     case Change::ReplacedByFolder:
         QVERIFY(QFile::remove(path));
@@ -314,7 +310,6 @@ void TestInstallRecord::unchangedByItsStamp()
     QCOMPARE(record.isUnchanged(u"mods/mod.jar"_s, path), unchanged);
     // A path the record does not hold is never unchanged.
     QVERIFY(!record.isUnchanged(u"mods/other.jar"_s, path));
-#endif
 }
 
 void TestInstallRecord::stampIsTheFilesOwn()
@@ -333,6 +328,103 @@ void TestInstallRecord::stampIsTheFilesOwn()
     QCOMPARE(stampA->modifiedNs / 1000000, QFileInfo(a).lastModified().toMSecsSinceEpoch());
     QVERIFY(!FileSystem::fileStamp(MODSDIR.path()));
     QVERIFY(!FileSystem::fileStamp(MODSDIR.filePath(u"missing.jar"_s)));
+}
+
+enum class StampChange { WrittenInPlace, RenamedAwayAndBack, Replaced, LinkToACopy, BrokenLink };
+
+void TestInstallRecord::stampFollowsTheFileItself_data()
+{
+    QTest::addColumn<StampChange>("change");
+    QTest::addColumn<bool>("stamped"); // false: no stamp, as for anything that is no plain file
+    QTest::addColumn<bool>("sameId");
+    QTest::addColumn<bool>("timeMoved");
+
+    QTest::newRow("written in place") << StampChange::WrittenInPlace << true << true << true;
+    QTest::newRow("renamed away and back") << StampChange::RenamedAwayAndBack << true << true << false;
+    QTest::newRow("replaced by another file") << StampChange::Replaced << true << false << false;
+    // A link is never followed: the copy's own stamp would pass for the file's.
+    QTest::newRow("link to a copy") << StampChange::LinkToACopy << false << false << false;
+    QTest::newRow("broken link") << StampChange::BrokenLink << false << false << false;
+}
+
+void TestInstallRecord::stampFollowsTheFileItself()
+{
+    QFETCH(StampChange, change);
+    QFETCH(bool, stamped);
+    QFETCH(bool, sameId);
+    QFETCH(bool, timeMoved);
+    const QString path = MODSDIR.filePath(u"mod.jar"_s);
+    const QString elsewhere = TestHome::path() + u"/elsewhere.jar"_s;
+    const QByteArray bytes = "the mod as installed";
+    TestHome::writeFile(path, bytes);
+    // An hour back, so that a write now moves the time whatever the clock's steps.
+    const std::optional<FileSystem::FileStamp> written = FileSystem::fileStamp(path);
+    QVERIFY(written);
+    QVERIFY(TestHome::setModifiedNs(path, written->modifiedNs - 3600LL * 1000000000));
+    const std::optional<FileSystem::FileStamp> before = FileSystem::fileStamp(path);
+    QVERIFY(before);
+    QVERIFY(before->hasId);
+    QCOMPARE(before->modifiedNs, written->modifiedNs - 3600LL * 1000000000);
+
+    const QByteArray other = QByteArray(bytes).replace("installed", "corrupted");
+    switch (change) {
+    case StampChange::WrittenInPlace: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(other), other.size());
+        break;
+    }
+    case StampChange::RenamedAwayAndBack:
+        QVERIFY(QFile::rename(path, elsewhere));
+        QVERIFY(QFile::rename(elsewhere, path));
+        break;
+    case StampChange::Replaced:
+        TestHome::writeFile(elsewhere, other);
+        QVERIFY(TestHome::setModifiedNs(elsewhere, before->modifiedNs));
+        QVERIFY(FileSystem::replaceFile(elsewhere, path));
+        break;
+    case StampChange::LinkToACopy:
+        TestHome::writeFile(elsewhere, bytes);
+        QVERIFY(QFile::remove(path));
+        TESTHOME_LINK_OR_SKIP(elsewhere, path);
+        break;
+    case StampChange::BrokenLink:
+        QVERIFY(QFile::remove(path));
+        TESTHOME_LINK_OR_SKIP(elsewhere, path);
+        break;
+    }
+
+    const std::optional<FileSystem::FileStamp> after = FileSystem::fileStamp(path);
+    QCOMPARE(bool(after), stamped);
+    if (!after)
+        return;
+    QCOMPARE(after->size, bytes.size());
+    QVERIFY(after->hasId);
+    QCOMPARE(after->volume, before->volume);
+    QCOMPARE(after->index == before->index, sameId);
+    QCOMPARE(after->modifiedNs != before->modifiedNs, timeMoved);
+}
+
+void TestInstallRecord::stampOfAnOpenFile()
+{
+    const QString path = MODSDIR.filePath(u"open.jar"_s);
+    QVERIFY(QDir().mkpath(MODSDIR.path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QCOMPARE(file.write("some bytes"), 10);
+    const std::optional<FileSystem::FileStamp> ofHandle = FileSystem::fileStampOf(file.handle());
+#if defined(Q_OS_WIN)
+    // Windows may still move the time when the file is closed: the stamp is taken by name after.
+    QVERIFY(!ofHandle);
+#else
+    QVERIFY(ofHandle);
+    QVERIFY(*ofHandle == *FileSystem::fileStamp(path));
+#endif
+    file.close();
+    const std::optional<FileSystem::FileStamp> closed = FileSystem::fileStamp(path);
+    QVERIFY(closed);
+    QCOMPARE(closed->size, 10);
+    QVERIFY(!FileSystem::fileStampOf(-1));
 }
 
 void TestInstallRecord::failedSaveNamesTheFile()

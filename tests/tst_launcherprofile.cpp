@@ -721,6 +721,12 @@ void TestLauncherProfile::sameGameDir_data()
         QTest::addRow("%s: as written", name) << platform << unixOurs << unixOurs << true;
         QTest::addRow("%s: trailing slash and dot segment", name)
             << platform << u"/home/ana/.minecraft/./corvaneprofile/"_s << unixOurs << true;
+        QTest::addRow("%s: doubled slashes and dot-dot", name)
+            << platform << u"/home//ana/.minecraft/mods/../corvaneprofile"_s << unixOurs << true;
+        QTest::addRow("%s: dot-dot above the root", name)
+            << platform << u"/../home/ana/.minecraft/corvaneprofile"_s << unixOurs << true;
+        QTest::addRow("%s: the launcher's folder", name)
+            << platform << u"/home/ana/.minecraft"_s << unixOurs << false;
         QTest::addRow("%s: letter case counts", name)
             << platform << u"/home/ana/.minecraft/CorvaneProfile"_s << unixOurs << false;
         // A backslash is part of a name here.

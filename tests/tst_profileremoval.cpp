@@ -1,10 +1,14 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "ProfileRemoval.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
+#include "WineCheck.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +52,7 @@ private slots:
     void countsEveryFile();
     void removesToTheTrashOrDeletes_data();
     void removesToTheTrashOrDeletes();
+    void removesToTheRecycleBin();
 
 private:
     // The removal runs from here, so that anything that lands in the working directory shows.
@@ -118,6 +123,10 @@ void TestProfileRemoval::countsEveryFile()
 
 void TestProfileRemoval::removesToTheTrashOrDeletes_data()
 {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN) || defined(Q_OS_ANDROID)
+    QSKIP("The freedesktop trash in the data folder: this system has its own (removesToTheRecycleBin on "
+          "Windows)");
+#endif
     QTest::addColumn<QString>("dataFolder"); // what is at $XDG_DATA_HOME before the removal
     QTest::addColumn<QString>("trash");      // ... and at its "Trash"
     QTest::addColumn<ProfileRemoval::Outcome>("outcome");
@@ -167,6 +176,53 @@ void TestProfileRemoval::removesToTheTrashOrDeletes()
              info.constData());
     if (trash == u"folder"_s)
         QCOMPARE(TestHome::readFile(trashFolder() + u"/files/older/kept.txt"_s), "files/older/kept.txt"_ba);
+}
+
+void TestProfileRemoval::removesToTheRecycleBin()
+{
+#if !defined(Q_OS_WIN)
+    QSKIP("The Recycle Bin is Windows's (removesToTheTrashOrDeletes has this system's trash)");
+#else
+    if (runningUnderWine())
+        QSKIP("Wine 8's IFileOperation is a stub: no Recycle Bin, so the folder would be deleted");
+    layOut(PROFILEDIR.path(), {u"mods/a.jar"_s, u"mods/!mine.jar"_s, u"!notes/a.txt"_s, u".hidden"_s});
+    const auto profile = snapshotTree(PROFILEDIR.path());
+    const QString shownProfile = QDir::toNativeSeparators(PROFILEDIR.path());
+
+    InfoLog log;
+    QCOMPARE(ProfileRemoval::remove(PROFILEDIR.path()), ProfileRemoval::Outcome::Trashed);
+
+    QVERIFY(!QFileInfo::exists(PROFILEDIR.path()));
+    QVERIFY(MINECRAFTDIR.exists());
+    QCOMPARE(TestHome::listDirectory(workingDirectory->path()), QStringList());
+    // The log names where the shell put it: "<drive>\$Recycle.Bin\<account>\$R<random>", beside
+    // the "$I<random>" note that lets Explorer put it back.
+    static const QRegularExpression moved(u"^Moved the profile folder (.+) to the trash \\((.+)\\)\\.$"_s);
+    QString inBin;
+    for (const QString &line : std::as_const(log.lines)) {
+        if (const QRegularExpressionMatch match = moved.match(line);
+            match.hasMatch() && match.captured(1) == shownProfile)
+            inBin = QDir::fromNativeSeparators(match.captured(2));
+    }
+    QVERIFY2(!inBin.isEmpty(), qPrintable(log.lines.join(u'\n')));
+    const QFileInfo trashed(inBin);
+    const QString note = trashed.path() + u"/$I"_s + trashed.fileName().sliced(2);
+    // The test leaves nothing in the player's Recycle Bin.
+    const auto emptyBin = qScopeGuard([&] {
+        QDir(inBin).removeRecursively();
+        QFile::remove(note);
+    });
+    QVERIFY2(inBin.contains(u"/$Recycle.Bin/"_s, Qt::CaseInsensitive), qPrintable(inBin));
+    QVERIFY2(trashed.fileName().startsWith(u"$R"_s), qPrintable(inBin));
+    QCOMPARE(describeTree(snapshotTree(inBin)), describeTree(profile));
+    // The note holds the original path in UTF-16 after a 24-byte header (and, from Windows 10 on, a
+    // length).
+    const QByteArray noted = TestHome::readFile(note);
+    QVERIFY2(noted.size() > 24, qPrintable(note));
+    const QString notedText = QString::fromUtf16(reinterpret_cast<const char16_t *>(noted.constData() + 24),
+                                                 (noted.size() - 24) / 2);
+    QVERIFY2(notedText.contains(shownProfile, Qt::CaseInsensitive), qPrintable(notedText));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestProfileRemoval)

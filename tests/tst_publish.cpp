@@ -63,14 +63,16 @@ struct OwnerFolder
     }
     // The profile's other files, for --files.
     QString files() const { return root.filePath(u"files"_s); }
-    // "path" a file with content, "path/" a folder, "path->target" a symbolic link.
-    bool addFile(const QString &entry, const QByteArray &content = {})
+    // "path" a file with content, "path/" a folder, "path->target" a symbolic link. A link that this
+    // system cannot make says why in cannotHere (TestHome::makeSymbolicLink()).
+    bool addFile(const QString &entry, const QByteArray &content = {}, QString *cannotHere = nullptr)
     {
         const QDir folder(files());
         const QStringList link = entry.split(u"->"_s);
         if (link.size() == 2) {
             const QString path = folder.filePath(link.at(0));
-            return QDir().mkpath(QFileInfo(path).absolutePath()) && QFile::link(link.at(1), path);
+            return QDir().mkpath(QFileInfo(path).absolutePath()) &&
+                   TestHome::makeSymbolicLink(link.at(1), path, cannotHere);
         }
         if (entry.endsWith(u'/'))
             return QDir().mkpath(folder.filePath(entry));
@@ -152,6 +154,11 @@ PublishRun runPublish(const QStringList &arguments, const QByteArray &input = {}
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
+#if defined(Q_OS_WIN)
+    // A Windows console program ends its lines with CR LF.
+    run.out.replace(u"\r\n"_s, u"\n"_s);
+    run.err.replace(u"\r\n"_s, u"\n"_s);
+#endif
     return run;
 }
 
@@ -333,46 +340,57 @@ void TestPublish::refusesWhatPlayersCannotStore_data()
     QTest::addColumn<QString>("loaderId");
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QStringList>("errors"); // parts of the error output
+    // Why an NTFS disk cannot hold the mods as named, so that the case cannot be laid out on
+    // Windows; the refusal itself is covered there by the site documents' name rules.
+    QTest::addColumn<QString>("notOnWindows");
 
     const QString id = u"fabric-1"_s;
     const QString arguments = u"-jar %loader client"_s;
+    const QString device = u"Windows opens the device, not a file, for that name"_s;
+    const QString stripped = u"Windows drops a trailing dot or blank from a file name"_s;
+    const QString oneFile = u"Windows keeps one file for names that differ only in letter case"_s;
     // Windows stores these under another name or not at all.
     QTest::newRow("device name") << QStringList{u"NUL.jar"_s} << id << arguments
-                                 << QStringList{u"\"NUL.jar\": Windows reserves the device name \"NUL\""_s};
-    QTest::newRow("port in lower case")
-        << QStringList{u"com1.jar"_s} << id << arguments << QStringList{u"\"com1.jar\""_s, u"\"COM1\""_s};
+                                 << QStringList{u"\"NUL.jar\": Windows reserves the device name \"NUL\""_s}
+                                 << device;
+    QTest::newRow("port in lower case") << QStringList{u"com1.jar"_s} << id << arguments
+                                        << QStringList{u"\"com1.jar\""_s, u"\"COM1\""_s} << device;
     QTest::newRow("device name, blank before the extension")
-        << QStringList{u"nul .jar"_s} << id << arguments << QStringList{u"\"nul .jar\""_s, u"\"NUL\""_s};
+        << QStringList{u"nul .jar"_s} << id << arguments << QStringList{u"\"nul .jar\""_s, u"\"NUL\""_s}
+        << device;
     QTest::newRow("trailing dot") << QStringList{u"x.jar."_s} << id << arguments
-                                  << QStringList{u"\"x.jar.\": it ends with a dot"_s};
+                                  << QStringList{u"\"x.jar.\": it ends with a dot"_s} << stripped;
     QTest::newRow("trailing blank") << QStringList{u"x.jar "_s} << id << arguments
-                                    << QStringList{u"\"x.jar \": it ends with white space"_s};
+                                    << QStringList{u"\"x.jar \": it ends with white space"_s} << stripped;
     QTest::newRow("angle bracket") << QStringList{u"a<b.jar"_s} << id << arguments
-                                   << QStringList{u"\"a<b.jar\""_s, u"\"<\""_s};
+                                   << QStringList{u"\"a<b.jar\""_s, u"\"<\""_s}
+                                   << u"\"<\" is not allowed in a Windows file name"_s;
     QTest::newRow("invisible character") << QStringList{u"a\u200b.jar"_s} << id << arguments
-                                         << QStringList{u"\"a\\u200b.jar\""_s, u"U+200B"_s};
+                                         << QStringList{u"\"a\\u200b.jar\""_s, u"U+200B"_s} << QString();
     // What a file name from macOS's older file system looks like.
     QTest::newRow("decomposed letter") << QStringList{u"Cafe\u0301.jar"_s} << id << arguments
-                                       << QStringList{u"\"Cafe\u0301.jar\""_s, u"NFC"_s};
+                                       << QStringList{u"\"Cafe\u0301.jar\""_s, u"NFC"_s} << QString();
     QTest::newRow("241 bytes") << QStringList{QString(237, u'm') + u".jar"_s} << id << arguments
-                               << QStringList{u"240 bytes"_s};
+                               << QStringList{u"240 bytes"_s} << QString();
     QTest::newRow("player's mark") << QStringList{u"!mine.jar"_s} << id << arguments
-                                   << QStringList{u"\"!mine.jar\": it begins with \"!\""_s};
+                                   << QStringList{u"\"!mine.jar\": it begins with \"!\""_s} << QString();
     QTest::newRow("letter case pair")
         << QStringList{u"A.jar"_s, u"a.jar"_s} << id << arguments
-        << QStringList{u"The mod files \"A.jar\" and \"a.jar\" differ only in letter case"_s};
+        << QStringList{u"The mod files \"A.jar\" and \"a.jar\" differ only in letter case"_s} << oneFile;
     QTest::newRow("non-ASCII letter case pair")
         << QStringList{u"\u00e9t\u00e9.jar"_s, u"\u00c9T\u00c9.JAR"_s} << id << arguments
-        << QStringList{u"\"\u00c9T\u00c9.JAR\" and \"\u00e9t\u00e9.jar\""_s};
+        << QStringList{u"\"\u00c9T\u00c9.JAR\" and \"\u00e9t\u00e9.jar\""_s} << oneFile;
     // The decomposed name is refused on its own: the pair never reaches a player.
     QTest::newRow("a name and its decomposed form")
         << QStringList{u"Caf\u00e9.jar"_s, u"Cafe\u0301.jar"_s} << id << arguments
-        << QStringList{u"\"Cafe\u0301.jar\": its letters"_s};
+        << QStringList{u"\"Cafe\u0301.jar\": its letters"_s} << QString();
 
-    QTest::newRow("loader id of a device") << QStringList{} << u"Con"_s << arguments
-                                           << QStringList{u"Refusing the loader id \"Con\""_s, u"\"CON\""_s};
+    QTest::newRow("loader id of a device")
+        << QStringList{} << u"Con"_s << arguments
+        << QStringList{u"Refusing the loader id \"Con\""_s, u"\"CON\""_s} << QString();
     QTest::newRow("loader id ending with a dot")
-        << QStringList{} << u"fabric."_s << arguments << QStringList{u"\"fabric.\": it ends with a dot"_s};
+        << QStringList{} << u"fabric."_s << arguments << QStringList{u"\"fabric.\": it ends with a dot"_s}
+        << QString();
 
     // java reads options of its own up to "-jar <file>": each of these runs something else too.
     for (const QString &refused :
@@ -381,10 +399,11 @@ void TestPublish::refusesWhatPlayersCannotStore_data()
         QTest::addRow("arguments %s", qPrintable(refused))
             << QStringList{} << id << refused
             << QStringList{u"Refusing the installer arguments "_s + Publisher::quoted(refused),
-                           u"must begin with \"-jar %loader\""_s};
+                           u"must begin with \"-jar %loader\""_s}
+            << QString();
     }
-    QTest::newRow("arguments with %loader twice")
-        << QStringList{} << id << u"-jar %loader --x %loader"_s << QStringList{u"%loader again"_s};
+    QTest::newRow("arguments with %loader twice") << QStringList{} << id << u"-jar %loader --x %loader"_s
+                                                  << QStringList{u"%loader again"_s} << QString();
 }
 
 // Through the command line, over an earlier publish that must stay as it was.
@@ -394,6 +413,13 @@ void TestPublish::refusesWhatPlayersCannotStore()
     QFETCH(QString, loaderId);
     QFETCH(QString, arguments);
     QFETCH(QStringList, errors);
+    QFETCH(QString, notOnWindows);
+#if defined(Q_OS_WIN)
+    if (!notOnWindows.isEmpty())
+        QSKIP(qUtf8Printable(u"%1: %2"_s.arg(notOnWindows, mods.join(u", "_s))));
+#else
+    Q_UNUSED(notOnWindows);
+#endif
     OwnerFolder owner;
     owner.addMod(u"good.jar"_s);
     QVERIFY(Publisher::publish(owner.siteFor()).published);
@@ -422,24 +448,36 @@ void TestPublish::refusesWhatPlayersCannotStore()
 void TestPublish::refusedFilesStopThePublish()
 {
     OwnerFolder owner;
-    const QStringList bad{u"bad:name.jar"_s, u"nul.jar"_s, u" lead.jar"_s,
-                          u"!mine.jar"_s,    u"trail."_s,  u"tab\t.jar"_s};
+    QStringList bad{u" lead.jar"_s, u"!mine.jar"_s, u"zero\u200bwidth.jar"_s};
+    // An NTFS disk cannot hold these as files: ":" names a stream there, "nul" is a device, a
+    // trailing dot is dropped and control characters are refused.
+#if !defined(Q_OS_WIN)
+    bad << u"bad:name.jar"_s << u"nul.jar"_s << u"trail."_s << u"tab\t.jar"_s;
+#endif
     owner.addMod(u"good.jar"_s);
-    for (const QString &name : bad)
+    for (const QString &name : std::as_const(bad))
         owner.addMod(name);
 
     const Publisher::Result result = Publisher::publish(owner.siteFor());
     QVERIFY(!result.published);
     QCOMPARE(result.errors.size(), bad.size());
-    for (const QString &name : bad)
+    for (const QString &name : std::as_const(bad))
         QVERIFY2(joined(result.errors).contains(Publisher::quoted(name)), qPrintable(name));
-    QVERIFY(joined(result.errors).contains(u"\"tab\\u0009.jar\""_s)); // shown, not written raw
+    // Shown, not written raw.
+    QVERIFY(joined(result.errors).contains(u"\"zero\\u200bwidth.jar\""_s));
+#if !defined(Q_OS_WIN)
+    QVERIFY(joined(result.errors).contains(u"\"tab\\u0009.jar\""_s));
+#endif
     QVERIFY(!QFileInfo::exists(owner.site()));
 }
 
 // On Windows and macOS only one file of each group would be left on a player's disk.
 void TestPublish::refusesNamesThatClash()
 {
+#if defined(Q_OS_WIN)
+    QSKIP("Windows keeps one file for names that differ only in letter case: such a mods folder cannot "
+          "exist there");
+#endif
     OwnerFolder owner;
     for (const QString &name :
          {u"Mod.jar"_s, u"mod.jar"_s, u"MOD.JAR"_s, u"other.jar"_s, u"\u00c4.jar"_s, u"\u00e4.jar"_s})
@@ -806,7 +844,11 @@ void TestPublish::refusesUnsafeFolders()
     TestHome::writeFile(root.filePath(u"site/mods/.gitkeep"_s), "");
     TestHome::writeFile(root.filePath(u"site/mods/a.jar"_s), "a");
     TestHome::writeFile(root.filePath(u"site/meta"_s), "LIDx\nCMD-jar %loader\n");
-    QVERIFY(QFile::link(root.filePath(u"site/mods"_s), root.filePath(u"linked-mods"_s)));
+    // QFile::link() makes a shortcut on Windows, which is no folder to publish from.
+    if (mods == u"linked-mods"_s)
+        TESTHOME_LINK_OR_SKIP(root.filePath(u"site/mods"_s), root.filePath(u"linked-mods"_s));
+    else
+        QVERIFY(QFile::link(root.filePath(u"site/mods"_s), root.filePath(u"linked-mods"_s)));
     owner.addMod(u"a.jar"_s);
     const QStringList before = TestHome::listDirectory(root.path());
 
@@ -1050,9 +1092,13 @@ void TestPublish::newKeyWorksWithMinisign()
     QVERIFY(Minisign::parsePublicKey(keyLine));
     QVERIFY2(made.out.contains(u"\n    -DCORVANE_SIGNING_KEY="_s + keyLine + u'\n'), qPrintable(made.out));
     QCOMPARE(Minisign::secretKeyNeedsPassword(TestHome::readFile(secretKey)), !password.isEmpty());
+#if !defined(Q_OS_WIN)
+    // On Windows who may read a file is in its ACL, inherited from its folder; QFile::permissions()
+    // shows only the read-only attribute there.
     const QFileDevice::Permissions others =
         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     QCOMPARE(QFile::permissions(secretKey) & others, QFileDevice::Permissions());
+#endif
 
     const QByteArray message = "a manifest, say\n"_ba;
     const QByteArray signature = minisign.sign(name, message, false, password);
@@ -1418,43 +1464,55 @@ void TestPublish::refusesFilesFolder_data()
     QTest::addColumn<QStringList>("entries"); // added to the files folder after a good publish
     QTest::addColumn<QString>("named");       // the path the refusal names
     QTest::addColumn<QString>("reason");      // part of the refusal
+    // Why an NTFS disk cannot hold the entries as named; the refusal itself is covered there by the
+    // site documents' name rules.
+    QTest::addColumn<QString>("notOnWindows");
 
-    QTest::newRow("mods folder") << QStringList{u"mods/x.jar"_s} << u"mods"_s << u"published with --mods"_s;
+    const QString oneName = u"Windows keeps one entry for names that differ only in letter case"_s;
+    QTest::newRow("mods folder") << QStringList{u"mods/x.jar"_s} << u"mods"_s << u"published with --mods"_s
+                                 << QString();
     QTest::newRow("mods folder in another case")
-        << QStringList{u"Mods/x.jar"_s} << u"Mods"_s << u"published with --mods"_s;
-    QTest::newRow("empty mods folder") << QStringList{u"mods/"_s} << u"mods"_s << u"published with --mods"_s;
+        << QStringList{u"Mods/x.jar"_s} << u"Mods"_s << u"published with --mods"_s << QString();
+    QTest::newRow("empty mods folder")
+        << QStringList{u"mods/"_s} << u"mods"_s << u"published with --mods"_s << QString();
     for (const QString &own :
          {u"corvane.log"_s, u"loader.jar"_s, u"site-sequence"_s, u"installed-files"_s, u"Installed-Files"_s})
         QTest::addRow("program's own %s", qPrintable(own))
-            << QStringList{own} << own << u"the program itself"_s;
+            << QStringList{own} << own << u"the program itself"_s << QString();
     QTest::newRow("device name in a folder")
-        << QStringList{u"config/nul.txt"_s} << u"config/nul.txt"_s << u"\"NUL\""_s;
+        << QStringList{u"config/nul.txt"_s} << u"config/nul.txt"_s << u"\"NUL\""_s
+        << u"Windows opens the device, not a file, for that name"_s;
     QTest::newRow("folder ending with a dot")
-        << QStringList{u"config./a.toml"_s} << u"config./a.toml"_s << u"ends with a dot"_s;
-    QTest::newRow("colon") << QStringList{u"config/a:b.toml"_s} << u"config/a:b.toml"_s << u"\":\""_s;
-    QTest::newRow("player's mark on a file")
-        << QStringList{u"config/!mine.toml"_s} << u"config/!mine.toml"_s << u"begins with \"!\""_s;
+        << QStringList{u"config./a.toml"_s} << u"config./a.toml"_s << u"ends with a dot"_s
+        << u"Windows drops a trailing dot from a folder name"_s;
+    QTest::newRow("colon") << QStringList{u"config/a:b.toml"_s} << u"config/a:b.toml"_s << u"\":\""_s
+                           << u"\":\" names a stream of a file on NTFS"_s;
+    QTest::newRow("player's mark on a file") << QStringList{u"config/!mine.toml"_s} << u"config/!mine.toml"_s
+                                             << u"begins with \"!\""_s << QString();
     QTest::newRow("player's mark on a folder")
-        << QStringList{u"!own/a.txt"_s} << u"!own/a.txt"_s << u"begins with \"!\""_s;
+        << QStringList{u"!own/a.txt"_s} << u"!own/a.txt"_s << u"begins with \"!\""_s << QString();
     QTest::newRow("decomposed folder name")
-        << QStringList{u"Cafe\u0301/a.txt"_s} << u"Cafe\u0301/a.txt"_s << u"NFC"_s;
+        << QStringList{u"Cafe\u0301/a.txt"_s} << u"Cafe\u0301/a.txt"_s << u"NFC"_s << QString();
     const QString longName = u"config/"_s + QString(241, u'c');
-    QTest::newRow("name of 241 bytes") << QStringList{longName} << longName << u"240 bytes"_s;
+    QTest::newRow("name of 241 bytes") << QStringList{longName} << longName << u"240 bytes"_s << QString();
     QTest::newRow("files differing in letter case")
-        << QStringList{u"Options.txt"_s, u"options.txt"_s} << u"options.txt"_s << u"only in letter case"_s;
+        << QStringList{u"Options.txt"_s, u"options.txt"_s} << u"options.txt"_s << u"only in letter case"_s
+        << oneName;
     QTest::newRow("folders differing in letter case")
         << QStringList{u"Config/a.toml"_s, u"config/b.toml"_s} << u"config/b.toml"_s
-        << u"\"config\" differs from \"Config\" in the earlier \"Config/a.toml\""_s;
+        << u"\"config\" differs from \"Config\" in the earlier \"Config/a.toml\""_s << oneName;
     QTest::newRow("file and folder differing in letter case")
-        << QStringList{u"Config"_s, u"config/a.toml"_s} << u"config/a.toml"_s << u"only in letter case"_s;
+        << QStringList{u"Config"_s, u"config/a.toml"_s} << u"config/a.toml"_s << u"only in letter case"_s
+        << oneName;
     QTest::newRow("linked file") << QStringList{u"config/link.toml->/etc/hostname"_s} << u"config/link.toml"_s
-                                 << u"symbolic link"_s;
-    QTest::newRow("linked folder") << QStringList{u"shared->/etc"_s} << u"shared"_s << u"symbolic link"_s;
+                                 << u"symbolic link"_s << QString();
+    QTest::newRow("linked folder") << QStringList{u"shared->/etc"_s} << u"shared"_s << u"symbolic link"_s
+                                   << QString();
     QTest::newRow("dangling link") << QStringList{u"config/gone->nowhere"_s} << u"config/gone"_s
-                                   << u"symbolic link"_s;
+                                   << u"symbolic link"_s << QString();
     // Hidden entries are skipped, but a link is refused wherever the walk meets it.
     QTest::newRow("hidden link") << QStringList{u".secret->/etc/hostname"_s} << u".secret"_s
-                                 << u"symbolic link"_s;
+                                 << u"symbolic link"_s << QString();
 }
 
 // Through the command line, over an earlier publish with files that must stay as it was.
@@ -1463,6 +1521,13 @@ void TestPublish::refusesFilesFolder()
     QFETCH(QStringList, entries);
     QFETCH(QString, named);
     QFETCH(QString, reason);
+    QFETCH(QString, notOnWindows);
+#if defined(Q_OS_WIN)
+    if (!notOnWindows.isEmpty())
+        QSKIP(qUtf8Printable(u"%1: %2"_s.arg(notOnWindows, entries.join(u", "_s))));
+#else
+    Q_UNUSED(notOnWindows);
+#endif
     OwnerFolder owner;
     owner.addMod(u"a.jar"_s);
     QVERIFY(owner.addFile(u"options.txt"_s));
@@ -1471,8 +1536,14 @@ void TestPublish::refusesFilesFolder()
     QVERIFY2(first.published, qPrintable(joined(first.errors)));
     const QMap<QString, QByteArray> before = snapshotTree(owner.site());
     owner.addMod(u"new.jar"_s);
-    for (const QString &entry : entries)
-        QVERIFY2(owner.addFile(entry), qPrintable(entry));
+    for (const QString &entry : entries) {
+        QString cannotHere;
+        if (owner.addFile(entry, {}, &cannotHere))
+            continue;
+        if (!cannotHere.isEmpty())
+            QSKIP(qUtf8Printable(cannotHere));
+        QFAIL(qPrintable(entry));
+    }
 
     QString outText;
     QString errText;

@@ -105,7 +105,7 @@ private:
 
 void TestTransferBatch::eachOwnTransferEndsOnceAfterItsFailure()
 {
-    const QDir folder(QDir::home().filePath(u"downloads"_s));
+    const QDir folder(QDir(TestHome::path()).filePath(u"downloads"_s));
     QVERIFY(QDir().mkpath(folder.path()));
     server.serve(u"/a.bin"_s, "a");
     server.serve(u"/c.bin"_s, "c");
@@ -136,7 +136,7 @@ void TestTransferBatch::eachOwnTransferEndsOnceAfterItsFailure()
 
 void TestTransferBatch::refusedTargetEndsFromTheEventLoop()
 {
-    const QDir folder(QDir::home().filePath(u"downloads"_s));
+    const QDir folder(QDir(TestHome::path()).filePath(u"downloads"_s));
     QVERIFY(QDir().mkpath(folder.filePath(u"taken.jar"_s)));
     server.serveAnyOtherPath(Response{200, "served anyway"});
 
@@ -163,8 +163,8 @@ void TestTransferBatch::refusedTargetEndsFromTheEventLoop()
 
 void TestTransferBatch::foldersAreSyncedBeforeTheLastEnd()
 {
-    const QDir first(QDir::home().filePath(u"first"_s));
-    const QDir second(QDir::home().filePath(u"second"_s));
+    const QDir first(QDir(TestHome::path()).filePath(u"first"_s));
+    const QDir second(QDir(TestHome::path()).filePath(u"second"_s));
     QVERIFY(QDir().mkpath(first.path()));
     QVERIFY(QDir().mkpath(second.path()));
     server.serve(u"/quick.bin"_s, "quick");
@@ -183,18 +183,24 @@ void TestTransferBatch::foldersAreSyncedBeforeTheLastEnd()
     QVERIFY(QDir(first).removeRecursively());
     server.resumeStalled();
     QVERIFY(events.waitForEnds(2));
+#if defined(Q_OS_WIN)
+    // Windows has no folder sync to fail: a rename is written through with the file
+    // (MOVEFILE_WRITE_THROUGH), so a folder gone after its file is no failure.
+    QCOMPARE(events.said, (QStringList{u"ended"_s, u"ended"_s}));
+#else
     QCOMPARE(events.said,
              (QStringList{
                  u"ended"_s,
                  u"failed: The folder \"%1\" could not be synced to disk: No such file or directory."_s.arg(
                      QDir::toNativeSeparators(first.path())),
                  u"ended"_s}));
+#endif
 
     // A later group syncs only the folders it wrote itself.
+    const qsizetype saidBefore = events.said.size();
     batch.add(urlOf(u"/later.bin"_s), second, u"later.bin"_s);
     QVERIFY(events.waitForEnds(3));
-    QCOMPARE(events.said.size(), 4);
-    QCOMPARE(events.said.last(), u"ended"_s);
+    QCOMPARE(events.said.mid(saidBefore), QStringList{u"ended"_s});
     QCOMPARE(TestHome::listDirectory(second.path()), (QStringList{u"later.bin"_s, u"slow.bin"_s}));
 }
 
@@ -297,10 +303,24 @@ void TestTransferBatch::failuresNameTheFile()
 
     if (fault == u"folder in place"_s || fault == u"folder removed"_s) {
         QTRY_VERIFY_WITH_TIMEOUT(queue.bytesReceived() >= 100000, waitMs);
-        if (fault == u"folder in place"_s)
+        if (fault == u"folder in place"_s) {
             QVERIFY(QDir().mkpath(filePath + u"/inside"_s));
-        else
+        } else {
+#if defined(Q_OS_WIN)
+            // Windows deletes no file that is open without FILE_SHARE_DELETE, as Qt opens the
+            // temporary one: the folder cannot go while the transfer writes into it, which then
+            // ends well.
+            QVERIFY(!QDir(target.folder).removeRecursively());
+            server.resumeStalled();
+            QVERIFY(events->waitForEnds(1));
+            QCOMPARE(events->said, QStringList{u"ended"_s});
+            QCOMPARE(TestHome::readFile(filePath), body);
+            QCOMPARE(TestHome::listDirectory(target.folder).filter(u".part"_s), QStringList());
+            return;
+#else
             QVERIFY(QDir(target.folder).removeRecursively());
+#endif
+        }
         server.resumeStalled();
     }
     QVERIFY(events->waitForEnds(1));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -268,7 +269,14 @@ void TestTranslations::germanLocaleShowsGerman()
     IdleAction *action = new IdleAction;
     MainWizard wizard(action);
     QCOMPARE(wizard.page(wizard.startId())->title(), u"Willkommen bei Corvane!"_s);
-    // Qt's own texts come with it: the standard buttons of the boxes.
+    // Qt's own texts come with it: the standard buttons of the boxes. On Windows, Qt's catalogs
+    // are only where windeployqt puts them, beside the program; a build that was not deployed
+    // has none.
+#if defined(Q_OS_WIN)
+    const QString deployed = QCoreApplication::applicationDirPath() + u"/translations/qt_de.qm"_s;
+    if (!QFileInfo::exists(deployed))
+        QSKIP(qPrintable(u"Qt's German catalog is not deployed beside this build (%1)"_s.arg(deployed)));
+#endif
     QMessageBox box;
     QCOMPARE(box.addButton(QMessageBox::Cancel)->text(), u"Abbrechen"_s);
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -144,8 +145,15 @@ bool replaceFile(const QString &from, const QString &to, QString *errorString)
                       reinterpret_cast<const wchar_t *>(nativeTo.utf16()),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    if (errorString)
-        *errorString = qt_error_string(int(::GetLastError()));
+    const DWORD error = ::GetLastError();
+    if (!errorString)
+        return false;
+    // A folder in the target's place gets only "Access denied", which would send the player after
+    // permissions: named as POSIX names it.
+    if (error == ERROR_ACCESS_DENIED && entryKind(to) == EntryKind::Directory)
+        *errorString = QString::fromLocal8Bit(std::strerror(EISDIR));
+    else
+        *errorString = qt_error_string(int(error));
     return false;
 #else
     // rename() replaces a file at the new name atomically; QFile::rename() would refuse it.

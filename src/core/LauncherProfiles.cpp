@@ -265,6 +265,30 @@ void cutMember(QByteArray &json, qsizetype objectStart, const Member &member)
         json.remove(objectStart + 1, member.valueEnd - objectStart - 1);
 }
 
+// QDir::cleanPath() with "/" as the only separator. Qt's own also splits at a backslash when it
+// runs on Windows, where a macOS or Linux launcher's path holds one as part of a name.
+QString cleanedWithSlashesOnly(const QString &path)
+{
+    const bool absolute = path.startsWith(u'/');
+    QStringList kept;
+    for (const QString &segment : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (segment == "."_L1)
+            continue;
+        if (segment == ".."_L1 && !kept.isEmpty() && kept.constLast() != ".."_L1) {
+            kept.removeLast();
+            continue;
+        }
+        // Above the root is the root.
+        if (segment == ".."_L1 && absolute)
+            continue;
+        kept.append(segment);
+    }
+    const QString joined = kept.join(u'/');
+    if (absolute)
+        return u'/' + joined;
+    return joined.isEmpty() && !path.isEmpty() ? u"."_s : joined;
+}
+
 // How a value the launcher holds is compared with ours.
 using Sameness = bool (*)(const QString &held, const QString &ours);
 
@@ -427,7 +451,7 @@ QStringList profileFiles(const QDir &launcherDir)
 bool isSameGameDir(const QString &written, const QString &gameDir, LauncherPaths::Platform platform)
 {
     if (platform != LauncherPaths::Platform::Windows)
-        return QDir::cleanPath(written) == QDir::cleanPath(gameDir);
+        return cleanedWithSlashesOnly(written) == cleanedWithSlashesOnly(gameDir);
     // QDir::fromNativeSeparators() leaves backslashes alone off Windows, and this rule is checked
     // there too.
     const auto cleaned = [](QString path) {

@@ -2,6 +2,7 @@
 
 #include "Constants.h"
 #include "LauncherPaths.h"
+#include "WineCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
 #endif
 
 namespace TestHome {
@@ -90,10 +94,62 @@ bool setModifiedNs(const QString &path, qint64 nanoseconds)
     const struct timespec times[2] = {{0, UTIME_OMIT},
                                       {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+#elif defined(Q_OS_WIN)
+    // FILE_FLAG_OPEN_REPARSE_POINT: a link's own time, not its target's.
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle =
+        ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), FILE_WRITE_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    // FILETIME counts 100 ns ticks since 1601; rounded down, also before 1970.
+    constexpr qint64 ticksFrom1601To1970 = 116444736000000000LL;
+    qint64 ticks = nanoseconds / 100;
+    if (nanoseconds % 100 < 0)
+        --ticks;
+    const quint64 since1601 = quint64(ticks + ticksFrom1601To1970);
+    const FILETIME written{DWORD(since1601 & 0xffffffffu), DWORD(since1601 >> 32)};
+    const bool set = ::SetFileTime(handle, nullptr, nullptr, &written) != 0;
+    ::CloseHandle(handle);
+    return set;
 #else
     Q_UNUSED(path);
     Q_UNUSED(nanoseconds);
     return false;
+#endif
+}
+
+bool makeSymbolicLink(const QString &target, const QString &link, QString *cannotHere)
+{
+#if defined(Q_OS_WIN)
+#if !defined(SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+#define SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE 0x2
+#endif
+    // A relative target is taken from the link's folder, as on POSIX.
+    const QString absoluteTarget = QFileInfo(QFileInfo(link).absolutePath(), target).absoluteFilePath();
+    DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (QFileInfo(absoluteTarget).isDir())
+        flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
+    const QString nativeLink = QDir::toNativeSeparators(link);
+    const QString nativeTarget = QDir::toNativeSeparators(target);
+    const bool made = ::CreateSymbolicLinkW(reinterpret_cast<const wchar_t *>(nativeLink.utf16()),
+                                            reinterpret_cast<const wchar_t *>(nativeTarget.utf16()), flags);
+    const DWORD error = ::GetLastError();
+    // Judged by what stands there: Wine 8's CreateSymbolicLinkW reports success and makes nothing.
+    if (QFileInfo(link).isSymbolicLink())
+        return true;
+    if (cannotHere && runningUnderWine())
+        *cannotHere = QStringLiteral("Wine 8 makes no symbolic links (CreateSymbolicLinkW returns TRUE and "
+                                     "creates nothing)");
+    else if (cannotHere && !made && error == ERROR_PRIVILEGE_NOT_HELD)
+        *cannotHere =
+            QStringLiteral("This Windows account may not make symbolic links (developer mode is off "
+                           "and it is not elevated)");
+    return false;
+#else
+    Q_UNUSED(cannotHere);
+    return QFile::link(target, link) && QFileInfo(link).isSymbolicLink();
 #endif
 }
 

@@ -25,7 +25,25 @@ QByteArray readFile(const QString &path);
 // The names in a directory, hidden ones included, sorted.
 QStringList listDirectory(const QString &path);
 // Sets the modification time of the file itself (never a link's target) to the nanosecond, which
-// Qt's own setter cannot: it keeps milliseconds. False where the platform has no such call.
+// Qt's own setter cannot: it keeps milliseconds. Windows keeps 100 ns steps: rounded down to one.
+// False where the platform has no such call.
 bool setModifiedNs(const QString &path, qint64 nanoseconds);
+// Makes a symbolic link at link to target (a file or a folder), a real one on Windows too, where
+// QFile::link() makes a ".lnk" shortcut. False when no link stands there afterwards; cannotHere
+// then says why, where this system refuses links to this account (Windows outside developer mode
+// and unelevated) or makes none (Wine 8), and stays empty for any other failure.
+bool makeSymbolicLink(const QString &target, const QString &link, QString *cannotHere = nullptr);
 
 } // namespace TestHome
+
+// Makes the link, or ends the case: skipped where the system cannot make one, saying why, failed
+// where it should have.
+#define TESTHOME_LINK_OR_SKIP(target, link)                                                                  \
+    do {                                                                                                     \
+        QString cannotHere;                                                                                  \
+        if (!TestHome::makeSymbolicLink((target), (link), &cannotHere)) {                                    \
+            if (cannotHere.isEmpty())                                                                        \
+                QFAIL(qPrintable(QStringLiteral("Cannot make the symbolic link %1").arg(link)));             \
+            QSKIP(qPrintable(cannotHere));                                                                   \
+        }                                                                                                    \
+    } while (false)
