@@ -128,8 +128,10 @@ void TestCreateSyncAction::buildsTheAction()
     QSignalSpy finishStep(action.get(), &SyncAction::finishStep);
     QSignalSpy syncFailed(action.get(), &SyncAction::syncFailed);
     action->startAction();
-    QTRY_COMPARE_WITH_TIMEOUT(finishStep.count(), steps, 30000);
-    QCOMPARE(syncFailed.count(), 0);
+    // A failed sync takes no further step: waiting on would only hold the failure back.
+    QTRY_VERIFY_WITH_TIMEOUT(finishStep.count() == steps || !syncFailed.isEmpty(), 30000);
+    QVERIFY2(syncFailed.isEmpty(), qPrintable(syncFailed.value(0).value(0).toString()));
+    QCOMPARE(finishStep.count(), steps);
     QStringList sent = server.requests().mid(requestsBefore);
     sent.sort();
     QCOMPARE(sent, requests);

@@ -168,9 +168,6 @@ void TestInitialise::javaIsChosenAtStartUp()
     QFETCH(QString, chosen);
     const QStringList platforms =
         JavaRuntime::runtimePlatforms(LauncherPaths::currentPlatform(), QSysInfo::currentCpuArchitecture());
-#if !defined(Q_OS_UNIX)
-    QSKIP("The stand-ins for java are shell scripts");
-#endif
     if (platforms.isEmpty())
         QSKIP("The launcher has no runtimes for this processor");
     const QString name = JavaRuntime::executableNames(LauncherPaths::currentPlatform()).constFirst();
@@ -262,12 +259,22 @@ void TestInitialise::modsToRemove_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList none;
+    // The platform's rule: on Windows and macOS "Mod.jar" on disk is the server's "mod.jar".
+    const bool caseBlind = FileSystem::fileNameCaseSensitivity() == Qt::CaseInsensitive;
     QTest::newRow("every extra file when the server lists none")
         << QStringList{u"a.jar"_s, u"b.jar"_s, u"!mine.jar"_s} << none << QStringList{u"a.jar"_s, u"b.jar"_s};
     QTest::newRow("listed files stay")
         << QStringList{u"a.jar"_s, u"b.jar"_s} << QStringList{u"b.jar"_s} << QStringList{u"a.jar"_s};
-    QTest::newRow("letter case differs: extra")
-        << QStringList{u"Mod.jar"_s} << QStringList{u"mod.jar"_s} << QStringList{u"Mod.jar"_s};
+    QTest::newRow(caseBlind ? "letter case differs: the listed file" : "letter case differs: extra")
+        << QStringList{u"Mod.jar"_s} << QStringList{u"mod.jar"_s}
+        << (caseBlind ? none : QStringList{u"Mod.jar"_s});
+    // Case-blind is no wildcard: a name that differs in more than case is still extra.
+    QTest::newRow("letter case differs, beside a true extra")
+        << QStringList{u"MOD.JAR"_s, u"Other.jar"_s} << QStringList{u"mod.jar"_s}
+        << (caseBlind ? QStringList{u"Other.jar"_s} : QStringList{u"MOD.JAR"_s, u"Other.jar"_s});
+    QTest::newRow("non-ASCII letter case differs")
+        << QStringList{u"\u00c9t\u00e9.jar"_s} << QStringList{u"\u00e9t\u00e9.jar"_s}
+        << (caseBlind ? none : QStringList{u"\u00c9t\u00e9.jar"_s});
     QTest::newRow("custom mod never removed, listed or not")
         << QStringList{u"!a.jar"_s, u"!b.jar"_s} << QStringList{u"!a.jar"_s} << none;
     QTest::newRow("sorted by name ignoring case") << QStringList{u"c.jar"_s, u"B.jar"_s, u"a.jar"_s} << none

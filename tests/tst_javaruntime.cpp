@@ -131,6 +131,11 @@ void TestJavaRuntime::lookup()
         const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner;
         QVERIFY(
             QFile::setPermissions(root.filePath(entry), runnable ? readable | QFile::ExeOwner : readable));
+#if defined(Q_OS_WIN)
+        if (platform != Platform::Windows && JavaRuntime::isExecutableFile(root.filePath(entry)) != runnable)
+            QSKIP("Windows has no permission to run a file, only suffixes that may run: another platform's "
+                  "java, named \"java\", cannot be laid out as runnable or not here");
+#endif
     }
     QStringList searchPath;
     for (const QString &folder : path) {
@@ -234,44 +239,70 @@ void TestJavaRuntime::launcherRuntimes_data()
     };
     const QString delta = linuxJava(u"java-runtime-delta"_s);
     const QString gamma = linuxJava(u"java-runtime-gamma"_s);
-    const QString beta = linuxJava(u"java-runtime-beta"_s);
     const QString legacy = linuxJava(u"jre-legacy"_s);
+
+    // How candidates are run and compared holds on every platform: these rows lay out the runtimes
+    // of the platform the test runs on, whose stand-ins can run here.
+#if defined(Q_OS_WIN)
+    const Platform here = Platform::Windows;
+    const auto hereJava = [](const QString &component) {
+        return u"mc/runtime/%1/windows-x64/%1/bin/java.exe"_s.arg(component);
+    };
+    const QString pathJava = u"path/java.exe"_s;
+#else
+    const Platform here = onLinux;
+    const auto hereJava = linuxJava;
+    const QString pathJava = u"path/java"_s;
+#endif
+    const QString hereDelta = hereJava(u"java-runtime-delta"_s);
+    const QString hereGamma = hereJava(u"java-runtime-gamma"_s);
+    const QString hereBeta = hereJava(u"java-runtime-beta"_s);
+    const QString hereLegacy = hereJava(u"jre-legacy"_s);
+    QTest::newRow("the newest of several")
+        << here << u"x86_64"_s
+        << QStringList{hereLegacy + u"=1.8.0_402"_s, hereJava(u"java-runtime-alpha"_s) + u"=16.0.1"_s,
+                       hereBeta + u"=17.0.1"_s, hereDelta + u"=21.0.3"_s, hereGamma + u"=17.0.8"_s}
+        << hereDelta << u"21.0.3"_s << QStringList{};
+    QTest::newRow("versions compare as numbers")
+        << here << u"x86_64"_s << QStringList{hereBeta + u"=17.0.9"_s, hereGamma + u"=17.0.10"_s} << hereGamma
+        << u"17.0.10"_s << QStringList{};
+    QTest::newRow("Java 8's version is 8, not 1")
+        << here << u"x86_64"_s << QStringList{hereLegacy + u"=1.8.0_402"_s, hereBeta + u"=7.0.1"_s}
+        << hereLegacy << u"1.8.0_402"_s << QStringList{};
+    QTest::newRow("newer ones that do not run are skipped")
+        << here << u"x86_64"_s
+        << QStringList{hereDelta + u"=broken"_s, hereJava(u"java-runtime-epsilon"_s) + u"=crash"_s,
+                       hereGamma + u"=17.0.8"_s, hereJava(u"java-runtime-zeta"_s) + u"=silent"_s,
+                       hereJava(u"jre-spew"_s) + u"=spew"_s}
+        << hereGamma << u"17.0.8"_s
+        << QStringList{hereDelta + u": it exited with code 1"_s,
+                       hereJava(u"java-runtime-epsilon"_s) + u": it crashed"_s,
+                       hereJava(u"java-runtime-zeta"_s) + u": it printed no version"_s,
+                       hereJava(u"jre-spew"_s) + u": it printed more than a version"_s};
+    QTest::newRow("one that hangs does not hide those that answered")
+        << here << u"x86_64"_s
+        << QStringList{hereJava(u"java-runtime-alpha"_s) + u"=hang"_s, hereDelta + u"=21.0.3"_s} << hereDelta
+        << u"21.0.3"_s
+        << QStringList{hereJava(u"java-runtime-alpha"_s) + u": it did not answer within 3 seconds"_s};
+    QTest::newRow("none runs") << here << u"x86_64"_s << QStringList{hereDelta + u"=broken"_s} << QString()
+                               << QString() << QStringList{hereDelta + u": it exited with code 1"_s};
+
+    QTest::newRow("PATH's java first when it runs, though older")
+        << here << u"x86_64"_s << QStringList{pathJava + u"=11.0.2"_s, hereDelta + u"=21.0.3"_s} << pathJava
+        << u"11.0.2"_s << QStringList{};
+    QTest::newRow("PATH's java that does not run")
+        << here << u"x86_64"_s << QStringList{pathJava + u"=broken"_s, hereDelta + u"=21.0.3"_s} << hereDelta
+        << u"21.0.3"_s << QStringList{pathJava + u": it exited with code 1"_s};
+    QTest::newRow("PATH's java that does not answer in time")
+        << here << u"x86_64"_s << QStringList{pathJava + u"=hang"_s, hereDelta + u"=21.0.3"_s} << hereDelta
+        << u"21.0.3"_s << QStringList{pathJava + u": it did not answer within 3 seconds"_s};
 
     QTest::newRow("Linux: one runtime") << onLinux << u"x86_64"_s << QStringList{delta + u"=21.0.3"_s}
                                         << delta << u"21.0.3"_s << QStringList{};
-    QTest::newRow("Linux: the newest of several")
-        << onLinux << u"x86_64"_s
-        << QStringList{legacy + u"=1.8.0_402"_s, linuxJava(u"java-runtime-alpha"_s) + u"=16.0.1"_s,
-                       beta + u"=17.0.1"_s, delta + u"=21.0.3"_s, gamma + u"=17.0.8"_s}
-        << delta << u"21.0.3"_s << QStringList{};
-    QTest::newRow("Linux: versions compare as numbers")
-        << onLinux << u"x86_64"_s << QStringList{beta + u"=17.0.9"_s, gamma + u"=17.0.10"_s} << gamma
-        << u"17.0.10"_s << QStringList{};
-    QTest::newRow("Linux: Java 8's version is 8, not 1")
-        << onLinux << u"x86_64"_s << QStringList{legacy + u"=1.8.0_402"_s, beta + u"=7.0.1"_s} << legacy
-        << u"1.8.0_402"_s << QStringList{};
     QTest::newRow("Linux: a component of another name")
         << onLinux << u"x86_64"_s
         << QStringList{linuxJava(u"java-runtime-epsilon"_s) + u"=25.0.1"_s, delta + u"=21.0.3"_s}
         << linuxJava(u"java-runtime-epsilon"_s) << u"25.0.1"_s << QStringList{};
-    QTest::newRow("Linux: newer ones that do not run are skipped")
-        << onLinux << u"x86_64"_s
-        << QStringList{delta + u"=broken"_s, linuxJava(u"java-runtime-epsilon"_s) + u"=crash"_s,
-                       gamma + u"=17.0.8"_s, linuxJava(u"java-runtime-zeta"_s) + u"=silent"_s,
-                       linuxJava(u"jre-spew"_s) + u"=spew"_s}
-        << gamma << u"17.0.8"_s
-        << QStringList{delta + u": it exited with code 1"_s,
-                       linuxJava(u"java-runtime-epsilon"_s) + u": it crashed"_s,
-                       linuxJava(u"java-runtime-zeta"_s) + u": it printed no version"_s,
-                       linuxJava(u"jre-spew"_s) + u": it printed more than a version"_s};
-    QTest::newRow("Linux: one that hangs does not hide those that answered")
-        << onLinux << u"x86_64"_s
-        << QStringList{linuxJava(u"java-runtime-alpha"_s) + u"=hang"_s, delta + u"=21.0.3"_s} << delta
-        << u"21.0.3"_s
-        << QStringList{linuxJava(u"java-runtime-alpha"_s) + u": it did not answer within 3 seconds"_s};
-    QTest::newRow("Linux: none runs")
-        << onLinux << u"x86_64"_s << QStringList{delta + u"=broken"_s} << QString() << QString()
-        << QStringList{delta + u": it exited with code 1"_s};
     QTest::newRow("Linux: not runnable, a directory, the wrong inner folder")
         << onLinux << u"x86_64"_s
         << QStringList{delta + u"=noexec"_s, gamma + u"/"_s,
@@ -298,16 +329,6 @@ void TestJavaRuntime::launcherRuntimes_data()
     QTest::newRow("Linux on ARM: the x64 folder is not for it")
         << onLinux << u"arm64"_s << QStringList{delta + u"=broken"_s} << QString() << QString()
         << QStringList{};
-
-    QTest::newRow("PATH's java first when it runs, though older")
-        << onLinux << u"x86_64"_s << QStringList{u"path/java=11.0.2"_s, delta + u"=21.0.3"_s}
-        << u"path/java"_s << u"11.0.2"_s << QStringList{};
-    QTest::newRow("PATH's java that does not run")
-        << onLinux << u"x86_64"_s << QStringList{u"path/java=broken"_s, delta + u"=21.0.3"_s} << delta
-        << u"21.0.3"_s << QStringList{u"path/java: it exited with code 1"_s};
-    QTest::newRow("PATH's java that does not answer in time")
-        << onLinux << u"x86_64"_s << QStringList{u"path/java=hang"_s, delta + u"=21.0.3"_s} << delta
-        << u"21.0.3"_s << QStringList{u"path/java: it did not answer within 3 seconds"_s};
 
     const auto windowsJava = [](const QString &root, const QString &platformFolder, const QString &name) {
         return u"%1/java-runtime-delta/%2/java-runtime-delta/bin/%3"_s.arg(root, platformFolder, name);
@@ -385,8 +406,10 @@ void TestJavaRuntime::launcherRuntimes()
     QFETCH(QString, chosen);
     QFETCH(QString, version);
     QFETCH(QStringList, skipped);
-#if !defined(Q_OS_UNIX)
-    QSKIP("The stand-ins for java are shell scripts");
+#if defined(Q_OS_WIN)
+    if (platform != Platform::Windows)
+        QSKIP("Windows runs a program by its suffix: a stand-in for another platform's java, named "
+              "\"java\", cannot run here");
 #endif
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());

@@ -17,6 +17,12 @@
 #include <iostream>
 #include <stdexcept>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,10 +90,31 @@ QString directoryFile()
     return MINECRAFTDIR.filePath(u"installer-directory.txt"_s);
 }
 
-// The java processes whose command line names this test's home: the installers it started.
+// The java processes whose command line names this test's home: the installers it started. On
+// Windows, where a command line is not for others to read, the running java children of this test.
 QList<qint64> javaProcessesInHome()
 {
     QList<qint64> found;
+#if defined(Q_OS_WIN)
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (bool more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId() ||
+            QString::fromWCharArray(entry.szExeFile).compare(u"java.exe"_s, Qt::CaseInsensitive) != 0)
+            continue;
+        // One that was killed may still be listed while a handle to it is open.
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        DWORD exitCode = 0;
+        if (process && GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE)
+            found.append(entry.th32ProcessID);
+        if (process)
+            CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+#else
     const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool isPid = false;
@@ -101,6 +128,7 @@ QList<qint64> javaProcessesInHome()
         if (line.contains("--hang") && line.contains(QFile::encodeName(MINECRAFTDIR.absolutePath())))
             found.append(pid);
     }
+#endif
     return found;
 }
 
@@ -379,8 +407,10 @@ void TestLoaderInstaller::logsOutputAndReportsExit()
     QFETCH(QString, lastOutput);
     QFETCH(QStringList, events);
     QFETCH(bool, versionKept);
+    // The installer prints its folder as java.nio's Path does: with backslashes on Windows.
+    const QString printedMinecraftPath = QDir::toNativeSeparators(minecraftPath());
     for (QString &event : events)
-        event.replace(u"%1"_s, minecraftPath());
+        event.replace(u"%1"_s, printedMinecraftPath);
 
     LoaderInstaller installer(u"v1"_s, u"-jar %loader --install-dir %minecraft --version v1"_s + options);
     StageEvents stage(installer);
@@ -388,7 +418,7 @@ void TestLoaderInstaller::logsOutputAndReportsExit()
     QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events, events);
     // A GUI program has no console: the output goes to the run log, both channels, line by line.
-    QVERIFY(log.lines.contains(u"Loader installer: Installing loader v1 into "_s + minecraftPath()));
+    QVERIFY(log.lines.contains(u"Loader installer: Installing loader v1 into "_s + printedMinecraftPath));
     QVERIFY(log.lines.contains(u"Loader installer: notice: sample installer, nothing was downloaded"_s));
     QVERIFY2(log.lines.contains(u"Loader installer: "_s + lastOutput) || options.contains(u"partial"_s),
              qPrintable(log.lines.join(u'\n')));
@@ -420,7 +450,9 @@ void TestLoaderInstaller::runsDetachedFromTheCaller()
     StageEvents stage(installer);
     QVERIFY(downloadAndInstall(installer, stage));
     QCOMPARE(stage.events, (QStringList{u"downloaded"_s, u"installed"_s}));
-    QCOMPARE(QString::fromUtf8(TestHome::readFile(directoryFile())), QDir(PROFILEDIR).canonicalPath());
+    // Java's "user.dir" has the platform's separators.
+    QCOMPARE(QDir::fromNativeSeparators(QString::fromUtf8(TestHome::readFile(directoryFile()))),
+             QDir(PROFILEDIR).canonicalPath());
     QVERIFY(QDir::isAbsolutePath(installer.javaExecutable()));
 }
 

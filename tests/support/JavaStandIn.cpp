@@ -2,16 +2,21 @@
 
 #include "TestHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #if defined(Q_OS_UNIX)
 #include <csignal>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 namespace JavaStandIn {
 
 namespace {
 
+#if defined(Q_OS_UNIX)
 QByteArray script(const QString &kind)
 {
     const QByteArray start = "#!/bin/sh\necho $$ >\"$0.pid\"\n";
@@ -31,14 +36,25 @@ QByteArray script(const QString &kind)
     return start + "echo '" + name + " version \"" + version + "\" 2024-04-16' >&2\n" +
            "echo 'OpenJDK Runtime Environment (build " + version + "+9)' >&2\n";
 }
+#endif
 
 } // namespace
 
 void write(const QString &path, const QString &kind)
 {
+#if defined(Q_OS_UNIX)
     TestHome::writeFile(path, script(kind));
     if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         qFatal("Cannot make %s executable", qPrintable(path));
+#else
+    // Windows has no shell to run a script as a program: the stand-in program reads its kind from
+    // the file beside it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(JAVA_STAND_IN), path))
+        qFatal("Cannot copy %s to %s", JAVA_STAND_IN, qPrintable(path));
+    TestHome::writeFile(path + QLatin1String(".kind"), kind.toUtf8() + '\n');
+#endif
 }
 
 bool isRunning(const QString &path)
@@ -47,10 +63,20 @@ bool isRunning(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 pid = file.readAll().trimmed().toLongLong();
+    if (pid <= 0)
+        return false;
 #if defined(Q_OS_UNIX)
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    return ::kill(pid_t(pid), 0) == 0;
+#elif defined(Q_OS_WIN)
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return false;
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 #else
-    return pid > 0;
+    return true;
 #endif
 }
 
