@@ -148,7 +148,7 @@ Der Ordner wird in den Papierkorb verschoben, aus dem du ihn wiederherstellen ka
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <location filename="../src/core/FileSyncer.cpp" line="+75"/>
         <source>Could not delete the old mod %1: %2.</source>
         <translation>Die alte Mod %1 konnte nicht gelöscht werden: %2.</translation>
     </message>
@@ -189,12 +189,27 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
 <context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+104"/>
+        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <source>1 second</source>
+        <translation>1 Sekunde</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>innerhalb von %2 kam keine Verbindung zum Sync-Server unter %1 zustande (stimmt die Adresse, und kann dieser Computer ihn erreichen?)</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>diese Version des Programms kann keine sicheren (https) Verbindungen aufbauen</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+144"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>die Antwort des Servers hat zu lange Header, um gelesen zu werden</translation>
     </message>
@@ -344,7 +359,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>Nach der Änderung durch Corvane könnte der Launcher %1 nicht mehr lesen, daher bleibt die Datei, wie sie war.</translation>
     </message>
     <message>
-        <location line="+315"/>
+        <location line="+339"/>
         <source>%1 does not exist</source>
         <translation>%1 existiert nicht</translation>
     </message>
@@ -449,12 +464,12 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+30"/>
         <source>Contacting the sync server %1...</source>
         <translation>Verbindung zum Sync-Server %1 wird hergestellt...</translation>
     </message>
@@ -561,7 +576,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+59"/>
+        <location filename="../src/core/PartFile.cpp" line="+47"/>
         <source>no unused temporary name was found</source>
         <translation>es wurde kein freier temporärer Name gefunden</translation>
     </message>
@@ -569,7 +584,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+41"/>
         <source>Cannot install %1: %2.</source>
         <translation>%1 kann nicht installiert werden: %2.</translation>
     </message>
@@ -579,7 +594,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>der Ordner %1 konnte nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>a folder of that name is in its place</source>
         <translation>an seiner Stelle ist ein Ordner mit diesem Namen</translation>
     </message>
@@ -721,7 +736,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>TransferBatch</name>
     <message>
-        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <location filename="../src/core/TransferBatch.cpp" line="+78"/>
         <source>The folder %1 could not be synced to disk: %2.</source>
         <translation>Der Ordner %1 konnte nicht auf die Festplatte geschrieben werden: %2.</translation>
     </message>
@@ -729,7 +744,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
         <source>1 second</source>
         <translation>1 Sekunde</translation>
     </message>
@@ -744,32 +759,32 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>die Festplatte ist voll</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+129"/>
         <source>that is not a plain file name</source>
         <translation>das ist kein einfacher Dateiname</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>the folder does not exist</source>
         <translation>der Ordner existiert nicht</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-2"/>
         <source>a folder of that name is in its place</source>
         <translation>an seiner Stelle ist ein Ordner mit diesem Namen</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Can&apos;t write %1 in %2: %3.</source>
         <translation>%1 kann nicht in %2 geschrieben werden: %3.</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+182"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>an seiner Stelle ist eine Verknüpfung mit diesem Namen, die nicht entfernt werden konnte (%1)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <location line="+64"/>
         <location line="+110"/>
         <source>the file could not be written (%1)</source>
@@ -841,12 +856,12 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>ihr Inhalt weicht von dem ab, was der Serverbetreiber veröffentlicht hat (SHA-256 stimmt nicht überein)</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+197"/>
         <source>the file could not be saved (%1)</source>
         <translation>die Datei konnte nicht gespeichert werden (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>„%1“ konnte nach %n Versuch nicht heruntergeladen werden: %2.</numerusform>
@@ -880,7 +895,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+75"/>
+        <location filename="../src/main.cpp" line="+88"/>
         <source>Downloading Corvane %1...</source>
         <translation>Corvane %1 wird heruntergeladen...</translation>
     </message>
@@ -895,12 +910,12 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Corvane wird aktualisiert</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+72"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Fehler beim Abrufen der Sync-Metadaten</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+58"/>
         <source>Invalid Launcher</source>
         <translation>Ungültiger Launcher</translation>
     </message>
@@ -915,7 +930,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Corvane hat den Ordner des Launchers unter %1 gesucht. Installiere den Minecraft Launcher, starte ihn einmal und starte dann Corvane erneut.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-168"/>
         <source>No Java</source>
         <translation>Kein Java</translation>
     </message>

@@ -148,7 +148,7 @@ La carpeta se mueve a la papelera, desde donde puedes restaurarla. Si el sistema
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <location filename="../src/core/FileSyncer.cpp" line="+75"/>
         <source>Could not delete the old mod %1: %2.</source>
         <translation>No se pudo borrar el mod antiguo %1: %2.</translation>
     </message>
@@ -189,12 +189,27 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
 <context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+104"/>
+        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <source>1 second</source>
+        <translation>1 segundo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 segundos</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>no se pudo conectar con el servidor de sincronización %1 en %2 (¿es correcta la dirección y puede este equipo llegar a él?)</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>esta versión del programa no puede establecer conexiones seguras (https)</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+144"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la respuesta del servidor tiene cabeceras demasiado largas para leerlas</translation>
     </message>
@@ -344,7 +359,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>Con el cambio de Corvane, el launcher ya no podría leer %1, así que se deja como estaba.</translation>
     </message>
     <message>
-        <location line="+315"/>
+        <location line="+339"/>
         <source>%1 does not exist</source>
         <translation>%1 no existe</translation>
     </message>
@@ -449,12 +464,12 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+30"/>
         <source>Contacting the sync server %1...</source>
         <translation>Contactando con el servidor de sincronización %1...</translation>
     </message>
@@ -561,7 +576,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+59"/>
+        <location filename="../src/core/PartFile.cpp" line="+47"/>
         <source>no unused temporary name was found</source>
         <translation>no se encontró ningún nombre temporal libre</translation>
     </message>
@@ -569,7 +584,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+41"/>
         <source>Cannot install %1: %2.</source>
         <translation>No se puede instalar %1: %2.</translation>
     </message>
@@ -579,7 +594,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>no se pudo crear la carpeta %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>a folder of that name is in its place</source>
         <translation>hay una carpeta con ese nombre en su lugar</translation>
     </message>
@@ -721,7 +736,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>TransferBatch</name>
     <message>
-        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <location filename="../src/core/TransferBatch.cpp" line="+78"/>
         <source>The folder %1 could not be synced to disk: %2.</source>
         <translation>La carpeta %1 no se pudo escribir en el disco: %2.</translation>
     </message>
@@ -729,7 +744,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -744,32 +759,32 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>el disco está lleno</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+129"/>
         <source>that is not a plain file name</source>
         <translation>no es un nombre de archivo simple</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>the folder does not exist</source>
         <translation>la carpeta no existe</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-2"/>
         <source>a folder of that name is in its place</source>
         <translation>hay una carpeta con ese nombre en su lugar</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Can&apos;t write %1 in %2: %3.</source>
         <translation>No se puede escribir %1 en %2: %3.</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+182"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>hay un enlace con ese nombre en su lugar y no se pudo quitar (%1)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <location line="+64"/>
         <location line="+110"/>
         <source>the file could not be written (%1)</source>
@@ -841,12 +856,12 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>su contenido no coincide con lo que publicó el dueño del servidor (el SHA-256 no coincide)</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+197"/>
         <source>the file could not be saved (%1)</source>
         <translation>no se pudo guardar el archivo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>No se pudo descargar «%1» tras %n intento: %2.</numerusform>
@@ -880,7 +895,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+75"/>
+        <location filename="../src/main.cpp" line="+88"/>
         <source>Downloading Corvane %1...</source>
         <translation>Descargando Corvane %1...</translation>
     </message>
@@ -895,12 +910,12 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Actualizando Corvane</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+72"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Error al obtener los metadatos de sincronización</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+58"/>
         <source>Invalid Launcher</source>
         <translation>Launcher no válido</translation>
     </message>
@@ -915,7 +930,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Corvane buscó la carpeta del launcher en %1. Instala el Minecraft Launcher, ábrelo una vez y vuelve a ejecutar Corvane.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-168"/>
         <source>No Java</source>
         <translation>Sin Java</translation>
     </message>

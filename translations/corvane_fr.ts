@@ -148,7 +148,7 @@ Le dossier est déplacé dans la corbeille, d&apos;où vous pouvez le restaurer.
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <location filename="../src/core/FileSyncer.cpp" line="+75"/>
         <source>Could not delete the old mod %1: %2.</source>
         <translation>Impossible de supprimer l&apos;ancien mod %1 : %2.</translation>
     </message>
@@ -189,12 +189,27 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
 <context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+104"/>
+        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <source>1 second</source>
+        <translation>1 seconde</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>aucune connexion au serveur de synchronisation %1 n&apos;a pu être établie en %2 (l&apos;adresse est-elle juste, et cet ordinateur peut-il le joindre ?)</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>cette version du programme ne peut pas établir de connexions sécurisées (https)</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+144"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la réponse du serveur a des en-têtes trop longs pour être lus</translation>
     </message>
@@ -344,7 +359,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>Après la modification de Corvane, le launcher ne pourrait plus lire %1 ; le fichier est donc laissé tel quel.</translation>
     </message>
     <message>
-        <location line="+315"/>
+        <location line="+339"/>
         <source>%1 does not exist</source>
         <translation>%1 n&apos;existe pas</translation>
     </message>
@@ -449,12 +464,12 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+30"/>
         <source>Contacting the sync server %1...</source>
         <translation>Connexion au serveur de synchronisation %1...</translation>
     </message>
@@ -561,7 +576,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+59"/>
+        <location filename="../src/core/PartFile.cpp" line="+47"/>
         <source>no unused temporary name was found</source>
         <translation>aucun nom temporaire libre n&apos;a été trouvé</translation>
     </message>
@@ -569,7 +584,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+41"/>
         <source>Cannot install %1: %2.</source>
         <translation>Impossible d&apos;installer %1 : %2.</translation>
     </message>
@@ -579,7 +594,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le dossier %1 n&apos;a pas pu être créé</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>a folder of that name is in its place</source>
         <translation>un dossier de ce nom se trouve à sa place</translation>
     </message>
@@ -721,7 +736,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>TransferBatch</name>
     <message>
-        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <location filename="../src/core/TransferBatch.cpp" line="+78"/>
         <source>The folder %1 could not be synced to disk: %2.</source>
         <translation>Le dossier %1 n&apos;a pas pu être écrit sur le disque : %2.</translation>
     </message>
@@ -729,7 +744,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
         <source>1 second</source>
         <translation>1 seconde</translation>
     </message>
@@ -744,32 +759,32 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le disque est plein</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+129"/>
         <source>that is not a plain file name</source>
         <translation>ce n&apos;est pas un simple nom de fichier</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>the folder does not exist</source>
         <translation>le dossier n&apos;existe pas</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-2"/>
         <source>a folder of that name is in its place</source>
         <translation>un dossier de ce nom se trouve à sa place</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Can&apos;t write %1 in %2: %3.</source>
         <translation>Impossible d&apos;écrire %1 dans %2 : %3.</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+182"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>un lien de ce nom se trouve à sa place et n&apos;a pas pu être retiré (%1)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <location line="+64"/>
         <location line="+110"/>
         <source>the file could not be written (%1)</source>
@@ -841,12 +856,12 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>son contenu diffère de ce que le propriétaire du serveur a publié (SHA-256 différent)</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+197"/>
         <source>the file could not be saved (%1)</source>
         <translation>le fichier n&apos;a pas pu être enregistré (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Impossible de télécharger « %1 » après %n essai : %2.</numerusform>
@@ -880,7 +895,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+75"/>
+        <location filename="../src/main.cpp" line="+88"/>
         <source>Downloading Corvane %1...</source>
         <translation>Téléchargement de Corvane %1...</translation>
     </message>
@@ -895,12 +910,12 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Mise à jour de Corvane</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+72"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Erreur lors de la récupération des métadonnées de synchronisation</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+58"/>
         <source>Invalid Launcher</source>
         <translation>Launcher invalide</translation>
     </message>
@@ -915,7 +930,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Corvane a cherché le dossier du launcher dans %1. Installez le Minecraft Launcher, lancez-le une fois, puis relancez Corvane.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-168"/>
         <source>No Java</source>
         <translation>Pas de Java</translation>
     </message>

@@ -148,7 +148,7 @@ Folder zostanie przeniesiony do kosza, skąd możesz go przywrócić. Jeśli sys
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <location filename="../src/core/FileSyncer.cpp" line="+75"/>
         <source>Could not delete the old mod %1: %2.</source>
         <translation>Nie udało się usunąć starego moda %1: %2.</translation>
     </message>
@@ -189,12 +189,27 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
 <context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+104"/>
+        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <source>1 second</source>
+        <translation>1 s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>nie udało się połączyć z serwerem synchronizacji %1 w ciągu %2 (czy adres jest poprawny i czy ten komputer może się z nim połączyć?)</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>ta wersja programu nie potrafi nawiązywać bezpiecznych połączeń (https)</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+144"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>odpowiedź serwera ma zbyt długie nagłówki, by dało się ją odczytać</translation>
     </message>
@@ -344,7 +359,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>Po zmianie wprowadzonej przez Corvane launcher nie mógłby odczytać %1, więc plik pozostaje bez zmian.</translation>
     </message>
     <message>
-        <location line="+315"/>
+        <location line="+339"/>
         <source>%1 does not exist</source>
         <translation>%1 nie istnieje</translation>
     </message>
@@ -450,12 +465,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+30"/>
         <source>Contacting the sync server %1...</source>
         <translation>Łączenie z serwerem synchronizacji %1...</translation>
     </message>
@@ -562,7 +577,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+59"/>
+        <location filename="../src/core/PartFile.cpp" line="+47"/>
         <source>no unused temporary name was found</source>
         <translation>nie znaleziono wolnej nazwy tymczasowej</translation>
     </message>
@@ -570,7 +585,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+41"/>
         <source>Cannot install %1: %2.</source>
         <translation>Nie można zainstalować %1: %2.</translation>
     </message>
@@ -580,7 +595,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>nie udało się utworzyć folderu %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>a folder of that name is in its place</source>
         <translation>w jego miejscu jest folder o tej nazwie</translation>
     </message>
@@ -724,7 +739,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>TransferBatch</name>
     <message>
-        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <location filename="../src/core/TransferBatch.cpp" line="+78"/>
         <source>The folder %1 could not be synced to disk: %2.</source>
         <translation>Nie udało się zapisać folderu %1 na dysku: %2.</translation>
     </message>
@@ -732,7 +747,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
         <source>1 second</source>
         <translation>1 s</translation>
     </message>
@@ -747,32 +762,32 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>dysk jest pełny</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+129"/>
         <source>that is not a plain file name</source>
         <translation>to nie jest zwykła nazwa pliku</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>the folder does not exist</source>
         <translation>folder nie istnieje</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-2"/>
         <source>a folder of that name is in its place</source>
         <translation>w jego miejscu jest folder o tej nazwie</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Can&apos;t write %1 in %2: %3.</source>
         <translation>Nie można zapisać %1 w %2: %3.</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+182"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>w jego miejscu jest dowiązanie o tej nazwie, którego nie udało się usunąć (%1)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <location line="+64"/>
         <location line="+110"/>
         <source>the file could not be written (%1)</source>
@@ -844,12 +859,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>jego zawartość różni się od tego, co opublikował właściciel serwera (niezgodny SHA-256)</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+197"/>
         <source>the file could not be saved (%1)</source>
         <translation>nie udało się zapisać pliku (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Nie udało się pobrać „%1” po %n próbie: %2.</numerusform>
@@ -884,7 +899,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+75"/>
+        <location filename="../src/main.cpp" line="+88"/>
         <source>Downloading Corvane %1...</source>
         <translation>Pobieranie Corvane %1...</translation>
     </message>
@@ -899,12 +914,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Aktualizowanie Corvane</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+72"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Błąd pobierania metadanych synchronizacji</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+58"/>
         <source>Invalid Launcher</source>
         <translation>Nieprawidłowy launcher</translation>
     </message>
@@ -919,7 +934,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Corvane szukał folderu launchera w %1. Zainstaluj Minecraft Launcher, uruchom go raz, a potem ponownie uruchom Corvane.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-168"/>
         <source>No Java</source>
         <translation>Brak Javy</translation>
     </message>

@@ -148,7 +148,7 @@ A pasta é movida para a lixeira, de onde você pode restaurá-la. Se o sistema 
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <location filename="../src/core/FileSyncer.cpp" line="+75"/>
         <source>Could not delete the old mod %1: %2.</source>
         <translation>Não foi possível excluir o mod antigo %1: %2.</translation>
     </message>
@@ -189,12 +189,27 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
 <context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+104"/>
+        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <source>1 second</source>
+        <translation>1 segundo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 segundos</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>não foi possível conectar ao servidor de sincronização %1 em %2 (o endereço está certo, e este computador consegue alcançá-lo?)</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>esta versão do programa não consegue fazer conexões seguras (https)</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+144"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>a resposta do servidor tem cabeçalhos longos demais para serem lidos</translation>
     </message>
@@ -344,7 +359,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>Com a alteração do Corvane, o launcher não conseguiria mais ler %1, então ele fica como estava.</translation>
     </message>
     <message>
-        <location line="+315"/>
+        <location line="+339"/>
         <source>%1 does not exist</source>
         <translation>%1 não existe</translation>
     </message>
@@ -449,12 +464,12 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+30"/>
         <source>Contacting the sync server %1...</source>
         <translation>Contatando o servidor de sincronização %1...</translation>
     </message>
@@ -561,7 +576,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+59"/>
+        <location filename="../src/core/PartFile.cpp" line="+47"/>
         <source>no unused temporary name was found</source>
         <translation>nenhum nome temporário livre foi encontrado</translation>
     </message>
@@ -569,7 +584,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+41"/>
         <source>Cannot install %1: %2.</source>
         <translation>Não é possível instalar %1: %2.</translation>
     </message>
@@ -579,7 +594,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>não foi possível criar a pasta %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>a folder of that name is in its place</source>
         <translation>há uma pasta com esse nome no lugar dele</translation>
     </message>
@@ -721,7 +736,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>TransferBatch</name>
     <message>
-        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <location filename="../src/core/TransferBatch.cpp" line="+78"/>
         <source>The folder %1 could not be synced to disk: %2.</source>
         <translation>A pasta %1 não pôde ser gravada no disco: %2.</translation>
     </message>
@@ -729,7 +744,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -744,32 +759,32 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o disco está cheio</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+129"/>
         <source>that is not a plain file name</source>
         <translation>isso não é um nome de arquivo simples</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>the folder does not exist</source>
         <translation>a pasta não existe</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-2"/>
         <source>a folder of that name is in its place</source>
         <translation>há uma pasta com esse nome no lugar dele</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Can&apos;t write %1 in %2: %3.</source>
         <translation>Não é possível gravar %1 em %2: %3.</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+182"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>há um link com esse nome no lugar dele, e ele não pôde ser removido (%1)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <location line="+64"/>
         <location line="+110"/>
         <source>the file could not be written (%1)</source>
@@ -841,12 +856,12 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o conteúdo dele difere do que o dono do servidor publicou (SHA-256 não confere)</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+197"/>
         <source>the file could not be saved (%1)</source>
         <translation>o arquivo não pôde ser salvo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Não foi possível baixar &quot;%1&quot; após %n tentativa: %2.</numerusform>
@@ -880,7 +895,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+75"/>
+        <location filename="../src/main.cpp" line="+88"/>
         <source>Downloading Corvane %1...</source>
         <translation>Baixando o Corvane %1...</translation>
     </message>
@@ -895,12 +910,12 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Atualizando o Corvane</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+72"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Erro ao obter os metadados de sincronização</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+58"/>
         <source>Invalid Launcher</source>
         <translation>Launcher inválido</translation>
     </message>
@@ -915,7 +930,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>O Corvane procurou a pasta do launcher em %1. Instale o Minecraft Launcher, abra-o uma vez e execute o Corvane novamente.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-168"/>
         <source>No Java</source>
         <translation>Sem Java</translation>
     </message>

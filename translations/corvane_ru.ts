@@ -148,7 +148,7 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <location filename="../src/core/FileSyncer.cpp" line="+75"/>
         <source>Could not delete the old mod %1: %2.</source>
         <translation>Не удалось удалить старый мод %1: %2.</translation>
     </message>
@@ -189,12 +189,27 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
 <context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+104"/>
+        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <source>1 second</source>
+        <translation>1 с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>не удалось подключиться к серверу синхронизации %1 за %2 (верен ли адрес и доступен ли он с этого компьютера?)</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>эта сборка программы не умеет устанавливать защищённые (https) соединения</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+144"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>в ответе сервера слишком длинные заголовки, их невозможно прочитать</translation>
     </message>
@@ -344,7 +359,7 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>После изменения Corvane лаунчер не смог бы прочитать %1, поэтому файл оставлен как был.</translation>
     </message>
     <message>
-        <location line="+315"/>
+        <location line="+339"/>
         <source>%1 does not exist</source>
         <translation>%1 не существует</translation>
     </message>
@@ -450,12 +465,12 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+30"/>
         <source>Contacting the sync server %1...</source>
         <translation>Подключение к серверу синхронизации %1...</translation>
     </message>
@@ -562,7 +577,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+59"/>
+        <location filename="../src/core/PartFile.cpp" line="+47"/>
         <source>no unused temporary name was found</source>
         <translation>не найдено свободное временное имя</translation>
     </message>
@@ -570,7 +585,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+41"/>
         <source>Cannot install %1: %2.</source>
         <translation>Невозможно установить %1: %2.</translation>
     </message>
@@ -580,7 +595,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>не удалось создать папку %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>a folder of that name is in its place</source>
         <translation>на его месте папка с таким же именем</translation>
     </message>
@@ -724,7 +739,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>TransferBatch</name>
     <message>
-        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <location filename="../src/core/TransferBatch.cpp" line="+78"/>
         <source>The folder %1 could not be synced to disk: %2.</source>
         <translation>Папку %1 не удалось записать на диск: %2.</translation>
     </message>
@@ -732,7 +747,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
         <source>1 second</source>
         <translation>1 с</translation>
     </message>
@@ -747,32 +762,32 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>диск заполнен</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+129"/>
         <source>that is not a plain file name</source>
         <translation>это не простое имя файла</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>the folder does not exist</source>
         <translation>папка не существует</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-2"/>
         <source>a folder of that name is in its place</source>
         <translation>на его месте папка с таким же именем</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Can&apos;t write %1 in %2: %3.</source>
         <translation>Невозможно записать %1 в %2: %3.</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+182"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>на его месте ссылка с таким же именем, и её не удалось удалить (%1)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <location line="+64"/>
         <location line="+110"/>
         <source>the file could not be written (%1)</source>
@@ -844,12 +859,12 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>его содержимое отличается от опубликованного владельцем сервера (не совпадает SHA-256)</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+197"/>
         <source>the file could not be saved (%1)</source>
         <translation>файл не удалось сохранить (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Не удалось загрузить «%1» после %n попытки: %2.</numerusform>
@@ -884,7 +899,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+75"/>
+        <location filename="../src/main.cpp" line="+88"/>
         <source>Downloading Corvane %1...</source>
         <translation>Загрузка Corvane %1...</translation>
     </message>
@@ -899,12 +914,12 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Обновление Corvane</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+72"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>Ошибка получения метаданных синхронизации</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+58"/>
         <source>Invalid Launcher</source>
         <translation>Неверный лаунчер</translation>
     </message>
@@ -919,7 +934,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Corvane искал папку лаунчера в %1. Установите Minecraft Launcher, запустите его один раз, затем снова запустите Corvane.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-168"/>
         <source>No Java</source>
         <translation>Нет Java</translation>
     </message>

@@ -148,7 +148,7 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 <context>
     <name>FileSyncer</name>
     <message>
-        <location filename="../src/core/FileSyncer.cpp" line="+74"/>
+        <location filename="../src/core/FileSyncer.cpp" line="+75"/>
         <source>Could not delete the old mod %1: %2.</source>
         <translation>无法删除旧模组 %1：%2。</translation>
     </message>
@@ -189,12 +189,27 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
 <context>
     <name>HttpClient</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+104"/>
+        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <source>1 second</source>
+        <translation>1 秒</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>在 %2 内无法连接到位于 %1 的同步服务器（地址是否正确，这台电脑能否访问它？）</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>this build of the program cannot make secure (https) connections</source>
         <translation>此版本的程序无法建立安全（https）连接</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+144"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>服务器响应的标头过长，无法读取</translation>
     </message>
@@ -344,7 +359,7 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>Corvane 的修改会使启动器无法读取 %1，因此文件保持原样。</translation>
     </message>
     <message>
-        <location line="+315"/>
+        <location line="+339"/>
         <source>%1 does not exist</source>
         <translation>%1 不存在</translation>
     </message>
@@ -448,12 +463,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+32"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+30"/>
         <source>Contacting the sync server %1...</source>
         <translation>正在连接同步服务器 %1...</translation>
     </message>
@@ -560,7 +575,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>PartFile</name>
     <message>
-        <location filename="../src/core/PartFile.cpp" line="+59"/>
+        <location filename="../src/core/PartFile.cpp" line="+47"/>
         <source>no unused temporary name was found</source>
         <translation>找不到可用的临时文件名</translation>
     </message>
@@ -568,7 +583,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>ProfileFileSyncer</name>
     <message>
-        <location filename="../src/core/ProfileFileSyncer.cpp" line="+29"/>
+        <location filename="../src/core/ProfileFileSyncer.cpp" line="+41"/>
         <source>Cannot install %1: %2.</source>
         <translation>无法安装 %1：%2。</translation>
     </message>
@@ -578,7 +593,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>无法创建文件夹 %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>a folder of that name is in its place</source>
         <translation>该位置已有同名文件夹</translation>
     </message>
@@ -718,7 +733,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>TransferBatch</name>
     <message>
-        <location filename="../src/core/TransferBatch.cpp" line="+69"/>
+        <location filename="../src/core/TransferBatch.cpp" line="+78"/>
         <source>The folder %1 could not be synced to disk: %2.</source>
         <translation>文件夹 %1 无法写入磁盘：%2。</translation>
     </message>
@@ -726,7 +741,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+30"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
         <source>1 second</source>
         <translation>1 秒</translation>
     </message>
@@ -741,32 +756,32 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>磁盘已满</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+129"/>
         <source>that is not a plain file name</source>
         <translation>这不是一个普通的文件名</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>the folder does not exist</source>
         <translation>文件夹不存在</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-2"/>
         <source>a folder of that name is in its place</source>
         <translation>该位置已有同名文件夹</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Can&apos;t write %1 in %2: %3.</source>
         <translation>无法将 %1 写入 %2：%3。</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+182"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>该位置有一个同名链接，且无法移除（%1）</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <location line="+64"/>
         <location line="+110"/>
         <source>the file could not be written (%1)</source>
@@ -838,12 +853,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>它的内容与服务器所有者发布的不一致（SHA-256 不匹配）</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+197"/>
         <source>the file could not be saved (%1)</source>
         <translation>无法保存文件（%1）</translation>
     </message>
     <message numerus="yes">
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>尝试 %n 次后仍无法下载“%1”：%2。</numerusform>
@@ -876,7 +891,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+75"/>
+        <location filename="../src/main.cpp" line="+88"/>
         <source>Downloading Corvane %1...</source>
         <translation>正在下载 Corvane %1...</translation>
     </message>
@@ -891,12 +906,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>正在更新 Corvane</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+72"/>
         <source>Error Fetching Sync Metadata</source>
         <translation>获取同步元数据时出错</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+58"/>
         <source>Invalid Launcher</source>
         <translation>无效的启动器</translation>
     </message>
@@ -911,7 +926,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>Corvane 在 %1 查找了启动器的文件夹。请安装 Minecraft Launcher，启动一次，然后再次运行 Corvane。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-168"/>
         <source>No Java</source>
         <translation>没有 Java</translation>
     </message>
