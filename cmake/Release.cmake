@@ -16,16 +16,184 @@ if(UNIX AND NOT APPLE)
         COMPONENT Corvane)
 endif()
 
-# Copies the Qt libraries and plugins next to the installed program: windeployqt on Windows,
-# macdeployqt into the bundle on macOS. Qt 6.4 cannot do this for Linux, so it is off there by
+# Copies the Qt libraries and plugins next to the installed program: windeployqt on Windows with
+# MSVC, macdeployqt into the bundle on macOS, and for a mingw build (cross-built from Linux, which
+# has no windeployqt) the rules below. Qt 6.4 cannot do this for Linux, so it is off there by
 # default and the tarball uses the system's Qt 6.
 if(WIN32 OR APPLE)
     set(deploy_default ON)
 else()
     set(deploy_default OFF)
 endif()
-option(CORVANE_DEPLOY_QT "Install the Qt runtime with corvane (windeployqt, macdeployqt)" ${deploy_default})
-if(CORVANE_DEPLOY_QT)
+option(CORVANE_DEPLOY_QT
+    "Install the Qt runtime with corvane (windeployqt, macdeployqt; for mingw also the compiler's, libsodium's and zlib's DLLs)"
+    ${deploy_default})
+if(MINGW OR (WIN32 AND CMAKE_CROSSCOMPILING))
+    set(corvane_mingw_deploy ON)
+else()
+    set(corvane_mingw_deploy OFF)
+endif()
+
+# The folders a mingw build's DLLs come from: Qt's bin/, the bin/ of each prefix the libraries were
+# found in (where libsodium's autotools build puts its DLL), and the compiler's own library folders
+# (its runtime, and Debian's mingw zlib beside its import library).
+function(corvane_mingw_dll_folders out)
+    set(folders "$<TARGET_FILE_DIR:Qt6::Core>")
+    if(SODIUM_PREFIX)
+        list(APPEND folders "${SODIUM_PREFIX}/bin")
+    endif()
+    foreach(prefix IN LISTS CMAKE_PREFIX_PATH CMAKE_FIND_ROOT_PATH)
+        list(APPEND folders "${prefix}/bin")
+    endforeach()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
+        OUTPUT_VARIABLE search_dirs RESULT_VARIABLE search_result)
+    if(NOT search_result EQUAL 0 OR NOT search_dirs MATCHES "(^|\n)libraries: =([^\n]*)")
+        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -print-search-dirs named no library folders")
+    endif()
+    set(compiler_folders "${CMAKE_MATCH_2}")
+    # gcc separates them with the host's path separator.
+    if(NOT CMAKE_HOST_WIN32)
+        string(REPLACE ":" ";" compiler_folders "${compiler_folders}")
+    endif()
+    foreach(folder IN LISTS compiler_folders)
+        file(REAL_PATH "${folder}" folder)
+        list(APPEND folders "${folder}")
+    endforeach()
+    get_filename_component(compiler_bin "${CMAKE_CXX_COMPILER}" DIRECTORY)
+    # MSYS2 keeps every mingw DLL beside gcc.exe.
+    if(CMAKE_HOST_WIN32)
+        list(APPEND folders "${compiler_bin}")
+    endif()
+    list(REMOVE_DUPLICATES folders)
+    set(${out} "${folders}" PARENT_SCOPE)
+endfunction()
+
+# corvane_install_mingw_runtime(TARGET COMPONENT PLUGIN...): installs the Qt plugins beside the
+# program (bin/<type>/, where Qt looks next to the program), then every DLL that the program and
+# those plugins load, followed through each DLL's own imports: Qt's, libsodium's, zlib's and the
+# compiler's runtime. A DLL found in none of the folders is Windows' own when mingw-w64 has an
+# import library for it (libkernel32.a for KERNEL32.dll); any other stops the install.
+function(corvane_install_mingw_runtime target component)
+    set(binaries "$<TARGET_FILE:${target}>")
+    foreach(plugin IN LISTS ARGN)
+        get_target_property(type ${plugin} QT_PLUGIN_TYPE)
+        install(FILES "$<TARGET_FILE:${plugin}>" DESTINATION "${CMAKE_INSTALL_BINDIR}/${type}"
+            COMPONENT ${component})
+        list(APPEND binaries "$<TARGET_FILE:${plugin}>")
+        list(APPEND installed_plugins "${CMAKE_INSTALL_BINDIR}/${type}/$<TARGET_FILE_NAME:${plugin}>")
+    endforeach()
+    corvane_mingw_dll_folders(folders)
+    # The install script runs under CMake's oldest policies, which lack if(IN_LIST).
+    set(code [=[
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.21)
+set(queue [[@binaries@]])
+set(folders [[@folders@]])
+set(installed_plugins [[@installed_plugins@]])
+set(seen "")
+set(shipped "")
+set(windows_own "")
+while(queue)
+    list(POP_FRONT queue binary)
+    execute_process(COMMAND "@CMAKE_OBJDUMP@" -p "${binary}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "@CMAKE_OBJDUMP@ could not read ${binary}")
+    endif()
+    string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
+    foreach(import IN LISTS imports)
+        string(REGEX REPLACE "^DLL Name: " "" name "${import}")
+        string(STRIP "${name}" name)
+        # Windows compares DLL names case-blind.
+        string(TOLOWER "${name}" key)
+        if(key IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen "${key}")
+        # API sets are names the Windows loader maps to its own DLLs, never files.
+        if(key MATCHES "^(api|ext)-ms-")
+            continue()
+        endif()
+        set(found "")
+        foreach(folder IN LISTS folders)
+            if(EXISTS "${folder}/${name}")
+                set(found "${folder}/${name}")
+                break()
+            endif()
+        endforeach()
+        if(found)
+            list(APPEND shipped "${found}")
+            list(APPEND queue "${found}")
+            continue()
+        endif()
+        string(REGEX REPLACE "\\.dll$" "" stem "${key}")
+        execute_process(COMMAND "@CMAKE_CXX_COMPILER@" "-print-file-name=lib${stem}.a"
+            OUTPUT_VARIABLE import_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT IS_ABSOLUTE "${import_library}")
+            message(FATAL_ERROR "${binary} needs ${name}, which is in none of ${folders} and is no Windows DLL")
+        endif()
+        list(APPEND windows_own "${name}")
+    endforeach()
+endwhile()
+list(JOIN windows_own ", " windows_own)
+message(STATUS "Windows' own DLLs, not shipped: ${windows_own}")
+file(INSTALL ${shipped} DESTINATION "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@")
+# install --strip and CPACK_STRIP_FILES strip only what install(TARGETS) installs; Debian's mingw
+# runtime DLLs carry their symbols (libstdc++-6.dll is 23 MB before, 2 MB after).
+if(CMAKE_INSTALL_DO_STRIP)
+    set(stripped ${installed_plugins})
+    foreach(dll IN LISTS shipped)
+        get_filename_component(name "${dll}" NAME)
+        list(APPEND stripped "@CMAKE_INSTALL_BINDIR@/${name}")
+    endforeach()
+    foreach(file IN LISTS stripped)
+        execute_process(COMMAND "@CMAKE_STRIP@" "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${file}" RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "@CMAKE_STRIP@ failed on ${file}")
+        endif()
+    endforeach()
+endif()
+cmake_policy(POP)
+]=])
+    string(CONFIGURE "${code}" code @ONLY)
+    install(CODE "${code}" COMPONENT ${component})
+endfunction()
+
+if(CORVANE_DEPLOY_QT AND corvane_mingw_deploy)
+    # The windows platform, the "windowsvista" style that main() picks, and the TLS backends
+    # (schannel for HTTPS, and the one that only reads certificates). The icons are PNG, which
+    # Qt Gui reads without an image format plugin; the ICO is read by Explorer, from corvane.rc.
+    corvane_install_mingw_runtime(corvane Corvane
+        Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin
+        Qt6::QSchannelBackendPlugin Qt6::QTlsBackendCertOnlyPlugin)
+    corvane_install_mingw_runtime(corvane-publish Publish
+        Qt6::QSchannelBackendPlugin Qt6::QTlsBackendCertOnlyPlugin)
+    # Pins Qt's paths to the program's folder rather than to where Qt was built.
+    file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/deploy/qt.conf"
+        CONTENT "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
+    install(FILES "${CMAKE_BINARY_DIR}/deploy/qt.conf" DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT Corvane)
+    install(FILES "${CMAKE_BINARY_DIR}/deploy/qt.conf" DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT Publish)
+
+    # Qt's own translations (the standard buttons' texts) are the same files on every platform; a
+    # Qt cross-built without qttranslations has none, so they come from the host's Qt then.
+    set(qt_translations "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
+    list(GET CORVANE_LANGUAGES 0 first_language)
+    if(NOT EXISTS "${qt_translations}/qtbase_${first_language}.qm" AND TARGET Qt6::qtpaths)
+        get_target_property(qtpaths Qt6::qtpaths IMPORTED_LOCATION)
+        execute_process(COMMAND "${qtpaths}" --query QT_INSTALL_TRANSLATIONS
+            OUTPUT_VARIABLE qt_translations OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    foreach(language IN LISTS CORVANE_LANGUAGES)
+        set(catalog "${qt_translations}/qtbase_${language}.qm")
+        if(EXISTS "${catalog}")
+            # Translations.cpp looks in the program's translations/ folder.
+            install(FILES "${catalog}" DESTINATION ${CMAKE_INSTALL_BINDIR}/translations COMPONENT Corvane)
+        else()
+            message(WARNING "No ${catalog}: the package's standard buttons stay English in ${language}")
+        endif()
+    endforeach()
+elseif(CORVANE_DEPLOY_QT)
     qt_generate_deploy_app_script(
         TARGET corvane
         FILENAME_VARIABLE corvane_deploy_script
@@ -68,6 +236,10 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Corvane;/"
 if(WIN32)
     set(CPACK_GENERATOR "ZIP")
     set(CPACK_SYSTEM_NAME "windows")
+    if(corvane_mingw_deploy)
+        # Players need no symbols; the mingw runtime and a debug build carry plenty.
+        set(CPACK_STRIP_FILES ON)
+    endif()
 elseif(APPLE)
     set(CPACK_GENERATOR "DragNDrop")
     set(CPACK_SYSTEM_NAME "macos")
