@@ -923,7 +923,11 @@ void TestSiteDocuments::verifiesWhatMinisignSigned()
     QVERIFY(signature.contains(legacy ? "\nRW" : "\nRU")); // "Ed" or "ED" in base64
     QCOMPARE(verifySignature(message, signature, minisign.publicKeyLine(u"owner"_s)), QString());
     QVERIFY(!verifySignature(message + 'x', signature, minisign.publicKeyLine(u"owner"_s)).isEmpty());
-    QCOMPARE(verifySignature(message, QByteArray(signature).replace('\n', "\r\n"),
+    // minisign writes its lines with the platform's line ends (CR LF on Windows): either kind is
+    // the same signature.
+    const QByteArray unixLines = QByteArray(signature).replace("\r\n", "\n");
+    QCOMPARE(verifySignature(message, unixLines, minisign.publicKeyLine(u"owner"_s)), QString());
+    QCOMPARE(verifySignature(message, QByteArray(unixLines).replace('\n', "\r\n"),
                              minisign.publicKeyLine(u"owner"_s)),
              QString());
 }
@@ -998,7 +1002,8 @@ void TestSiteDocuments::newKeyFilesAreMinisigns()
 
     // minisign names the key id in the comment: the id as a little-endian number, in hex.
     auto commentFits = [](const QByteArray &file) {
-        const QByteArrayList lines = file.split('\n');
+        // minisign ends its lines as the platform does: CR LF on Windows.
+        const QByteArrayList lines = QByteArray(file).replace("\r\n", "\n").split('\n');
         const QByteArray id = QByteArray::fromBase64(lines.value(1)).mid(2, 8);
         QByteArray bigEndian;
         for (qsizetype i = id.size() - 1; i >= 0; --i)
@@ -1011,7 +1016,7 @@ void TestSiteDocuments::newKeyFilesAreMinisigns()
     QVERIFY2(commentFits(publicFile), publicFile.constData());
 
     const QByteArrayList ourLines = secretFile->split('\n');
-    const QByteArrayList theirLines = readFile(minisign.secretKeyPath(theirs)).split('\n');
+    const QByteArrayList theirLines = readFile(minisign.secretKeyPath(theirs)).replace("\r\n", "\n").split('\n');
     QCOMPARE(ourLines.size(), theirLines.size());
     QCOMPARE(ourLines.at(0), theirLines.at(0));
     const QByteArray ours = QByteArray::fromBase64(ourLines.at(1));

@@ -72,7 +72,8 @@ void TestSiteRecord::keyIdAsMinisignShowsIt()
     for (const QString &name : {u"first"_s, u"second"_s}) {
         QVERIFY2(minisign.makeKey(name), qPrintable(minisign.lastError));
         // "untrusted comment: minisign public key 1A2B3C4D5E6F7081": what the owner sees of the key.
-        const QByteArray comment = minisign.publicKeyFile(name).split('\n').constFirst();
+        // minisign ends its lines as the platform does: CR LF on Windows.
+        const QByteArray comment = minisign.publicKeyFile(name).split('\n').constFirst().trimmed();
         // minisign prints the number without leading zeros; the record always has 16 digits.
         const QString printed = QString::fromLatin1(comment.mid(comment.lastIndexOf(' ') + 1));
         QVERIFY2(!printed.isEmpty() && printed.size() <= 16, qPrintable(printed));
