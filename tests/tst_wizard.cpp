@@ -1,3 +1,4 @@
+#include "Capture.h"
 #include "Constants.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
@@ -10,6 +11,7 @@
 #include "TestHome.h"
 #include "TreeSnapshot.h"
 #include "WidgetStyle.h"
+#include "WineCheck.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -161,8 +164,92 @@ bool endsProgram(const std::function<void()> &start, int exitCode = 0, int timeo
     return QCoreApplication::exec() == exitCode;
 }
 
+QString homeTrash()
+{
+    return TestHome::path() + u"/.local/share/Trash"_s;
+}
+
+// Why a removal into the trash cannot be seen here, or nothing.
+QString noTrashHere()
+{
+#if defined(Q_OS_WIN)
+    if (runningUnderWine())
+        return u"Wine 8's IFileOperation is a stub: no Recycle Bin, so the folder would be deleted"_s;
+#endif
+    return {};
+}
+
+// Leaves the profile folder without a trash, so that a removal deletes it; or tells why this system
+// cannot. Linux: a file where the home trash goes.
+QString takeTheTrashAway()
+{
+#if defined(Q_OS_WIN)
+    // Wine's shell recycles nothing (IFileOperation is a stub), as Windows does where a drive has no
+    // Recycle Bin.
+    if (runningUnderWine())
+        return {};
+    return u"Windows gives the profile folder a Recycle Bin, and a test cannot take it away"_s;
+#else
+    TestHome::writeFile(homeTrash(), "not a folder");
+    return {};
+#endif
+}
+
+// Where a removal put the profile folder, as the log line it writes says. On Windows that is the
+// Recycle Bin of the real drive, "<drive>\$Recycle.Bin\<account>\$R<random>" beside the
+// "$I<random>" note that lets Explorer put it back: both go when this does, whatever check failed
+// before, so that no test leaves anything there.
+class TrashedProfile
+{
+public:
+    explicit TrashedProfile(const InfoLog &log)
+        : log(log)
+    {
+    }
+    TrashedProfile(const TrashedProfile &) = delete;
+    TrashedProfile &operator=(const TrashedProfile &) = delete;
+
+    ~TrashedProfile()
+    {
+#if defined(Q_OS_WIN)
+        if (inRecycleBin()) {
+            QDir(path()).removeRecursively();
+            QFile::remove(note());
+        }
+#endif
+    }
+
+    QString path() const
+    {
+        static const QRegularExpression moved(
+            u"^Moved the profile folder (.+) to the trash \\((.+)\\)\\.$"_s);
+        QString found;
+        for (const QString &line : log.lines)
+            if (const QRegularExpressionMatch match = moved.match(line);
+                match.hasMatch() && match.captured(1) == QDir::toNativeSeparators(PROFILEDIR.path()))
+                found = QDir::fromNativeSeparators(match.captured(2));
+        return found;
+    }
+    bool inRecycleBin() const
+    {
+        const QString where = path();
+        return where.contains(u"/$Recycle.Bin/"_s, Qt::CaseInsensitive) &&
+               QFileInfo(where).fileName().startsWith(u"$R"_s);
+    }
+    QString note() const
+    {
+        const QFileInfo entry(path());
+        return entry.path() + u"/$I"_s + entry.fileName().mid(2);
+    }
+
+private:
+    const InfoLog &log;
+};
+
 // Makes the files of a directory impossible to delete for this process. Permissions do not stop
-// root, so as root the files get the immutable attribute instead. Undone on destruction.
+// root, so as root the files get the immutable attribute instead; Windows refuses to delete a file
+// while it is open without FILE_SHARE_DELETE, as Qt opens files (and as a game holds a mod). Undone
+// on destruction.
 class DeletionBlocker
 {
 public:
@@ -177,6 +264,13 @@ public:
         TestHome::writeFile(probe, "probe");
         files << probe;
 
+#if defined(Q_OS_WIN)
+        for (const QString &file : std::as_const(files)) {
+            auto handle = std::make_unique<QFile>(file);
+            if (handle->open(QIODevice::ReadOnly))
+                openFiles.push_back(std::move(handle));
+        }
+#else
         QProcess chattr;
         chattr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         chattr.start(u"chattr"_s, QStringList{u"+i"_s} + files);
@@ -184,6 +278,7 @@ public:
             chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
         if (!immutable)
             readOnly = QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+#endif
         // Whatever was tried, only a probe that stays proves it.
         return !QFile::remove(probe);
     }
@@ -201,6 +296,7 @@ private:
     QStringList files;
     bool immutable = false;
     bool readOnly = false;
+    std::vector<std::unique_ptr<QFile>> openFiles;
 };
 
 } // namespace
@@ -230,6 +326,8 @@ private slots:
 
     void firstPageFollowsTheProfileDirectory_data();
     void firstPageFollowsTheProfileDirectory();
+    void keysOnAFocusedCancel_data();
+    void keysOnAFocusedCancel();
     void syncPageCountsEveryStep_data();
     void syncPageCountsEveryStep();
     void nothingToWaitForSkipsTheSyncPage_data();
@@ -406,6 +504,59 @@ void TestWizard::firstPageFollowsTheProfileDirectory()
     QVERIFY(visibleBoxes().isEmpty());
     QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
     QTRY_VERIFY_WITH_TIMEOUT(button(QWizard::NextButton)->isEnabled(), 20000);
+}
+
+void TestWizard::keysOnAFocusedCancel_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("cancels");
+
+    // Under the windowsvista style the first page opens with the focus on Cancel; the test puts it
+    // there under every style.
+    QTest::newRow("first install, Return") << false << int(Qt::Key_Return) << false;
+    QTest::newRow("update, Return") << true << int(Qt::Key_Return) << false;
+    QTest::newRow("first install, Enter on the keypad") << false << int(Qt::Key_Enter) << false;
+    // Space presses the focused button itself: a keyboard player can still cancel.
+    QTest::newRow("update, Space") << true << int(Qt::Key_Space) << true;
+}
+
+void TestWizard::keysOnAFocusedCancel()
+{
+    QFETCH(bool, installed);
+    QFETCH(int, key);
+    QFETCH(bool, cancels);
+
+    if (installed)
+        installProfile({});
+    else
+        TestHome::writeFile(profilesPath(), launcherProfiles);
+    const QStringList mods{u"a.jar"_s};
+    server.serve(u"/meta"_s, metadata(mods));
+    serveMods(mods);
+    QVERIFY(openWizard(fetchAction()));
+
+    wizard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
+    button(QWizard::CancelButton)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), button(QWizard::CancelButton));
+    // Cancel ends the program: the wizard is its only window.
+    QSignalSpy rejected(wizard.get(), &QDialog::rejected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QVERIFY(visibleBoxes().isEmpty());
+    if (cancels) {
+        QCOMPARE(rejected.size(), 1);
+        QVERIFY(!wizard->isVisible());
+        QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
+        return;
+    }
+    QCOMPARE(rejected.size(), 0);
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
+    QTRY_VERIFY_WITH_TIMEOUT(button(QWizard::NextButton)->isEnabled(), 20000);
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), mods);
 }
 
 void TestWizard::syncPageCountsEveryStep_data()
@@ -751,13 +902,14 @@ void TestWizard::confirmedRemoval()
 
     installProfile({u"a.jar"_s, u"!mine.jar"_s});
     server.serve(u"/meta"_s, metadata({u"a.jar"_s, u"b.jar"_s}));
-    const QString trash = TestHome::path() + u"/.local/share/Trash"_s;
-    if (!trashAvailable)
-        TestHome::writeFile(trash, "not a folder");
+    if (const QString why = trashAvailable ? noTrashHere() : takeTheTrashAway(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY(openWizard(fetchAction()));
     QPushButton *remove = pageButton(u"Remove"_s);
     const auto profile = snapshotTree(PROFILEDIR.path());
 
+    InfoLog log;
+    const TrashedProfile inTrash(log);
     ModalBoxCloser closer;
     if (!byKeyboard)
         closer.clickButtonNamed(u"Remove"_s);
@@ -783,11 +935,21 @@ void TestWizard::confirmedRemoval()
     QVERIFY(playersOwnProfileIsIntact());
     QVERIFY(server.requests().filter(u"/mods/"_s).isEmpty());
     if (trashAvailable) {
-        const auto trashed = snapshotTree(trash + u"/files/corvaneprofile"_s);
+#if defined(Q_OS_WIN)
+        QVERIFY2(inTrash.inRecycleBin(), qPrintable(log.lines.join(u'\n')));
+        QVERIFY2(QFile::exists(inTrash.note()), qPrintable(inTrash.note()));
+        const QString trashedFolder = inTrash.path();
+#else
+        const QString trashedFolder = homeTrash() + u"/files/corvaneprofile"_s;
+#endif
+        const auto trashed = snapshotTree(trashedFolder);
         QCOMPARE(describeTree(trashed), describeTree(profile));
         QVERIFY(trashed.contains(u"mods/!mine.jar"_s));
     } else {
-        QCOMPARE(TestHome::readFile(trash), "not a folder"_ba);
+        QVERIFY2(inTrash.path().isEmpty(), qPrintable(inTrash.path()));
+#if !defined(Q_OS_WIN)
+        QCOMPARE(TestHome::readFile(homeTrash()), "not a folder"_ba);
+#endif
     }
 
     const QList<ModalBoxCloser::Box> boxes = closer.boxes();
@@ -855,13 +1017,18 @@ void TestWizard::incompleteRemovalIsReported()
     QVERIFY(openWizard(fetchAction()));
     DeletionBlocker blocker;
     if (stuckFile) {
-        TestHome::writeFile(TestHome::path() + u"/.local/share/Trash"_s, "not a folder");
+        if (const QString why = takeTheTrashAway(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         if (!blocker.block(MODSDIR.path()))
             QSKIP("This machine offers no way to make a file undeletable for this process");
+    } else if (const QString why = noTrashHere(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
     }
     if (corruptProfiles)
         TestHome::writeFile(profilesPath(), R"({"profiles" : {"corvane" : {"name" : "Corvane")");
 
+    InfoLog log;
+    const TrashedProfile inTrash(log);
     ModalBoxCloser closer;
     closer.clickButtonNamed(u"Remove"_s);
     QVERIFY(endsProgram(
@@ -883,6 +1050,9 @@ void TestWizard::incompleteRemovalIsReported()
     QCOMPARE(PROFILEDIR.exists(), stuckFile);
     if (stuckFile)
         QVERIFY(!profiles().contains("corvane"_L1));
+#if defined(Q_OS_WIN)
+    QCOMPARE(inTrash.inRecycleBin(), !stuckFile);
+#endif
 }
 
 void TestWizard::syncErrorWhenTheStartFails_data()

@@ -9,6 +9,8 @@
 #include "SyncPreparation.h"
 #include "WelcomePage.h"
 
+#include <QPushButton>
+
 MainWizard::MainWizard(QWidget *parent)
     : QWizard(parent)
 {
@@ -30,6 +32,11 @@ MainWizard::MainWizard(QWidget *parent)
 
     setMinimumHeight(400);
     setWindowTitle(tr("Corvane"));
+    // A focused push button in a dialog takes Return for itself, and under the windowsvista style
+    // the first page opens with the focus on Cancel: Return would end the program instead of
+    // pressing the commit button.
+    if (auto *cancel = qobject_cast<QPushButton *>(button(QWizard::CancelButton)))
+        cancel->setAutoDefault(false);
 }
 
 MainWizard::MainWizard(SyncAction *action, QWidget *parent)
