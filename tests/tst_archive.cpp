@@ -286,8 +286,25 @@ void TestArchive::unpacksWhatToolsWrite()
     QFETCH(QString, archiveName);
     QFETCH(int, format);
 
-    QTemporaryDir source;
     QTemporaryDir destination;
+#if defined(ARCHIVE_SAMPLE)
+    // A Windows program under Wine cannot run the host's cmake: the build made these archives of a
+    // Windows package's shape (tests/CMakeLists.txt).
+    if (program == QStringLiteral(CMAKE_COMMAND)) {
+        const QString sample = QStringLiteral(ARCHIVE_SAMPLE);
+        // Named after the format: "--format=zip" made "zip.archive".
+        const QString archive = QDir(sample).filePath(arguments.at(4).section(u'=', 1) + u".archive"_s);
+        QVERIFY2(QFileInfo::exists(archive), qPrintable(archive));
+        const QString problem = Archive::unpack(archive, Archive::Format(format), destination.path());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QMap<QString, QByteArray> expected = snapshotTree(sample);
+        for (const QString &made : QDir(sample).entryList({u"*.archive"_s}, QDir::Files))
+            expected.remove(made);
+        QCOMPARE(describeTree(snapshotTree(destination.path())), describeTree(expected));
+        return;
+    }
+#endif
+    QTemporaryDir source;
     makePackage(source.path());
     if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
         QSKIP("the archiver is not installed");

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,8 @@ private slots:
     void interruptedSwapLeavesTheOldProgram();
     void failedExchangeTouchesNothing();
     void undoThatFailsSaysWhereTheOldFilesAre();
+    void swapsWhileTheOldProgramRuns_data();
+    void swapsWhileTheOldProgramRuns();
 };
 
 void TestProgramSwap::exchangesFolders()
@@ -210,6 +213,65 @@ void TestProgramSwap::undoThatFailsSaysWhereTheOldFilesAre()
     QFile stuck(scratch.aside + u"/bin/corvane"_s);
     QVERIFY(stuck.open(QIODevice::ReadOnly));
     QCOMPARE(stuck.readAll(), QByteArray("old program"));
+}
+
+void TestProgramSwap::swapsWhileTheOldProgramRuns_data()
+{
+    QTest::addColumn<bool>("exchangeUnsupported");
+    QTest::addColumn<bool>("lastRenameFails");
+
+    QTest::newRow("the system's way") << false << false;
+    QTest::newRow("file by file") << true << false;
+    QTest::newRow("file by file, undone after the last step") << true << true;
+}
+
+// Windows neither deletes nor overwrites the program file of a running process, but renames it:
+// the old program (support/ProgramStandInProgram.cpp) runs from root through the swap and its undo.
+void TestProgramSwap::swapsWhileTheOldProgramRuns()
+{
+    QFETCH(bool, exchangeUnsupported);
+    QFETCH(bool, lastRenameFails);
+
+    Scratch scratch;
+#if defined(Q_OS_WIN)
+    const QString program = scratch.root + u"/bin/corvane.exe"_s;
+#else
+    const QString program = scratch.root + u"/bin/corvane"_s;
+#endif
+    QFile::remove(program);
+    QVERIFY(QFile::copy(QStringLiteral(PROGRAM_STAND_IN), program));
+    writeTree(scratch.root, {{QDir(scratch.root).relativeFilePath(program) + u".answer"_s, "linger\n"}});
+    QProcess running;
+    running.start(program, {u"--playing"_s});
+    QVERIFY2(running.waitForStarted(20000), qPrintable(running.errorString()));
+    // Written once it runs.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(scratch.root + u"/started"_s), 20000);
+    const auto oldTree = snapshotTree(scratch.root);
+    const auto newTree = snapshotTree(scratch.newRoot);
+
+    FaultyOperations faults;
+    faults.exchangeUnsupported = exchangeUnsupported;
+    // Every old file out, every new file in: the last step is the last new file's.
+    if (lastRenameFails)
+        faults.failRename = int(oldTree.size() - oldTree.values().count("<dir>") + newFiles.size());
+    const ProgramSwap::Result result =
+        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, faults.operations());
+    QCOMPARE(running.state(), QProcess::Running);
+    if (lastRenameFails) {
+        QVERIFY2(faults.failed && faults.renames == faults.failRename, "the last step never came");
+        QVERIFY(result.error.contains(u"injected"_s));
+        QVERIFY2(result.oldFilesAt.isEmpty(), qPrintable(result.error));
+        QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(oldTree));
+        QCOMPARE(describeTree(snapshotTree(scratch.newRoot)), describeTree(newTree));
+    } else {
+        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+        QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(newTree));
+        QVERIFY(snapshotTree(scratch.newRoot) == oldTree || snapshotTree(scratch.aside) == oldTree);
+    }
+    running.closeWriteChannel();
+    QVERIFY(running.waitForFinished(20000));
+    QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(running.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgramSwap)

@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if defined(Q_OS_WIN)
+#include <zlib.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace SiteDocuments;
 
@@ -39,34 +43,207 @@ void writeFile(const QString &path, const QByteArray &bytes, bool executable = f
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup);
 }
 
-// A program that answers --version as Corvane does, and records any other start.
-QByteArray programScript(const QByteArray &answer, int exitCode = 0)
+using PackageFiles = QMap<QString, QByteArray>;
+
+// The release packages as cmake/Release.cmake has CPack make them: "Corvane-<version>-<system>"
+// with one top folder of that name, bin/ in it.
+#if defined(Q_OS_WIN)
+const QString platform = u"windows-x86_64"_s;
+const QString systemName = u"windows"_s;
+const QString packageSuffix = u".zip"_s;
+const QString programPath = u"bin/corvane.exe"_s;
+const QString librarySuffix = u".dll"_s;
+// File by file: Windows lets no folder holding a running program be renamed.
+const QString oldProgramLeftAt = u"old/"_s;
+#else
+const QString platform = u"linux-x86_64"_s;
+const QString systemName = u"linux-x86_64"_s;
+const QString packageSuffix = u".tar.gz"_s;
+const QString programPath = u"bin/corvane"_s;
+const QString librarySuffix = u".so"_s;
+// The folders trade places: the old program lies where the package was unpacked.
+const QString oldProgramLeftAt = u"package/Corvane-9.9.9-linux-x86_64/"_s;
+#endif
+const QString packageTop = u"Corvane-9.9.9-"_s + systemName;
+
+QString packageName(const QString &version)
 {
-    return "#!/bin/sh\nif [ \"$1\" = --version ]; then echo '" + answer + "'; exit " +
-           QByteArray::number(exitCode) +
-           "; fi\necho \"$CORVANE_UPDATED_FROM $*\" > \"$(dirname \"$0\")/../started\"\n";
+    return u"Corvane-%1-%2%3"_s.arg(version, systemName, packageSuffix);
 }
 
-// The release package's shape: one top folder named after the package, bin/ in it.
-QByteArray tarball(const QMap<QString, QByteArray> &files, const QMap<QString, QString> &links = {})
+QString libraryPath(const QString &name)
+{
+    return u"bin/lib"_s + name + librarySuffix;
+}
+
+// A program that answers --version as Corvane does, and records any other start.
+struct Program
+{
+    QByteArray answer;
+    int exitCode = 0;
+    bool hang = false;   // never answers --version
+    bool linger = false; // any other start runs on until its standard input closes
+};
+
+#if defined(Q_OS_WIN)
+// The stand-in (support/ProgramStandInProgram.cpp) with the file beside it that says how it behaves.
+PackageFiles programFiles(const Program &program)
+{
+    static const QByteArray standIn = TestHome::readFile(QStringLiteral(PROGRAM_STAND_IN));
+    QByteArray behaviour =
+        "answer=" + program.answer + "\nexit=" + QByteArray::number(program.exitCode) + '\n';
+    if (program.hang)
+        behaviour += "hang\n";
+    if (program.linger)
+        behaviour += "linger\n";
+    return {{programPath, standIn}, {programPath + u".answer"_s, behaviour}};
+}
+#else
+PackageFiles programFiles(const Program &program)
+{
+    if (program.hang)
+        return {{programPath, "#!/bin/sh\nexec sleep 30\n"}};
+    return {{programPath, "#!/bin/sh\nif [ \"$1\" = --version ]; then echo '" + program.answer + "'; exit " +
+                              QByteArray::number(program.exitCode) +
+                              "; fi\necho \"$CORVANE_UPDATED_FROM $*\" > \"$(dirname \"$0\")/../started\"\n" +
+                              (program.linger ? "while read -r line; do :; done\n" : "")}};
+}
+#endif
+
+PackageFiles operator+(PackageFiles files, const PackageFiles &more)
+{
+    files.insert(more);
+    return files;
+}
+
+// What snapshotTree() sees of a folder holding exactly these files.
+QMap<QString, QByteArray> treeOf(const PackageFiles &files)
+{
+    QMap<QString, QByteArray> tree;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        tree.insert(it.key(), it.value());
+        for (QString folder = QFileInfo(it.key()).path(); folder != u"."_s; folder = QFileInfo(folder).path())
+            tree.insert(folder, "<dir>");
+    }
+    return tree;
+}
+
+void writeFiles(const QString &root, const PackageFiles &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(QDir(root).filePath(it.key()), it.value(), it.key() == programPath);
+}
+
+#if defined(Q_OS_WIN)
+void put16(QByteArray &bytes, quint16 value)
+{
+    bytes.append(char(value & 0xff)).append(char(value >> 8));
+}
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    put16(bytes, quint16(value & 0xffff));
+    put16(bytes, quint16(value >> 16));
+}
+
+QByteArray rawDeflate(const QByteArray &data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// The release package's shape as a deflated zip, made by a Unix host as CPack's libarchive does,
+// so that a link keeps its kind.
+QByteArray package(const PackageFiles &files, const QMap<QString, QString> &links = {})
+{
+    struct Entry
+    {
+        QByteArray name;
+        QByteArray data;
+        quint32 mode;
+    };
+    QList<Entry> entries;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        entries.append({(packageTop + u'/' + it.key()).toUtf8(), it.value(),
+                        it.key() == programPath ? 0100755u : 0100644u});
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        entries.append({(packageTop + u'/' + it.key()).toUtf8(), it.value().toUtf8(), 0120777u});
+
+    QByteArray body;
+    QByteArray directory;
+    for (const Entry &entry : std::as_const(entries)) {
+        const QByteArray stored = rawDeflate(entry.data);
+        const quint32 crc = quint32(
+            crc32(0, reinterpret_cast<const Bytef *>(entry.data.constData()), uInt(entry.data.size())));
+        const quint32 offset = quint32(body.size());
+        const quint16 utf8Names = 0x0800;
+        body += "PK\x03\x04"_ba;
+        put16(body, 20);
+        put16(body, utf8Names);
+        put16(body, 8);
+        put32(body, 0);
+        put32(body, crc);
+        put32(body, quint32(stored.size()));
+        put32(body, quint32(entry.data.size()));
+        put16(body, quint16(entry.name.size()));
+        put16(body, 0);
+        body += entry.name + stored;
+        directory += "PK\x01\x02"_ba;
+        put16(directory, 0x0314); // made by Unix, zip 2.0
+        put16(directory, 20);
+        put16(directory, utf8Names);
+        put16(directory, 8);
+        put32(directory, 0);
+        put32(directory, crc);
+        put32(directory, quint32(stored.size()));
+        put32(directory, quint32(entry.data.size()));
+        put16(directory, quint16(entry.name.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, entry.mode << 16);
+        put32(directory, offset);
+        directory += entry.name;
+    }
+    QByteArray end = "PK\x05\x06"_ba;
+    put16(end, 0);
+    put16(end, 0);
+    put16(end, quint16(entries.size()));
+    put16(end, quint16(entries.size()));
+    put32(end, quint32(directory.size()));
+    put32(end, quint32(body.size()));
+    put16(end, 0);
+    return body + directory + end;
+}
+#else
+// The release package's shape as GNU tar writes it.
+QByteArray package(const PackageFiles &files, const QMap<QString, QString> &links = {})
 {
     QTemporaryDir source;
-    const QString top = u"Corvane-9.9.9-linux-x86_64"_s;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        writeFile(source.filePath(top + u'/' + it.key()), it.value(), it.key().startsWith(u"bin/corvane"_s));
+        writeFile(source.filePath(packageTop + u'/' + it.key()), it.value(), it.key() == programPath);
     for (auto it = links.cbegin(); it != links.cend(); ++it)
-        QFile::link(it.value(), source.filePath(top + u'/' + it.key()));
+        QFile::link(it.value(), source.filePath(packageTop + u'/' + it.key()));
     QProcess tar;
     tar.setWorkingDirectory(source.path());
-    tar.start(u"tar"_s, {u"-czf"_s, u"package.tar.gz"_s, top});
+    tar.start(u"tar"_s, {u"-czf"_s, u"package.tar.gz"_s, packageTop});
     if (!tar.waitForFinished(30000) || tar.exitCode() != 0)
         return {};
     QFile file(source.filePath(u"package.tar.gz"_s));
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
-
-using PackageFiles = QMap<QString, QByteArray>;
+#endif
 
 enum class Tamper {
     None,
@@ -94,6 +271,7 @@ private slots:
     void refusesToUpdate();
     void readOnlyFolderNeverUpdates();
     void tidyUpRemovesTheOldProgram();
+    void updatesWhileTheOldProgramRuns();
     void startsTheNewProgramWithTheSameArguments();
     void cancelledDownloadLeavesNothing();
 
@@ -115,27 +293,30 @@ private:
     Minisign::SecretKey stranger = *Minisign::generateKey();
     std::unique_ptr<QTemporaryDir> folder;
     QString root;
+    PackageFiles oldFiles;
     const quint64 sequence = 5000;
 };
 
 void TestSelfUpdate::initTestCase()
 {
     QVERIFY2(server.listen(), "port 5000 is taken");
+    QVERIFY2(!programFiles({}).value(programPath).isEmpty(), "the program cannot be read");
 }
 
 void TestSelfUpdate::init()
 {
     TestHome::reset();
     server.clear();
-    folder = std::make_unique<QTemporaryDir>();
-    root = folder->filePath(u"Corvane-1.0.0-linux-x86_64"_s);
-    writeFile(root + u"/bin/corvane"_s, programScript("Corvane 1.0.0"), true);
-    writeFile(root + u"/bin/libold.so"_s, "old library");
+    // A blank in the path, as in "C:\\Program Files", which a program's command line must quote.
+    folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/corvane update-XXXXXX"_s);
+    root = folder->filePath(u"Corvane-1.0.0-"_s + systemName);
+    oldFiles = programFiles({"Corvane 1.0.0"}) + PackageFiles{{libraryPath(u"old"_s), "old library"}};
+    writeFiles(root, oldFiles);
 }
 
 SelfUpdate::Installation TestSelfUpdate::installation() const
 {
-    return {root, u"bin/corvane"_s, {1, 0, 0}, u"linux-x86_64"_s, Minisign::publicKeyLine(owner)};
+    return {root, programPath, {1, 0, 0}, platform, Minisign::publicKeyLine(owner)};
 }
 
 void TestSelfUpdate::serve(const Site &site)
@@ -158,8 +339,8 @@ void TestSelfUpdate::serve(const Site &site)
     offer.manifestSha256 = sha256(boundTo);
     offer.manifestSize = boundTo.size();
     offer.version = *parseProgramVersion(site.version);
-    const QString name = u"Corvane-%1-linux-x86_64.tar.gz"_s.arg(site.version);
-    offer.archives << ProgramArchive{u"linux-x86_64"_s, name, site.package.size(), sha256(site.package)};
+    const QString name = packageName(site.version);
+    offer.archives << ProgramArchive{platform, name, site.package.size(), sha256(site.package)};
     const QByteArray offerBytes = writeProgramOffer(offer);
     const auto &signer = site.tamper == Tamper::OfferSignedByStranger ? stranger : owner;
 
@@ -214,30 +395,28 @@ void TestSelfUpdate::updatesOnlyToAGoodNewerPackage()
     QFETCH(bool, updated);
     QFETCH(QString, logged);
 
-    const QMap<QString, QByteArray> newFiles{
-        {u"bin/corvane"_s, programScript("Corvane " + offered.toLatin1())},
-        {u"bin/libnew.so"_s, "new library"}};
-    const QByteArray package = tarball(newFiles);
-    QVERIFY(!package.isEmpty());
-    serve({package, offered});
+    const PackageFiles newFiles = programFiles({"Corvane " + offered.toLatin1()}) +
+                                  PackageFiles{{libraryPath(u"new"_s), "new library"}};
+    const QByteArray zipOrTarball = package(newFiles);
+    QVERIFY(!zipOrTarball.isEmpty());
+    serve({zipOrTarball, offered});
     const auto oldTree = snapshotTree(root);
 
     InfoLog log;
     qint64 received = -1;
     QCOMPARE(runUpdate(installation(), {}, &received), updated);
-    QCOMPARE(received, updated ? package.size() : -1);
+    QCOMPARE(received, updated ? zipOrTarball.size() : -1);
     QVERIFY2(log.lines.join(u'\n').contains(logged), qPrintable(log.lines.join(u'\n')));
-    const bool downloaded =
-        server.requests().contains(u"/programs/Corvane-%1-linux-x86_64.tar.gz"_s.arg(offered));
+    const bool downloaded = server.requests().contains(u"/programs/"_s + packageName(offered));
     QCOMPARE(downloaded, updated);
     if (!updated) {
         QCOMPARE(snapshotTree(root), oldTree);
         QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
         return;
     }
-    QCOMPARE(TestHome::readFile(root + u"/bin/corvane"_s), newFiles.value(u"bin/corvane"_s));
-    QVERIFY(QFileInfo(root + u"/bin/corvane"_s).isExecutable());
-    QVERIFY2(!QFileInfo::exists(root + u"/bin/libold.so"_s), "a file of the old program stayed");
+    // Exactly the new package: no file of the old program stayed.
+    QCOMPARE(describeTree(snapshotTree(root)), describeTree(treeOf(newFiles)));
+    QVERIFY(QFileInfo(root + u'/' + programPath).isExecutable());
     // The old program waits beside the folder for the next start to remove it; no archive stays.
     const QString staging = SelfUpdate::stagingFolder(root);
     QDirIterator it(staging, QDir::Files, QDirIterator::Subdirectories);
@@ -245,8 +424,10 @@ void TestSelfUpdate::updatesOnlyToAGoodNewerPackage()
     while (it.hasNext())
         left << QDir(staging).relativeFilePath(it.next());
     left.sort();
-    QCOMPARE(left, (QStringList{u"package/Corvane-9.9.9-linux-x86_64/bin/corvane"_s,
-                                u"package/Corvane-9.9.9-linux-x86_64/bin/libold.so"_s}));
+    QStringList oldProgram;
+    for (const QString &file : oldFiles.keys())
+        oldProgram << oldProgramLeftAt + file;
+    QCOMPARE(left, oldProgram);
 }
 
 void TestSelfUpdate::refusesToUpdate_data()
@@ -257,7 +438,7 @@ void TestSelfUpdate::refusesToUpdate_data()
     QTest::addColumn<int>("versionTimeoutMs");
     QTest::addColumn<QString>("logged");
 
-    const QMap<QString, QByteArray> good{{u"bin/corvane"_s, programScript("Corvane 9.9.9")}};
+    const PackageFiles good = programFiles({"Corvane 9.9.9"});
     QTest::newRow("archive changed after signing")
         << good << Tamper::ArchiveChanged << false << 0 << u"its contents differ"_s;
     QTest::newRow("offer signed by a stranger")
@@ -268,16 +449,16 @@ void TestSelfUpdate::refusesToUpdate_data()
         << good << Tamper::ManifestOlderThanRecorded << false << 0 << u"older publish"_s;
     QTest::newRow("no offer") << good << Tamper::NoOffer << false << 0 << u"No new program"_s;
     QTest::newRow("package answers another version")
-        << QMap<QString, QByteArray>{{u"bin/corvane"_s, programScript("Corvane 9.9.8")}} << Tamper::None
-        << false << 0 << u"not \"Corvane 9.9.9\""_s;
-    QTest::newRow("package does not start")
-        << QMap<QString, QByteArray>{{u"bin/corvane"_s, programScript("Corvane 9.9.9", 3)}} << Tamper::None
-        << false << 0 << u"exit code 3"_s;
-    QTest::newRow("package never answers")
-        << QMap<QString, QByteArray>{{u"bin/corvane"_s, "#!/bin/sh\nexec sleep 30\n"}} << Tamper::None
-        << false << 300 << u"did not answer --version"_s;
-    QTest::newRow("package without the program") << QMap<QString, QByteArray>{{u"bin/other"_s, "x"}}
-                                                 << Tamper::None << false << 0 << u"no program at"_s;
+        << programFiles({"Corvane 9.9.8"}) << Tamper::None << false << 0 << u"not \"Corvane 9.9.9\""_s;
+    QTest::newRow("package's program fails")
+        << programFiles({"Corvane 9.9.9", 3}) << Tamper::None << false << 0 << u"exit code 3"_s;
+    QTest::newRow("package's program does not start")
+        << PackageFiles{{programPath, "no program, just text\n"}} << Tamper::None << false << 0
+        << u"does not start"_s;
+    QTest::newRow("package never answers") << programFiles({"Corvane 9.9.9", 0, true}) << Tamper::None
+                                           << false << 300 << u"did not answer --version"_s;
+    QTest::newRow("package without the program")
+        << PackageFiles{{u"bin/other"_s, "x"}} << Tamper::None << false << 0 << u"no program at"_s;
     QTest::newRow("package with a link") << good << Tamper::None << true << 0 << u"is a link"_s;
 }
 
@@ -289,11 +470,11 @@ void TestSelfUpdate::refusesToUpdate()
     QFETCH(int, versionTimeoutMs);
     QFETCH(QString, logged);
 
-    const QByteArray package =
-        tarball(files, hostileLink ? QMap<QString, QString>{{u"bin/passwd"_s, u"/etc/passwd"_s}}
+    const QByteArray zipOrTarball =
+        package(files, hostileLink ? QMap<QString, QString>{{u"bin/passwd"_s, u"/etc/passwd"_s}}
                                    : QMap<QString, QString>{});
-    QVERIFY(!package.isEmpty());
-    serve({package, u"9.9.9"_s, tamper});
+    QVERIFY(!zipOrTarball.isEmpty());
+    serve({zipOrTarball, u"9.9.9"_s, tamper});
     if (tamper == Tamper::ManifestOlderThanRecorded) {
         QVERIFY(QDir().mkpath(PROFILEDIR.path()));
         QVERIFY(SiteRecord::store(PROFILEDIR, {installation().publicKey, ROOTURL, sequence}).isEmpty());
@@ -312,27 +493,34 @@ void TestSelfUpdate::refusesToUpdate()
 
 void TestSelfUpdate::readOnlyFolderNeverUpdates()
 {
-    if (!PrivateMounts::available())
-        QSKIP("needs root for a private read-only mount");
-    PrivateMounts mounts;
     QVERIFY(SelfUpdate::whyNotUpdatable(installation()).isEmpty());
-    QVERIFY(mounts.readOnly(root));
-    QVERIFY(SelfUpdate::whyNotUpdatable(installation()).contains(u"cannot write"_s));
-
     SelfUpdate::Installation unsigned_ = installation();
     unsigned_.publicKey.clear();
     QVERIFY(SelfUpdate::whyNotUpdatable(unsigned_).contains(u"no signing key"_s));
-    SelfUpdate::Installation system = installation();
-    system.root = u"/usr/lib/corvane"_s;
-    QVERIFY(SelfUpdate::whyNotUpdatable(system).contains(u"package manager"_s));
     SelfUpdate::Installation buildTree = installation();
     buildTree.executable = u"src/corvane"_s;
     QVERIFY(SelfUpdate::whyNotUpdatable(buildTree).contains(u"release package"_s));
+#if defined(Q_OS_LINUX)
+    SelfUpdate::Installation system = installation();
+    system.root = u"/usr/lib/corvane"_s;
+    QVERIFY(SelfUpdate::whyNotUpdatable(system).contains(u"package manager"_s));
+#endif
+
+#if defined(Q_OS_WIN)
+    QSKIP("the read-only folder here is a Linux mount; on Windows it takes an access list, which Wine 8 "
+          "does not enforce");
+#endif
+    if (!PrivateMounts::available())
+        QSKIP("needs root for a private read-only mount");
+    PrivateMounts mounts;
+    QVERIFY(mounts.readOnly(root));
+    QVERIFY(SelfUpdate::whyNotUpdatable(installation()).contains(u"cannot write"_s));
 }
 
 void TestSelfUpdate::tidyUpRemovesTheOldProgram()
 {
-    serve({tarball({{u"bin/corvane"_s, programScript("Corvane 9.9.9")}})});
+    const PackageFiles newFiles = programFiles({"Corvane 9.9.9"});
+    serve({package(newFiles)});
     QVERIFY(runUpdate(installation()));
     QVERIFY(QFileInfo::exists(SelfUpdate::stagingFolder(root)));
 
@@ -345,27 +533,58 @@ void TestSelfUpdate::tidyUpRemovesTheOldProgram()
     }
     SelfUpdate::tidyUp(root);
     QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
-    QCOMPARE(TestHome::readFile(root + u"/bin/corvane"_s), programScript("Corvane 9.9.9"));
+    QCOMPARE(describeTree(snapshotTree(root)), describeTree(treeOf(newFiles)));
+}
+
+// Windows neither deletes nor overwrites the program file of a running process (only renames it):
+// the old program runs from the installation folder all through the swap.
+void TestSelfUpdate::updatesWhileTheOldProgramRuns()
+{
+    writeFiles(root, programFiles({"Corvane 1.0.0", 0, false, true}));
+    QProcess old;
+    old.start(root + u'/' + programPath, {u"--running"_s});
+    QVERIFY2(old.waitForStarted(20000), qPrintable(old.errorString()));
+    QTRY_COMPARE_WITH_TIMEOUT(TestHome::readFile(root + u"/started"_s), QByteArray(" --running\n"), 20000);
+
+    const PackageFiles newFiles =
+        programFiles({"Corvane 9.9.9"}) + PackageFiles{{libraryPath(u"new"_s), "new library"}};
+    serve({package(newFiles)});
+    QVERIFY(runUpdate(installation()));
+    QCOMPARE(describeTree(snapshotTree(root)), describeTree(treeOf(newFiles)));
+    QCOMPARE(old.state(), QProcess::Running);
+
+    // What cannot go while the old program runs stays for a later start; the new program is untouched.
+    SelfUpdate::tidyUp(root);
+    QCOMPARE(describeTree(snapshotTree(root)), describeTree(treeOf(newFiles)));
+    old.closeWriteChannel();
+    QVERIFY(old.waitForFinished(20000));
+    QCOMPARE(old.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(old.exitCode(), 0);
+    SelfUpdate::tidyUp(root);
+    QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
+    QCOMPARE(describeTree(snapshotTree(root)), describeTree(treeOf(newFiles)));
 }
 
 void TestSelfUpdate::startsTheNewProgramWithTheSameArguments()
 {
-    serve({tarball({{u"bin/corvane"_s, programScript("Corvane 9.9.9")}})});
+    serve({package(programFiles({"Corvane 9.9.9"}))});
     QVERIFY(runUpdate(installation()));
-    QVERIFY(SelfUpdate::startUpdated(installation(), {1, 0, 0}, {u"--one"_s, u"two words"_s}));
+    QVERIFY(
+        SelfUpdate::startUpdated(installation(), {1, 0, 0}, {u"--one"_s, u"two words"_s, u"Drachenhöhle"_s}));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + u"/started"_s), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(TestHome::readFile(root + u"/started"_s), QByteArray("1.0.0 --one two words\n"),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(TestHome::readFile(root + u"/started"_s),
+                              u"1.0.0 --one two words Drachenhöhle\n"_s.toUtf8(), 10000);
 }
 
 void TestSelfUpdate::cancelledDownloadLeavesNothing()
 {
-    const QByteArray package = tarball(
-        {{u"bin/corvane"_s, programScript("Corvane 9.9.9")}, {u"bin/big"_s, QByteArray(200000, 'b')}});
-    serve({package});
+    const QByteArray zipOrTarball =
+        package(programFiles({"Corvane 9.9.9"}) + PackageFiles{{u"bin/big"_s, QByteArray(200000, 'b')}});
+    serve({zipOrTarball});
     // Half the package, then silence: the player cancels while it hangs.
-    server.serve(u"/programs/Corvane-9.9.9-linux-x86_64.tar.gz"_s,
-                 HttpFixture::Response{200, package, HttpFixture::Behaviour::StallAfter, package.size() / 2});
+    server.serve(u"/programs/"_s + packageName(u"9.9.9"_s),
+                 HttpFixture::Response{200, zipOrTarball, HttpFixture::Behaviour::StallAfter,
+                                       zipOrTarball.size() / 2});
     const auto oldTree = snapshotTree(root);
 
     SelfUpdate update(installation());
