@@ -131,7 +131,7 @@ void TestAtomicFile::fullDiskLeavesTheOldFile()
     const QString disk = dir.filePath(u"disk"_s);
     PrivateMounts mounts;
     if (!PrivateMounts::available() || !mounts.smallFileSystem(disk, 1024))
-        QSKIP("Needs root to mount a small file system in a private mount namespace");
+        QSKIP(noTmpfs("Needs root to mount a small file system in a private mount namespace"));
     const QString target = QDir(disk).filePath(u"mod.jar"_s);
     TestHome::writeFile(target, "the copy published before");
     const QString source = dir.filePath(u"source.jar"_s);
@@ -185,7 +185,7 @@ void TestAtomicFile::createNewIsPrivateFromTheStart()
     QTemporaryDir root;
     PrivateMounts mounts;
     if (!PrivateMounts::available() || !mounts.smallFileSystem(root.path(), 64))
-        QSKIP("Needs root to mount a small file system in a private mount namespace");
+        QSKIP(noTmpfs("Needs root to mount a small file system in a private mount namespace"));
     QVERIFY(fillFileSystem(root.path(), 0));
     const QString onFullDisk = QDir(root.path()).filePath(u"new.key"_s);
     const QString error = AtomicFile::createNew(onFullDisk, bodyOf(9000), ownerOnly);

@@ -228,14 +228,11 @@ void TestDownloader::directoryRemovedMidTransfer()
 
 void TestDownloader::linkInPlaceOfTheTargetIsReplaced()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("QFile::link() makes a shortcut here, not a link");
-#endif
     // loader.jar takes the same way into the profile folder as every mod.
     const QString outside = scratch->filePath(u"outside.txt"_s);
     TestHome::writeFile(outside, "the player's own bytes");
     const QString target = dir().filePath(u"loader.jar"_s);
-    QVERIFY(QFile::link(outside, target));
+    TESTHOME_LINK_OR_SKIP(outside, target);
     const QByteArray body = bodyOf(u"loader"_s, 5000);
     server.serve(u"/loader.jar"_s, body);
 

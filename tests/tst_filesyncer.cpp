@@ -524,13 +524,10 @@ void TestFileSyncer::removeExtras()
 
 void TestFileSyncer::linkInPlaceOfAModIsReplaced()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("QFile::link() makes a shortcut here, not a link");
-#endif
     QFETCH(LinkTo, kind);
     const Outside outside;
     const QString mod = MODSDIR.filePath(u"mod.jar"_s);
-    QVERIFY(QFile::link(outside.target(kind), mod));
+    TESTHOME_LINK_OR_SKIP(outside.target(kind), mod);
     const auto outsideBefore = snapshotTree(outside.root);
     const QByteArray body = bodyOf(u"mod.jar"_s, 5000);
     server.serve(u"/mods/mod.jar"_s, body);
@@ -557,12 +554,9 @@ void TestFileSyncer::linkInPlaceOfAModIsReplaced()
 
 void TestFileSyncer::extraLinkIsRemovedAlone()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("QFile::link() makes a shortcut here, not a link");
-#endif
     QFETCH(LinkTo, kind);
     const Outside outside;
-    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"old.jar"_s)));
+    TESTHOME_LINK_OR_SKIP(outside.target(kind), MODSDIR.filePath(u"old.jar"_s));
     TestHome::writeFile(MODSDIR.filePath(u"keep.jar"_s), "kept");
     const auto outsideBefore = snapshotTree(outside.root);
 
@@ -578,11 +572,11 @@ void TestFileSyncer::linkThatCannotBeRemoved()
 {
     QFETCH(LinkTo, kind);
     const Outside outside;
-    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"mod.jar"_s)));
-    QVERIFY(QFile::link(outside.target(kind), MODSDIR.filePath(u"old.jar"_s)));
+    TESTHOME_LINK_OR_SKIP(outside.target(kind), MODSDIR.filePath(u"mod.jar"_s));
+    TESTHOME_LINK_OR_SKIP(outside.target(kind), MODSDIR.filePath(u"old.jar"_s));
     PrivateMounts mounts;
     if (!PrivateMounts::available() || !mounts.readOnly(MODSDIR.path()))
-        QSKIP("Needs root to mount the mods folder read-only in a private mount namespace");
+        QSKIP(noReadOnlyMount("Needs root to mount the mods folder read-only in a private mount namespace"));
     const auto homeBefore = snapshotTree(TestHome::path());
     server.serve(u"/mods/mod.jar"_s, "the server's bytes");
 

@@ -18,6 +18,10 @@
 
 #include <cstdio>
 
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,28 +36,48 @@ enum class Entry { File, LinkToFile, BrokenLink, LinkToFolder };
 
 const QByteArray modBytes = "the server's mod";
 
-// Puts the entry at path; a link points outside the mods folder, a linked file holds modBytes.
-void place(Entry entry, const QString &path)
+// Lays out what links point to outside the mods folder (a linked file holds modBytes) and writes a
+// File entry at path. For a link it returns the target, for the test function to link: only there
+// can a case skip where this system makes no links.
+QString place(Entry entry, const QString &path)
 {
     const QString outside = TestHome::path() + u"/outside"_s;
     TestHome::writeFile(outside + u"/mod.jar"_s, modBytes);
-    QVERIFY(QDir().mkpath(outside + u"/folder"_s));
-    QVERIFY(QDir().mkpath(MODSDIR.path()));
+    if (!QDir().mkpath(outside + u"/folder"_s) || !QDir().mkpath(MODSDIR.path()))
+        qFatal("Cannot create the folders of %s", qPrintable(path));
     switch (entry) {
     case Entry::File:
         TestHome::writeFile(path, modBytes);
-        break;
+        return {};
     case Entry::LinkToFile:
-        QVERIFY(QFile::link(outside + u"/mod.jar"_s, path));
-        break;
+        return outside + u"/mod.jar"_s;
     case Entry::BrokenLink:
-        QVERIFY(QFile::link(outside + u"/missing.jar"_s, path));
-        break;
+        return outside + u"/missing.jar"_s;
     case Entry::LinkToFolder:
-        QVERIFY(QFile::link(outside + u"/folder"_s, path));
-        break;
+        return outside + u"/folder"_s;
     }
+    return {};
 }
+
+// Renames from over an existing to in one step, as rename() does on POSIX; Windows's rename()
+// refuses an existing target.
+bool renameOver(const QString &from, const QString &to)
+{
+#if defined(Q_OS_WIN)
+    return ::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                         MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+// The least step of a modification time the file system keeps: NTFS counts in 100 ns.
+#if defined(Q_OS_WIN)
+constexpr qint64 timeStepNs = 100;
+#else
+constexpr qint64 timeStepNs = 1;
+#endif
 
 } // namespace
 
@@ -378,12 +402,10 @@ void TestInitialise::linkedModsAreFetchedAgain_data()
 
 void TestInitialise::linkedModsAreFetchedAgain()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("QFile::link() makes a shortcut here, not a link");
-#endif
     QFETCH(Entry, entry);
     QFETCH(bool, fetched);
-    place(entry, modPath(u"mod.jar"_s));
+    if (const QString target = place(entry, modPath(u"mod.jar"_s)); !target.isEmpty())
+        TESTHOME_LINK_OR_SKIP(target, modPath(u"mod.jar"_s));
     SiteDocuments::Manifest manifest;
     manifest.mods.append(
         {u"mod.jar"_s, modBytes.size(), QCryptographicHash::hash(modBytes, QCryptographicHash::Sha256)});
@@ -413,13 +435,11 @@ void TestInitialise::linksAmongExtras_data()
 
 void TestInitialise::linksAmongExtras()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("QFile::link() makes a shortcut here, not a link");
-#endif
     QFETCH(Entry, entry);
     QFETCH(QString, name);
     QFETCH(bool, removed);
-    place(entry, modPath(name));
+    if (const QString target = place(entry, modPath(name)); !target.isEmpty())
+        TESTHOME_LINK_OR_SKIP(target, modPath(name));
     TestHome::writeFile(modPath(u"listed.jar"_s), modBytes);
 
     QCOMPARE(Initialise::getModsToRemove({u"listed.jar"_s}), removed ? QStringList{name} : QStringList{});
@@ -473,9 +493,6 @@ void TestInitialise::recordSparesReadingUnchangedMods_data()
 
 void TestInitialise::recordSparesReadingUnchangedMods()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("sets modification times and makes links with POSIX calls");
-#else
     QFETCH(ModChange, change);
     QFETCH(RecordState, recordState);
     QFETCH(QByteArray, sitesBytes);
@@ -501,8 +518,8 @@ void TestInitialise::recordSparesReadingUnchangedMods()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QCOMPARE(file.write(other), other.size());
         file.close();
-        QVERIFY(
-            TestHome::setModifiedNs(path, stamp->modifiedNs + (change == ModChange::BytesAndTimeChanged)));
+        QVERIFY(TestHome::setModifiedNs(
+            path, stamp->modifiedNs + (change == ModChange::BytesAndTimeChanged ? timeStepNs : 0)));
         break;
     }
     case ModChange::TimeMoved:
@@ -510,12 +527,12 @@ void TestInitialise::recordSparesReadingUnchangedMods()
         break;
     case ModChange::ReplacedStampKept:
         TestHome::writeFile(aside, other);
-        QVERIFY(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(renameOver(aside, path));
         QVERIFY(TestHome::setModifiedNs(path, stamp->modifiedNs));
         break;
     case ModChange::Link:
         QVERIFY(QFile::rename(path, aside));
-        QVERIFY(QFile::link(aside, path));
+        TESTHOME_LINK_OR_SKIP(aside, path);
         break;
     }
     if (recordState == RecordState::Damaged)
@@ -546,7 +563,6 @@ void TestInitialise::recordSparesReadingUnchangedMods()
     }
     // The check that the update runs reads the same record from the profile folder.
     QCOMPARE(Initialise::getModsToDownload(server, manifest), check.toDownload);
-#endif
 }
 
 void TestInitialise::recordedModsAreFoundUnderTheFileSystemsNames()

@@ -1022,10 +1022,9 @@ void TestLauncherProfile::fullDiskLeavesFileIntact_data()
 void TestLauncherProfile::fullDiskLeavesFileIntact()
 {
     QFETCH(qsizetype, room);
-#ifdef Q_OS_LINUX
     PrivateMounts mounts;
     if (!PrivateMounts::available() || !mounts.smallFileSystem(MINECRAFTDIR.path(), 64))
-        QSKIP("Needs root to mount a small file system in a private mount namespace");
+        QSKIP(noTmpfs("Needs root to mount a small file system in a private mount namespace"));
 
     // Three pages and more: however much room is left, the new file cannot fit in it.
     const QByteArray bigIcon = "    \"b\" : {\n      \"icon\" : \"data:image/png;base64," +
@@ -1051,10 +1050,6 @@ void TestLauncherProfile::fullDiskLeavesFileIntact()
     QVERIFY(QFile::remove(MINECRAFTDIR.filePath(u"filler"_s)));
     LauncherProfiles::writeEntry(MINECRAFTDIR, loaderId, gameDir);
     QCOMPARE(LauncherProfiles::entryState(MINECRAFTDIR, loaderId, gameDir), EntryState::Current);
-#else
-    Q_UNUSED(room);
-    QSKIP("Mounts a small file system, which needs Linux");
-#endif
 }
 
 void TestLauncherProfile::loaderInstallerUsesTheProfileDirectory()

@@ -170,9 +170,6 @@ void TestProfileFiles::linkedFolderIsNeverFollowed_data()
 
 void TestProfileFiles::linkedFolderIsNeverFollowed()
 {
-#if !defined(Q_OS_UNIX)
-    QSKIP("symbolic links need Unix here");
-#endif
     QFETCH(bool, isListed);
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -180,7 +177,7 @@ void TestProfileFiles::linkedFolderIsNeverFollowed()
     const QString outside = home.filePath(u"elsewhere"_s);
     TestHome::writeFile(outside + u"/a.toml"_s, installed);
     QVERIFY(profile.mkpath(u"."_s));
-    QVERIFY(QFile::link(outside, profile.filePath(u"config"_s)));
+    TESTHOME_LINK_OR_SKIP(outside, profile.filePath(u"config"_s));
 
     InstallRecord record;
     // As if the file had been installed before the folder became a link.

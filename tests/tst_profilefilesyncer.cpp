@@ -73,7 +73,7 @@ void TestProfileFileSyncer::preparedFoldersOrWhyNot()
     QFETCH(QString, message);
     QFETCH(QStringList, made);
 
-    const QString outside = QDir::home().filePath(u"outside"_s);
+    const QString outside = QDir(TestHome::path()).filePath(u"outside"_s);
     QVERIFY(QDir().mkpath(outside));
     PrivateMounts mounts;
     const QString what = blocker.section(u' ', 0, 0);
@@ -82,14 +82,10 @@ void TestProfileFileSyncer::preparedFoldersOrWhyNot()
         TestHome::writeFile(where, "in the way");
     if (what == u"folder"_s)
         QVERIFY(QDir().mkpath(where));
-    if (what == u"link"_s) {
-#ifndef Q_OS_UNIX
-        QSKIP("QFile::link() makes a shortcut here, not a link");
-#endif
-        QVERIFY(QFile::link(outside, where));
-    }
+    if (what == u"link"_s)
+        TESTHOME_LINK_OR_SKIP(outside, where);
     if (what == u"read-only"_s && (!PrivateMounts::available() || !mounts.readOnly(PROFILEDIR.path())))
-        QSKIP("Needs root for a read-only mount in a private mount namespace");
+        QSKIP(noReadOnlyMount("Needs root for a read-only mount in a private mount namespace"));
     auto before = snapshotTree(PROFILEDIR.path());
 
     QList<SiteDocuments::ListedFile> files;

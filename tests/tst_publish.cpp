@@ -967,7 +967,7 @@ void TestPublish::fullDiskPublishesNothing()
     QVERIFY(QDir().mkpath(owner.site()));
     PrivateMounts mounts;
     if (!PrivateMounts::available() || !mounts.smallFileSystem(owner.site(), 256))
-        QSKIP("Needs root to mount a small file system in a private mount namespace");
+        QSKIP(noTmpfs("Needs root to mount a small file system in a private mount namespace"));
     owner.addMod(u"small.jar"_s, "small");
     const QStringList publishArguments{
         u"--mods"_s,   owner.mods(),          u"--loader"_s,     owner.loader(), u"--loader-id"_s,

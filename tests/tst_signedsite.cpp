@@ -1044,14 +1044,11 @@ void TestSignedSite::cancelLeavesNoTemporaryFile()
 
 void TestSignedSite::linkedFolderIsNotWrittenThrough()
 {
-#if !defined(Q_OS_UNIX)
-    QSKIP("symbolic links need Unix here");
-#endif
     // The player keeps their configs elsewhere and links the folder in.
     const QString outside = MINECRAFTDIR.filePath(u"shared-config"_s);
     TestHome::writeFile(outside + u"/a.toml"_s, "the player's\n");
     QVERIFY(QDir().mkpath(PROFILEDIR.path()));
-    QVERIFY(QFile::link(outside, PROFILEDIR.filePath(u"config"_s)));
+    TESTHOME_LINK_OR_SKIP(outside, PROFILEDIR.filePath(u"config"_s));
     const auto before = snapshotTree(outside);
     site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"},
                   {u"config/new/b.toml"_s, SiteDocuments::FileMode::Sync, "b = 1\n"},
@@ -1071,14 +1068,11 @@ void TestSignedSite::linkedFolderIsNotWrittenThrough()
 
 void TestSignedSite::linkInAFilesPlaceIsReplaced()
 {
-#if !defined(Q_OS_UNIX)
-    QSKIP("symbolic links need Unix here");
-#endif
     // A link where a listed file goes: the link is replaced, what it points to is never written.
     const QString outside = MINECRAFTDIR.filePath(u"elsewhere.toml"_s);
     TestHome::writeFile(outside, "the player's\n");
     QVERIFY(QDir().mkpath(PROFILEDIR.filePath(u"config"_s)));
-    QVERIFY(QFile::link(outside, PROFILEDIR.filePath(u"config/a.toml"_s)));
+    TESTHOME_LINK_OR_SKIP(outside, PROFILEDIR.filePath(u"config/a.toml"_s));
     site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"},
                   {u"config/b.toml"_s, SiteDocuments::FileMode::Sync, "b = 1\n"}};
     publish(site, u"owner"_s);

@@ -249,8 +249,9 @@ void TestTransferBatch::failuresNameTheFile()
 
     PrivateMounts mounts;
     if (fault == u"read-only"_s || fault == u"full disk"_s) {
+        const char *needsRoot = "Needs root for mounts in a private mount namespace";
         if (!PrivateMounts::available())
-            QSKIP("Needs root for mounts in a private mount namespace");
+            QSKIP(fault == u"read-only"_s ? noReadOnlyMount(needsRoot) : noTmpfs(needsRoot));
         if (fault == u"read-only"_s)
             QVERIFY(mounts.readOnly(target.folder));
         else {

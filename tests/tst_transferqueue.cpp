@@ -624,7 +624,7 @@ void TestTransferQueue::fullDiskDuringTheLastBytes()
 {
     PrivateMounts mounts;
     if (!PrivateMounts::available() || !mounts.smallFileSystem(dir().path(), 512))
-        QSKIP("Needs root for a small file system in a private mount namespace");
+        QSKIP(noTmpfs("Needs root for a small file system in a private mount namespace"));
     // Room for all but the last few thousand bytes: the writes go into Qt's buffer, and only the
     // final flush finds the disk full.
     QVERIFY(fillFileSystem(dir().path(), 262144));

@@ -270,12 +270,12 @@ void TestTranslations::germanLocaleShowsGerman()
     MainWizard wizard(action);
     QCOMPARE(wizard.page(wizard.startId())->title(), u"Willkommen bei Corvane!"_s);
     // Qt's own texts come with it: the standard buttons of the boxes. On Windows, Qt's catalogs
-    // are only where windeployqt puts them, beside the program; a build that was not deployed
-    // has none.
+    // are only in the translations folder beside the program, as in the players' zip; the test
+    // build copies them there from the host's Qt, if it has them (tests/CMakeLists.txt).
 #if defined(Q_OS_WIN)
-    const QString deployed = QCoreApplication::applicationDirPath() + u"/translations/qt_de.qm"_s;
+    const QString deployed = QCoreApplication::applicationDirPath() + u"/translations/qtbase_de.qm"_s;
     if (!QFileInfo::exists(deployed))
-        QSKIP(qPrintable(u"Qt's German catalog is not deployed beside this build (%1)"_s.arg(deployed)));
+        QSKIP(qPrintable(u"Qt's German catalog is not beside this build (%1)"_s.arg(deployed)));
 #endif
     QMessageBox box;
     QCOMPARE(box.addButton(QMessageBox::Cancel)->text(), u"Abbrechen"_s);

@@ -77,3 +77,23 @@ bool fillFileSystem(const QString &directory, qsizetype room)
     // Give back whole pages: tmpfs counts its space in them.
     return filler.resize(filler.size() - room);
 }
+
+const char *noTmpfs(const char *onLinux)
+{
+#ifdef Q_OS_LINUX
+    return onLinux;
+#else
+    Q_UNUSED(onLinux);
+    return "Mounts a small Linux file system (tmpfs) in a private mount namespace: Linux only";
+#endif
+}
+
+const char *noReadOnlyMount(const char *onLinux)
+{
+#ifdef Q_OS_LINUX
+    return onLinux;
+#else
+    Q_UNUSED(onLinux);
+    return "Makes a folder read-only by a Linux bind mount in a private mount namespace: Linux only";
+#endif
+}

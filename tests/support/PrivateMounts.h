@@ -30,3 +30,8 @@ private:
 
 // Fills the file system that holds directory, leaving `room` bytes (whole pages).
 bool fillFileSystem(const QString &directory, qsizetype room);
+
+// Why a case that needs a small file system, or a read-only mount, skips: onLinux on Linux, where
+// root is what is missing; elsewhere that these mounts are Linux's own.
+const char *noTmpfs(const char *onLinux);
+const char *noReadOnlyMount(const char *onLinux);
