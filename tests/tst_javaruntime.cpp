@@ -425,8 +425,12 @@ void TestJavaRuntime::launcherRuntimes()
         platform, root.filePath(u"mc"_s), root.filePath(u"home"_s), [&environment](const QString &name) {
             return environment.value(name);
         });
+    // The deadline only where a row is about it: starting several programs at once takes seconds
+    // under Wine, and a java that printed too much must not pass for one that did not answer.
+    const bool aboutTheDeadline = entries.join(u'\n').contains(u"=hang"_s);
     const JavaRuntime::Search search = JavaRuntime::choose(platform, {root.filePath(u"path"_s)}, folders,
-                                                           JavaRuntime::runtimePlatforms(platform, cpu), 3s);
+                                                           JavaRuntime::runtimePlatforms(platform, cpu),
+                                                           aboutTheDeadline ? 3s : 30s);
 
     QCOMPARE(search.java.has_value(), !chosen.isEmpty());
     if (search.java) {
