@@ -175,17 +175,9 @@ if(CORVANE_DEPLOY_QT AND corvane_mingw_deploy)
     install(FILES "${CMAKE_BINARY_DIR}/deploy/qt.conf" DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT Publish)
 
-    # Qt's own translations (the standard buttons' texts) are the same files on every platform; a
-    # Qt cross-built without qttranslations has none, so they come from the host's Qt then.
-    set(qt_translations "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
-    list(GET CORVANE_LANGUAGES 0 first_language)
-    if(NOT EXISTS "${qt_translations}/qtbase_${first_language}.qm" AND TARGET Qt6::qtpaths)
-        get_target_property(qtpaths Qt6::qtpaths IMPORTED_LOCATION)
-        execute_process(COMMAND "${qtpaths}" --query QT_INSTALL_TRANSLATIONS
-            OUTPUT_VARIABLE qt_translations OUTPUT_STRIP_TRAILING_WHITESPACE)
-    endif()
+    # Qt's own translations (the standard buttons' texts).
     foreach(language IN LISTS CORVANE_LANGUAGES)
-        set(catalog "${qt_translations}/qtbase_${language}.qm")
+        set(catalog "${qt_catalog_folder}/qtbase_${language}.qm")
         if(EXISTS "${catalog}")
             # Translations.cpp looks in the program's translations/ folder.
             install(FILES "${catalog}" DESTINATION ${CMAKE_INSTALL_BINDIR}/translations COMPONENT Corvane)

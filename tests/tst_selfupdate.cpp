@@ -9,6 +9,7 @@
 #include "SiteRecord.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
+#include "ZipWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QTest>
 
 #if defined(Q_OS_WIN)
-#include <zlib.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -135,95 +135,18 @@ void writeFiles(const QString &root, const PackageFiles &files)
 }
 
 #if defined(Q_OS_WIN)
-void put16(QByteArray &bytes, quint16 value)
-{
-    bytes.append(char(value & 0xff)).append(char(value >> 8));
-}
-
-void put32(QByteArray &bytes, quint32 value)
-{
-    put16(bytes, quint16(value & 0xffff));
-    put16(bytes, quint16(value >> 16));
-}
-
-QByteArray rawDeflate(const QByteArray &data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(out.size() - stream.avail_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // The release package's shape as a deflated zip, made by a Unix host as CPack's libarchive does,
 // so that a link keeps its kind.
 QByteArray package(const PackageFiles &files, const QMap<QString, QString> &links = {})
 {
-    struct Entry
-    {
-        QByteArray name;
-        QByteArray data;
-        quint32 mode;
-    };
-    QList<Entry> entries;
+    const quint16 utf8Names = 0x0800;
+    QList<ZipWriter::Item> items;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        entries.append({(packageTop + u'/' + it.key()).toUtf8(), it.value(),
-                        it.key() == programPath ? 0100755u : 0100644u});
+        items.append({(packageTop + u'/' + it.key()).toUtf8(), it.value(), 8,
+                      it.key() == programPath ? 0100755u : 0100644u, utf8Names});
     for (auto it = links.cbegin(); it != links.cend(); ++it)
-        entries.append({(packageTop + u'/' + it.key()).toUtf8(), it.value().toUtf8(), 0120777u});
-
-    QByteArray body;
-    QByteArray directory;
-    for (const Entry &entry : std::as_const(entries)) {
-        const QByteArray stored = rawDeflate(entry.data);
-        const quint32 crc = quint32(
-            crc32(0, reinterpret_cast<const Bytef *>(entry.data.constData()), uInt(entry.data.size())));
-        const quint32 offset = quint32(body.size());
-        const quint16 utf8Names = 0x0800;
-        body += "PK\x03\x04"_ba;
-        put16(body, 20);
-        put16(body, utf8Names);
-        put16(body, 8);
-        put32(body, 0);
-        put32(body, crc);
-        put32(body, quint32(stored.size()));
-        put32(body, quint32(entry.data.size()));
-        put16(body, quint16(entry.name.size()));
-        put16(body, 0);
-        body += entry.name + stored;
-        directory += "PK\x01\x02"_ba;
-        put16(directory, 0x0314); // made by Unix, zip 2.0
-        put16(directory, 20);
-        put16(directory, utf8Names);
-        put16(directory, 8);
-        put32(directory, 0);
-        put32(directory, crc);
-        put32(directory, quint32(stored.size()));
-        put32(directory, quint32(entry.data.size()));
-        put16(directory, quint16(entry.name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, entry.mode << 16);
-        put32(directory, offset);
-        directory += entry.name;
-    }
-    QByteArray end = "PK\x05\x06"_ba;
-    put16(end, 0);
-    put16(end, 0);
-    put16(end, quint16(entries.size()));
-    put16(end, quint16(entries.size()));
-    put32(end, quint32(directory.size()));
-    put32(end, quint32(body.size()));
-    put16(end, 0);
-    return body + directory + end;
+        items.append({(packageTop + u'/' + it.key()).toUtf8(), it.value().toUtf8(), 8, 0120777u, utf8Names});
+    return ZipWriter::zip(items);
 }
 #else
 // The release package's shape as GNU tar writes it.

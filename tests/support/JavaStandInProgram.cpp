@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
-#else
+#include "StandInProgram.h"
+
+#if !defined(_WIN32)
 #include <csignal>
 #include <unistd.h>
 #endif
@@ -29,26 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 #if defined(_WIN32)
-std::string narrow(const std::wstring &text, UINT codePage)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(std::size_t(size), '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), result.data(), size, nullptr, nullptr);
-    return result;
-}
-
-std::wstring widen(const std::string &utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring result(std::size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), result.data(), size);
-    return result;
-}
+using StandInProgram::narrow;
+using StandInProgram::widen;
 #endif
 
 // Arguments are kept as UTF-8 throughout.
@@ -85,42 +65,6 @@ void print(std::FILE *stream, const std::string &utf8, bool lineBreak = true)
         std::fputc('\n', stream);
     // Java's System.out and System.err flush on every line: the merged order must be theirs.
     std::fflush(stream);
-}
-
-std::vector<std::string> arguments(int argc, char **argv)
-{
-    std::vector<std::string> result;
-#if defined(_WIN32)
-    (void)argc;
-    (void)argv;
-    // The ANSI argv would lose what the code page cannot hold.
-    int count = 0;
-    LPWSTR *wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; wide && i < count; ++i)
-        result.push_back(narrow(wide[i], CP_UTF8));
-    LocalFree(wide);
-#else
-    for (int i = 1; i < argc; ++i)
-        result.emplace_back(argv[i]);
-#endif
-    return result;
-}
-
-fs::path ownPath()
-{
-#if defined(_WIN32)
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return fs::path(buffer);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-#else
-    return fs::read_symlink("/proc/self/exe");
-#endif
 }
 
 unsigned long processId()
@@ -342,7 +286,7 @@ int runJar(const std::string &jar, const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
-    const fs::path self = ownPath();
+    const fs::path self = StandInProgram::ownPath(argv[0]);
     writePid(self);
     const std::string kind = readKind(self);
     if (kind == "broken") {
@@ -358,9 +302,13 @@ int main(int argc, char **argv)
     if (kind == "crash")
         crash();
     if (kind == "spew") {
-        // Until whoever reads it stops: a write then fails.
+        // Until whoever reads it stops: a write then fails. Many lines a write, so that the reader
+        // sees too much long before its deadline even where each write is slow (under Wine).
+        std::string lines;
+        while (lines.size() < 16 * 1024)
+            lines += "openjdk version \"99\"\n";
         for (;;) {
-            if (std::fputs("openjdk version \"99\"\n", stdout) < 0 || std::fflush(stdout) != 0)
+            if (std::fputs(lines.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
                 return 1;
         }
     }
@@ -370,14 +318,14 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    const std::vector<std::string> args = arguments(argc, argv);
+    const std::vector<std::string> args = StandInProgram::arguments(argc, argv);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "-version")
             return printVersion(kind);
         if (arg == "-jar") {
             if (i + 1 >= args.size()) {
-                print(stderr, "Error: -jar requires jar file specification");
+                print(stderr, "Error: -jar needs the name of a jar file");
                 return 1;
             }
             return runJar(args[i + 1],

@@ -17,62 +17,11 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
-#endif
+#include "StandInProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-#if defined(_WIN32)
-std::string toUtf8(const std::wstring &text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size, nullptr, nullptr);
-    return result;
-}
-#endif
-
-// The arguments as UTF-8: on Windows from the wide command line, not the ANSI one.
-std::vector<std::string> argumentsOf(int argc, char **argv)
-{
-    std::vector<std::string> arguments;
-#if defined(_WIN32)
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    LPWSTR *wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; wide && i < count; ++i)
-        arguments.push_back(toUtf8(wide[i]));
-    LocalFree(wide);
-#else
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
-#endif
-    return arguments;
-}
-
-fs::path ownPath(const char *argv0)
-{
-#if defined(_WIN32)
-    (void)argv0;
-    std::wstring buffer(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-    buffer.resize(length);
-    return fs::path(buffer);
-#else
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::absolute(argv0) : self;
-#endif
-}
 
 struct Behaviour
 {
@@ -138,8 +87,8 @@ bool recordStart(const fs::path &program, const std::vector<std::string> &argume
 
 int main(int argc, char **argv)
 {
-    const fs::path program = ownPath(argv[0]);
-    const std::vector<std::string> arguments = argumentsOf(argc, argv);
+    const fs::path program = StandInProgram::ownPath(argv[0]);
+    const std::vector<std::string> arguments = StandInProgram::arguments(argc, argv);
     const Behaviour behaviour = readBehaviour(program);
 
     if (!arguments.empty() && arguments.front() == "--version") {

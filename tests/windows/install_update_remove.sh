@@ -6,6 +6,7 @@
 # is where this script's wineserver starts too: Winsock's sockets belong to the wineserver.
 # Usage: install_update_remove.sh CORVANE_EXE PUBLISH_EXE JAVA_STAND_IN_EXE LOADER_JAR
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-lib.sh"
 wine_run=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/wine-run")
 readonly wineserver=/usr/lib/wine/wineserver
 e2e_init "$1" "$4"
@@ -47,22 +48,9 @@ trap stop_wine EXIT
 
 E2E_DISPLAY_BASE=${CORVANE_WINE_DISPLAY_BASE:-150} e2e_start_xvfb
 
-# The prefix, made as scripts/test-windows makes the suite's, with its own wineserver. Made with the
-# display set: the desktop process it starts serves every later window, and one started without a
-# display cannot create them.
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p
-WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 ||
-    e2e_fail "wineboot could not make the prefix"
-for user_folder in "$WINEPREFIX"/drive_c/users/*/*; do
-    if [[ -L "$user_folder" ]]; then
-        rm -f "$user_folder"
-        mkdir -p "$user_folder"
-    fi
-done
-windows_user=${USER:-$(id -un)}
-windows_home="$WINEPREFIX/drive_c/users/$windows_user"
-[[ -d "$windows_home" ]] || e2e_fail "the prefix has no home for $windows_user"
+# The prefix, with its own wineserver. Made with the display set: the desktop process it starts
+# serves every later window, and one started without a display cannot create them.
+wine_make_prefix || e2e_fail "wineboot could not make the prefix for ${USER:-$(id -un)}"
 
 # The folders of the Windows side: what the program sees as C:\users\USER\AppData\Roaming\.minecraft.
 E2E_MINECRAFT="$windows_home/AppData/Roaming/.minecraft"
@@ -70,8 +58,6 @@ E2E_PROFILE="$E2E_MINECRAFT/corvaneprofile"
 E2E_MODS="$E2E_PROFILE/mods"
 profile_windows="C:\\users\\$windows_user\\AppData\\Roaming\\.minecraft\\corvaneprofile"
 
-# A Unix path as the Windows programs reach it: Z: is the Unix root.
-windows_path() { local path; path=$(readlink -f "$1"); printf 'Z:%s' "${path//\//\\}"; }
 
 # --- the owner's side ----------------------------------------------------------------------
 

@@ -103,6 +103,7 @@ printf '[%s] %s: %s files, %s bytes, every DLL it loads in it or Windows'"'"' ow
 # --- a Wine prefix of its own ----------------------------------------------------------------
 
 source "$here/../e2e/lib.sh"
+source "$here/wine-lib.sh"
 # lib.sh's helpers fail inside $(...): without this the caller would go on with an empty answer.
 shopt -s inherit_errexit
 e2e_init "$bin/corvane.exe" "$4"
@@ -132,26 +133,12 @@ stop_wine()
 }
 trap stop_wine EXIT
 
-mkdir -p "$WINEPREFIX"
-# One wineserver for the whole check: one that ends between two programs can leave the next
-# waiting for ever.
-"$wineserver" -p
-WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= timeout 60 "$wine" wineboot -i >/dev/null 2>&1 ||
-    e2e_fail "wineboot could not make the prefix"
-# A new prefix links the user's Desktop, Documents and the rest to the real home.
-for user_folder in "$WINEPREFIX"/drive_c/users/*/*; do
-    if [[ -L "$user_folder" ]]; then
-        rm -f "$user_folder"
-        mkdir -p "$user_folder"
-    fi
-done
+# Without a display: Xvfb starts once the prefix is ready, with a wineserver of its own.
+DISPLAY= wine_make_prefix || e2e_fail "wineboot could not make the prefix for ${USER:-$(id -un)}"
 # Debian's Wine has a zlib1.dll of its own, Windows has none: for corvane.exe only the package's
 # may load. (For every program, as WINEDLLOVERRIDES would, it breaks Wine's own shell.)
 timeout 30 "$wine" reg add 'HKCU\Software\Wine\AppDefaults\corvane.exe\DllOverrides' /v zlib1 /d native /f \
     >/dev/null 2>&1 || e2e_fail "could not keep Wine's zlib1.dll from corvane.exe"
-windows_user=${USER:-$(id -un)}
-windows_home="$WINEPREFIX/drive_c/users/$windows_user"
-[[ -d "$windows_home" ]] || e2e_fail "the prefix has no home for $windows_user"
 # Windows looks for DLLs in the current folder too: an empty one.
 cwd="$E2E_WORK/cwd"
 mkdir -p "$cwd"
@@ -175,7 +162,6 @@ E2E_MINECRAFT="$windows_home/AppData/Roaming/.minecraft"
 E2E_PROFILE="$E2E_MINECRAFT/corvaneprofile"
 E2E_MODS="$E2E_PROFILE/mods"
 
-windows_path() { local path; path=$(readlink -f "$1"); printf 'Z:%s' "${path//\//\\}"; }
 
 owner_mods="$E2E_WORK/owner-mods"
 owner_files="$E2E_WORK/owner-files"
