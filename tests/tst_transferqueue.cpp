@@ -556,13 +556,13 @@ void TestTransferQueue::refusedConnectionIsNamed()
     // Far beyond the waits below: an end within them can only be the refusal, never the timeout.
     constexpr std::chrono::milliseconds neverIdleEnough = 10min;
 
-    // The listener deletes the exchange as soon as it ends, even inside connectToHost().
-    HttpClient client;
-    HttpExchange *exchange = client.get(url, {}, neverIdleEnough);
+    // The listener deletes the request as soon as it ends.
+    HttpTransport transport;
+    HttpRequest *exchange = transport.get(url, {}, {neverIdleEnough});
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorString;
     bool ended = false;
-    connect(exchange, &HttpExchange::finished, this, [&] {
+    connect(exchange, &HttpRequest::finished, this, [&] {
         error = exchange->error();
         errorString = exchange->errorString();
         ended = true;
@@ -606,12 +606,12 @@ void TestTransferQueue::unansweredConnectionTimesOut()
     }
     const QUrl url(u"http://127.0.0.1:%1/mod.jar"_s.arg(silent.serverPort()));
 
-    HttpClient client;
-    QCOMPARE(client.connectTimeout(), HttpClient::defaultConnectTimeout);
-    client.setConnectTimeout(300ms);
-    // Far beyond the wait below: only the connect limit can end the exchange within it.
-    std::unique_ptr<HttpExchange> exchange(client.get(url, {}, 10min));
-    QSignalSpy finished(exchange.get(), &HttpExchange::finished);
+    HttpTransport transport;
+    QCOMPARE(transport.connectTimeout(), HttpTransport::defaultConnectTimeout);
+    transport.setConnectTimeout(300ms);
+    // Far beyond the wait below: only the connect limit can end the request within it.
+    std::unique_ptr<HttpRequest> exchange(transport.get(url, {}, {10min}));
+    QSignalSpy finished(exchange.get(), &HttpRequest::finished);
     QVERIFY(finished.wait(waitMs));
     QCOMPARE(exchange->error(), QNetworkReply::TimeoutError);
     QCOMPARE(exchange->errorString(),

@@ -52,7 +52,7 @@ bool isPlainFileName(const QString &name)
 }
 
 // Seconds, or an HTTP date; zero when absent or unreadable.
-std::chrono::milliseconds retryAfter(const HttpExchange *reply)
+std::chrono::milliseconds retryAfter(const HttpRequest *reply)
 {
     const QByteArray value = reply->header("Retry-After");
     if (value.isEmpty())
@@ -82,7 +82,7 @@ struct TransferQueue::Transfer
     // The queue's busy epoch when it was last sent.
     int sentInEpoch = 0;
 
-    HttpExchange *reply = nullptr;
+    HttpRequest *reply = nullptr;
     // Where this try's request went: the file's URL, or where the server redirected it.
     QUrl currentUrl;
     int redirects = 0;
@@ -414,15 +414,18 @@ void TransferQueue::request(const std::shared_ptr<Transfer> &transfer)
         headers.append({"Range", "bytes=" + QByteArray::number(transfer->rangeStart) + '-'});
         headers.append({"If-Range", transfer->validator});
     }
-    HttpExchange *reply = client.get(transfer->currentUrl, headers, currentSettings.inactivityTimeout);
+    HttpTransport::Limits limits{currentSettings.inactivityTimeout};
+    if (transfer->inMemory)
+        limits.overall = currentSettings.documentTimeLimit;
+    HttpRequest *reply = http.get(transfer->currentUrl, headers, limits);
     transfer->reply = reply;
-    connect(reply, &HttpExchange::headersReceived, this, [this, transfer] {
+    connect(reply, &HttpRequest::headersReceived, this, [this, transfer] {
         onAnswer(transfer);
     });
-    connect(reply, &HttpExchange::readyRead, this, [this, transfer] {
+    connect(reply, &HttpRequest::readyRead, this, [this, transfer] {
         onReadyRead(transfer);
     });
-    connect(reply, &HttpExchange::finished, this, [this, transfer] {
+    connect(reply, &HttpRequest::finished, this, [this, transfer] {
         onReplyFinished(transfer);
     });
 }
@@ -456,9 +459,17 @@ bool TransferQueue::startOver(const std::shared_ptr<Transfer> &transfer)
 
 void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
 {
-    HttpExchange *reply = transfer->reply;
+    HttpRequest *reply = transfer->reply;
     if (!reply || transfer->answerAccepted || !transfer->failure.isEmpty())
         return;
+    if (reply->isMultiplexed() && !multiplexing) {
+        multiplexing = true;
+        // Unless a busy server narrowed the queue already, it widens at once.
+        if (busyState.level == 0 && busyState.inARow == 0 && busyState.inFlightLimit == maxInFlight) {
+            busyState.inFlightLimit = maxInFlightMultiplexed;
+            scheduleStart();
+        }
+    }
     const int status = reply->status();
     // Redirects and error pages are no part of the file; the finished reply tells what they were.
     if (status < 200 || status > 299)
@@ -506,7 +517,7 @@ void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
 
 void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
 {
-    HttpExchange *reply = transfer->reply;
+    HttpRequest *reply = transfer->reply;
     if (!reply || !transfer->failure.isEmpty())
         return;
     onAnswer(transfer);
@@ -575,12 +586,14 @@ void TransferQueue::checkSpeed(const std::shared_ptr<Transfer> &transfer)
 
 void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
 {
-    HttpExchange *reply = transfer->reply;
+    HttpRequest *reply = transfer->reply;
     onReadyRead(transfer);
     transfer->lastStatus = reply->status();
 
     if (!transfer->failure.isEmpty())
         return fail(transfer, transfer->failure, transfer->failureIsTransient);
+    if (reply->ranOutOfTime())
+        return fail(transfer, reply->errorString(), false);
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return fail(
             transfer,
@@ -791,7 +804,7 @@ void TransferQueue::onArrived(const std::shared_ptr<Transfer> &transfer)
     state.level = qMax(state.level - 1, 0);
     // One more at a time after a whole round of arrivals, as after a busy answer the queue
     // widens slowly and narrows fast.
-    if (state.inFlightLimit < maxInFlight && ++state.arrivalsSinceWidened >= state.inFlightLimit) {
+    if (state.inFlightLimit < inFlightCapacity() && ++state.arrivalsSinceWidened >= state.inFlightLimit) {
         ++state.inFlightLimit;
         state.arrivalsSinceWidened = 0;
     }
@@ -909,6 +922,7 @@ void TransferQueue::abort()
     ++generation;
     holdTimer.stop();
     busyState = {};
+    busyState.inFlightLimit = inFlightCapacity();
     const auto active = running;
     for (const auto &transfer : active) {
         release(transfer);

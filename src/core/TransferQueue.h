@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileSystem.h"
-#include "HttpClient.h"
+#include "HttpTransport.h"
 #include "Result.h"
 
 #include <QByteArray>
@@ -38,7 +38,11 @@ class TransferQueue : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int maxInFlight = 6;
+    // Over HTTP/1.1 each transfer in flight holds a connection of its own, as many as a server
+    // gives one client; over HTTP/2 they share one, and only a round trip's worth of them keeps a
+    // link with a delay busy while thousands of small files arrive.
+    static constexpr int maxInFlight = HttpTransport::maxConnectionsPerServer;
+    static constexpr int maxInFlightMultiplexed = 64;
     // Arrived files wait at most this long for others to share their batch's sync, and at most
     // this many share one.
     static constexpr std::chrono::milliseconds batchGathering{200};
@@ -70,12 +74,15 @@ public:
         std::chrono::milliseconds maxRetryAfter{60000};
         // The longest hold after a busy answer (before jitter).
         std::chrono::milliseconds maxBusyDelay{30000};
+        // A document must arrive whole within this long, however it trickles; it is not tried again.
+        std::chrono::milliseconds documentTimeLimit{120000};
     };
 
     explicit TransferQueue(QObject *parent = nullptr);
     ~TransferQueue() override;
 
     Settings &settings() { return currentSettings; }
+    HttpTransport &transport() { return http; }
 
     // Queues a GET of url into directory under fileName and returns its id. A target that
     // checkTarget() refuses is a caller's mistake: it throws std::runtime_error with that message.
@@ -167,7 +174,10 @@ private:
     void release(const std::shared_ptr<Transfer> &transfer);
 
     Settings currentSettings;
-    HttpClient client;
+    HttpTransport http;
+    // Set once an answer came over HTTP/2: from then on more transfers run at once.
+    bool multiplexing = false;
+    int inFlightCapacity() const { return multiplexing ? maxInFlightMultiplexed : maxInFlight; }
     std::unique_ptr<QThreadPool> commitPool;
     // Temporary files are created on a thread of their own for the transfers next in line: a
     // pack's small file takes longer to create than to receive, and the thread that reads the

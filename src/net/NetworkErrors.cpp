@@ -85,6 +85,17 @@ QString describe(const QNetworkReply *reply)
 QString describe(int status, QNetworkReply::NetworkError error, const QString &errorString,
                  const QString &host)
 {
+    // The transport words what a proxy did, naming it; a proxy's status is not the sync server's.
+    switch (error) {
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return errorString;
+    default:
+        break;
+    }
     // A good status with an error means the body went wrong after the headers: the status says
     // nothing then.
     if (status != 0 && !isSuccessStatus(status)) {
@@ -141,6 +152,7 @@ bool isTransient(int status, QNetworkReply::NetworkError error)
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
         return true;
     default:
         return false;
