@@ -3,12 +3,12 @@
 #include "FileSystem.h"
 #include "NetworkErrors.h"
 #include "PartFile.h"
+#include "RetryPolicy.h"
 #include "Sha256.h"
 #include "SiteDocuments.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QThreadPool>
 #include <QTimer>
@@ -49,22 +49,6 @@ bool isPlainFileName(const QString &name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QLatin1Char(':'));
-}
-
-// Seconds, or an HTTP date; zero when absent or unreadable.
-std::chrono::milliseconds retryAfter(const HttpRequest *reply)
-{
-    const QByteArray value = reply->header("Retry-After");
-    if (value.isEmpty())
-        return 0ms;
-    bool isNumber = false;
-    const qint64 seconds = value.toLongLong(&isNumber);
-    if (isNumber)
-        return std::chrono::seconds(qMax<qint64>(seconds, 0));
-    const QDateTime when = QDateTime::fromString(QString::fromLatin1(value), Qt::RFC2822Date);
-    if (!when.isValid())
-        return 0ms;
-    return std::chrono::milliseconds(qMax<qint64>(QDateTime::currentDateTimeUtc().msecsTo(when), 0));
 }
 
 } // namespace
@@ -270,7 +254,7 @@ void TransferQueue::startNext()
 {
     if (holdTimer.isActive())
         return;
-    while (running.size() < busyState.inFlightLimit && !waiting.empty()) {
+    while (running.size() < retryPolicy.inFlightLimit() && !waiting.empty()) {
         auto transfer = waiting.front();
         waiting.pop_front();
         running.append(transfer);
@@ -334,7 +318,7 @@ void TransferQueue::prepareAhead()
 void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
 {
     ++transfer->tries;
-    transfer->sentInEpoch = busyState.epoch;
+    transfer->sentInEpoch = retryPolicy.epoch();
     transfer->receivedThisTry = 0;
     transfer->answerAccepted = false;
     transfer->failure.clear();
@@ -464,11 +448,8 @@ void TransferQueue::onAnswer(const std::shared_ptr<Transfer> &transfer)
         return;
     if (reply->isMultiplexed() && !multiplexing) {
         multiplexing = true;
-        // Unless a busy server narrowed the queue already, it widens at once.
-        if (busyState.level == 0 && busyState.inARow == 0 && busyState.inFlightLimit == maxInFlight) {
-            busyState.inFlightLimit = maxInFlightMultiplexed;
-            scheduleStart();
-        }
+        retryPolicy.setCapacity(maxInFlightMultiplexed);
+        scheduleStart();
     }
     const int status = reply->status();
     // Redirects and error pages are no part of the file; the finished reply tells what they were.
@@ -633,7 +614,8 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
                 return fail(transfer, transfer->failure, false);
             return fail(transfer, problem, true);
         }
-        return fail(transfer, problem, NetworkErrors::isTransient(status, reply->error()), retryAfter(reply),
+        return fail(transfer, problem, NetworkErrors::isTransient(status, reply->error()),
+                    retryAfterOf(reply->header("Retry-After"), QDateTime::currentDateTimeUtc()),
                     status == 429 || status == 503);
     }
 
@@ -729,12 +711,8 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
         return;
     }
 
-    std::chrono::milliseconds delay = currentSettings.retryDelay * (1 << qMax(transfer->tries - 1, 0));
-    // Jitter spreads a crowd of players that failed together, so they don't all come back at once.
-    delay =
-        std::chrono::milliseconds(qint64(delay.count() * (0.5 + QRandomGenerator::global()->bounded(1.0))));
-    if (serverDelay > 0ms)
-        delay = qMin(serverDelay, currentSettings.maxRetryAfter);
+    const std::chrono::milliseconds delay =
+        retryPolicy.retryDelay(retrySettings(), transfer->tries, serverDelay);
     emit retrying(transfer->shownName, qMax(transfer->tries, 1) + 1, reason);
 
     transfer->retryTimer = new QTimer(this);
@@ -756,18 +734,9 @@ void TransferQueue::backOff(const std::shared_ptr<Transfer> &transfer, const QSt
                             std::chrono::milliseconds serverDelay)
 {
     release(transfer);
-    BusyState &state = busyState;
-    const bool counts = transfer->sentInEpoch == state.epoch;
-    if (counts) {
-        if (state.inARow == 0)
-            state.streakStartEpoch = state.epoch;
-        ++state.inARow;
-        ++state.epoch;
-        state.level = qMin(state.level + 1, 16);
-        state.inFlightLimit = qMax(1, state.inFlightLimit / 2);
-        state.arrivalsSinceWidened = 0;
-    }
-    if (state.inARow >= maxBusyTries) {
+    const RetryPolicy::BusyVerdict verdict =
+        retryPolicy.onBusyAnswer(retrySettings(), transfer->sentInEpoch, serverDelay);
+    if (verdict.giveUp) {
         finish(transfer, reason);
         startNext();
         return;
@@ -775,22 +744,12 @@ void TransferQueue::backOff(const std::shared_ptr<Transfer> &transfer, const QSt
     // At the back: while one file is refused the others take their turns, and each one that
     // arrives shows that the server still serves this player.
     waiting.push_back(transfer);
-    if (counts) {
-        std::chrono::milliseconds delay =
-            qMin(currentSettings.retryDelay * (1 << (state.level - 1)), currentSettings.maxBusyDelay);
-        // Jitter spreads a crowd that was refused together, so they don't all come back at once; a
-        // server's own delay is a minimum, so it is only stretched.
-        double spread = 0.5 + QRandomGenerator::global()->bounded(1.0);
-        if (serverDelay > 0ms) {
-            delay = qMin(serverDelay, currentSettings.maxRetryAfter);
-            spread = 1 + QRandomGenerator::global()->bounded(0.5);
-        }
-        delay = std::chrono::milliseconds(qint64(delay.count() * spread));
+    if (verdict.hold > 0ms) {
         qInfo().noquote()
             << QStringLiteral("The sync server is busy; sending nothing for %1, then at most %2 at a time.")
-                   .arg(describeDuration(delay))
-                   .arg(state.inFlightLimit);
-        holdTimer.start(delay);
+                   .arg(describeDuration(verdict.hold))
+                   .arg(retryPolicy.inFlightLimit());
+        holdTimer.start(verdict.hold);
     }
     emit retrying(transfer->shownName, transfer->tries + 1, reason);
     startNext();
@@ -798,16 +757,7 @@ void TransferQueue::backOff(const std::shared_ptr<Transfer> &transfer, const QSt
 
 void TransferQueue::onArrived(const std::shared_ptr<Transfer> &transfer)
 {
-    BusyState &state = busyState;
-    if (transfer->sentInEpoch > state.streakStartEpoch)
-        state.inARow = 0;
-    state.level = qMax(state.level - 1, 0);
-    // One more at a time after a whole round of arrivals, as after a busy answer the queue
-    // widens slowly and narrows fast.
-    if (state.inFlightLimit < inFlightCapacity() && ++state.arrivalsSinceWidened >= state.inFlightLimit) {
-        ++state.inFlightLimit;
-        state.arrivalsSinceWidened = 0;
-    }
+    retryPolicy.onArrival(transfer->sentInEpoch);
 }
 
 void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
@@ -921,8 +871,7 @@ void TransferQueue::abort()
 {
     ++generation;
     holdTimer.stop();
-    busyState = {};
-    busyState.inFlightLimit = inFlightCapacity();
+    retryPolicy.reset();
     const auto active = running;
     for (const auto &transfer : active) {
         release(transfer);

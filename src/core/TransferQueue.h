@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "HttpTransport.h"
 #include "Result.h"
+#include "RetryPolicy.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -48,11 +49,7 @@ public:
     static constexpr std::chrono::milliseconds batchGathering{200};
     static constexpr std::size_t maxBatch = 128;
     static constexpr int maxTries = 3;
-    // A server that answers 429 or 503 is busy, not broken: a crowd of players updating at once
-    // gets such answers until it is their turn. The queue gives up only after this many busy
-    // answers in a row with no file arriving that was asked for since the first of them: while
-    // files keep arriving, the server is serving this player, at its own pace.
-    static constexpr int maxBusyTries = 15;
+    static constexpr int maxBusyTries = RetryPolicy::maxBusyTries;
     static constexpr int maxRedirects = 10;
 
     // What the site's manifest says the file must be.
@@ -177,7 +174,6 @@ private:
     HttpTransport http;
     // Set once an answer came over HTTP/2: from then on more transfers run at once.
     bool multiplexing = false;
-    int inFlightCapacity() const { return multiplexing ? maxInFlightMultiplexed : maxInFlight; }
     std::unique_ptr<QThreadPool> commitPool;
     // Temporary files are created on a thread of their own for the transfers next in line: a
     // pack's small file takes longer to create than to receive, and the thread that reads the
@@ -208,17 +204,11 @@ private:
     std::deque<std::shared_ptr<Transfer>> waiting;
     QList<std::shared_ptr<Transfer>> running;
     int nextId = 0;
-    // How the queue backs off a busy server. A busy answer counts once per rush: answers to
-    // requests sent before the last counted one belong to the same rush.
-    struct BusyState
+    RetryPolicy retryPolicy{maxInFlight};
+    RetryPolicy::Settings retrySettings() const
     {
-        int inFlightLimit = maxInFlight;
-        int arrivalsSinceWidened = 0;
-        int epoch = 0;  // bumped by each busy answer that counts
-        int level = 0;  // sets the length of the next hold; busy answers raise it, arrivals lower it
-        int inARow = 0; // busy answers since a file asked for after the first of them arrived
-        int streakStartEpoch = 0;
-    } busyState;
+        return {currentSettings.retryDelay, currentSettings.maxRetryAfter, currentSettings.maxBusyDelay};
+    }
     // While it runs, nothing new is sent.
     QTimer holdTimer;
     QTimer speedTicker;
