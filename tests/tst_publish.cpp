@@ -7,7 +7,9 @@
 #include "PrivateMounts.h"
 #include "ProgramOffer.h"
 #include "Publisher.h"
+#include "SiteCheck.h"
 #include "TestHome.h"
+#include "TransferQueue.h"
 #include "TreeSnapshot.h"
 
 #include <QCryptographicHash>
@@ -39,6 +41,8 @@
 #endif
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(HttpFixture::Response)
 
 namespace {
 
@@ -109,6 +113,14 @@ bool waitFor(const QFuture<SyncMetadata> &future)
 QString joined(const QStringList &messages)
 {
     return messages.join(u'\n');
+}
+
+// The request path of a site file below the "/pack/" prefix ("/pack/mods/my%20mod.jar").
+QString packPath(const QString &file)
+{
+    QUrl url;
+    url.setPath(u"/pack/"_s + file, QUrl::DecodedMode);
+    return url.path(QUrl::FullyEncoded);
 }
 
 // Identifies the file itself rather than its contents: a rewrite through a temporary file gives a new
@@ -298,6 +310,9 @@ private slots:
     void newKeyAsksTwiceOnATerminal();
     void checkFindsEveryProblem_data();
     void checkFindsEveryProblem();
+    void checkFetchesAsPlayersDo_data();
+    void checkFetchesAsPlayersDo();
+    void checkLimitsAreThePlayersProgram();
 
     void publishesFilesBesideTheMods();
     void refusesFilesFolder_data();
@@ -1384,6 +1399,93 @@ void TestPublish::checkFindsEveryProblem()
     }
     // Every mod was asked for by its percent-encoded name, below the prefix.
     QVERIFY(server.requests().contains(u"/pack/mods/my%20mod.jar"_s));
+}
+
+void TestPublish::checkFetchesAsPlayersDo_data()
+{
+    using Behaviour = HttpFixture::Behaviour;
+    QTest::addColumn<QString>("file");                 // the site file served otherwise
+    QTest::addColumn<HttpFixture::Response>("answer"); // an empty body: the published bytes
+    QTest::addColumn<QString>("movedTo");              // where the published bytes are served too
+    QTest::addColumn<QString>("problem");              // the one problem line; empty when none
+    QTest::addColumn<QStringList>("asked");            // the requests for anything but documents
+
+    const QList<QByteArray> noCache{"Cache-Control: no-cache"};
+    const QString mod = u"/pack/mods/a.jar"_s;
+    const QByteArray elsewhere = "http://localhost:5000/pack/stored/a.jar";
+    // The limits below: 0.5 s each, and the mod's 4096 bytes at 2048 bytes a second.
+    QTest::newRow("a document trickles")
+        << u"meta"_s << HttpFixture::Response{200, {}, Behaviour::Trickle, 1, 100, noCache} << QString()
+        << u"\"meta\": cannot be fetched: it did not arrive within 0.5 seconds."_s << QStringList{mod};
+    QTest::newRow("a mod trickles")
+        << u"mods/a.jar"_s << HttpFixture::Response{200, {}, Behaviour::Trickle, 16, 50} << QString()
+        << u"\"mods/a.jar\": cannot be fetched: it did not arrive within 2.5 seconds."_s << QStringList{mod};
+    QTest::newRow("a mod stalls")
+        << u"mods/a.jar"_s << HttpFixture::Response{200, {}, Behaviour::StallAfter, 100} << QString()
+        << u"\"mods/a.jar\": cannot be fetched: no data arrived from the server for 0.5 seconds."_s
+        << QStringList{mod};
+    QTest::newRow("a redirect on the site is followed")
+        << u"mods/a.jar"_s
+        << HttpFixture::Response{302, "", Behaviour::Normal, 0, 0, {"Location: ../stored/a.jar"}}
+        << u"stored/a.jar"_s << QString() << QStringList{mod, u"/pack/stored/a.jar"_s};
+    QTest::newRow("a redirect to another server is refused")
+        << u"mods/a.jar"_s
+        << HttpFixture::Response{302, "", Behaviour::Normal, 0, 0, {"Location: " + elsewhere}}
+        << u"stored/a.jar"_s
+        << u"\"mods/a.jar\": cannot be fetched: the server redirects it to another server "
+           u"(\"http://localhost:5000/pack/stored/a.jar\"), which players' programs refuse."_s
+        << QStringList{mod};
+    QTest::newRow("a redirect loop")
+        << u"mods/a.jar"_s << HttpFixture::Response{302, "", Behaviour::Normal, 0, 0, {"Location: a.jar"}}
+        << QString() << u"\"mods/a.jar\": cannot be fetched: the sync server redirected too many times."_s
+        << QStringList(SiteCheck::maxRedirects + 1, mod);
+}
+
+// The check meets a slow or redirecting server as a player's program does, and a fetch ends at its
+// limit with a problem naming the file.
+void TestPublish::checkFetchesAsPlayersDo()
+{
+    QFETCH(QString, file);
+    QFETCH(HttpFixture::Response, answer);
+    QFETCH(QString, movedTo);
+    QFETCH(QString, problem);
+    QFETCH(QStringList, asked);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s, QByteArray(4096, 'a'));
+    const Publisher::Result published = Publisher::publish(owner.siteFor());
+    QVERIFY2(published.published, qPrintable(joined(published.errors)));
+    const QMap<QString, QByteArray> files = snapshotTree(owner.site());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.value() != "<dir>")
+            server.serve(packPath(it.key()),
+                         HttpFixture::Response{200, it.value(), {}, 0, 0, {"Cache-Control: no-cache"}});
+    }
+    if (answer.body.isEmpty() && answer.status == 200)
+        answer.body = files.value(file);
+    server.serve(packPath(file), answer);
+    if (!movedTo.isEmpty())
+        server.serve(packPath(movedTo), HttpFixture::Response{200, files.value(file)});
+
+    const SiteCheck::Limits limits{std::chrono::milliseconds(500), std::chrono::milliseconds(500),
+                                   std::chrono::milliseconds(500), 2048};
+    const SiteCheck::Report report =
+        SiteCheck::check(QUrl(u"http://127.0.0.1:5000/pack/"_s), QString(), limits);
+    QCOMPARE(report.problems, problem.isEmpty() ? QStringList() : QStringList{problem});
+    QStringList filesAsked = server.requests();
+    filesAsked.removeIf([](const QString &path) {
+        return !path.endsWith(u".jar"_s);
+    });
+    QCOMPARE(filesAsked, QStringList{u"/pack/loader.jar"_s} + asked);
+}
+
+// The check's defaults are the players' program's, so an owner's check fails where players would.
+void TestPublish::checkLimitsAreThePlayersProgram()
+{
+    const SiteCheck::Limits check;
+    const TransferQueue::Settings players;
+    QCOMPARE(check.inactivity.count(), players.inactivityTimeout.count());
+    QCOMPARE(check.document.count(), players.documentTimeLimit.count());
+    QCOMPARE(SiteCheck::maxRedirects, TransferQueue::maxRedirects);
 }
 
 void TestPublish::publishesFilesBesideTheMods()

@@ -86,6 +86,8 @@ private slots:
 
     void quotedShowsWhatIsInvisible_data();
     void quotedShowsWhatIsInvisible();
+    void siteFileUrl_data();
+    void siteFileUrl();
     void nameProblem_data();
     void nameProblem();
     void modNameProblem_data();
@@ -421,6 +423,41 @@ void TestSiteDocuments::quotedShowsWhatIsInvisible()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(quoted(text), shown);
+}
+
+void TestSiteDocuments::siteFileUrl_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<QByteArray>("url"); // as sent
+
+    QTest::newRow("at the root") << u"http://127.0.0.1:5000/"_s << u"meta"_s
+                                 << "http://127.0.0.1:5000/meta"_ba;
+    QTest::newRow("a root without its slash")
+        << u"http://mc.example.org:5000"_s << u"meta"_s << "http://mc.example.org:5000/meta"_ba;
+    QTest::newRow("below a prefix") << u"https://example.org/pack/"_s << u"mods/a.jar"_s
+                                    << "https://example.org/pack/mods/a.jar"_ba;
+    QTest::newRow("a prefix without its slash")
+        << u"https://example.org/pack"_s << u"mods/a.jar"_s << "https://example.org/pack/mods/a.jar"_ba;
+    QTest::newRow("a blank") << u"https://example.org/pack/"_s << u"mods/my mod (1).jar"_s
+                             << "https://example.org/pack/mods/my%20mod%20(1).jar"_ba;
+    QTest::newRow("a percent sign is one") << u"https://example.org/"_s << u"mods/100%25 a.jar"_s
+                                           << "https://example.org/mods/100%2525%20a.jar"_ba;
+    QTest::newRow("# and ? are part of the name")
+        << u"https://example.org/"_s << u"mods/a#1?.jar"_s << "https://example.org/mods/a%231%3F.jar"_ba;
+    QTest::newRow("not ASCII") << u"https://example.org/"_s << u"profile-files/m\u00fcnchen.js"_s
+                               << "https://example.org/profile-files/m%C3%BCnchen.js"_ba;
+    QTest::newRow("an encoded prefix stays so")
+        << u"https://example.org/my%20pack/"_s << u"meta"_s << "https://example.org/my%20pack/meta"_ba;
+}
+
+// The one URL builder of the program and corvane-publish --check.
+void TestSiteDocuments::siteFileUrl()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, relativePath);
+    QFETCH(QByteArray, url);
+    QCOMPARE(SiteDocuments::siteFileUrl(QUrl(base, QUrl::StrictMode), relativePath).toEncoded(), url);
 }
 
 void TestSiteDocuments::nameProblem_data()

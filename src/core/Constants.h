@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SiteDocuments.h"
+
 #include <QDir>
 #include <QUrl>
 
@@ -33,14 +35,9 @@ inline const QDir &PROFILEDIR = Folders::current().profile;
 inline const QDir &MODSDIR = Folders::current().mods;
 inline const QUrl &ROOTURL = Folders::current().root;
 
-// A file of the sync site: relativePath ("meta", "mods/<name>") below the base URL's path. The
-// path is taken literally: "%" is a percent sign, and a space goes out as %20.
+// A file of the sync site: relativePath ("meta", "mods/<name>") below the base URL's path, as
+// SiteDocuments::siteFileUrl builds it.
 inline QUrl syncUrl(const QString &relativePath)
 {
-    QUrl url = ROOTURL;
-    QString path = url.path(QUrl::FullyDecoded);
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    url.setPath(path + relativePath, QUrl::DecodedMode);
-    return url;
+    return SiteDocuments::siteFileUrl(ROOTURL, relativePath);
 }

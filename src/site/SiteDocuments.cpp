@@ -302,6 +302,16 @@ QString foldedName(const QString &name)
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
+QUrl siteFileUrl(const QUrl &base, const QString &relativePath)
+{
+    QUrl url = base;
+    QString path = url.path(QUrl::FullyDecoded);
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    url.setPath(path + relativePath, QUrl::DecodedMode);
+    return url;
+}
+
 bool isAllowedRedirect(const QUrl &from, const QUrl &to)
 {
     if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)

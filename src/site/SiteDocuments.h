@@ -52,6 +52,11 @@ QString installerArgumentsProblem(const QString &arguments);
 // different names with the same folded name cannot both be on a player's disk.
 QString foldedName(const QString &name);
 
+// A file of the site: relativePath ("meta", "mods/<name>") below base's path, joined with one "/".
+// The path is taken literally: "%" is a percent sign, "#" and "?" are part of the name, and a space
+// goes out as %20. The program and corvane-publish --check ask for the same URLs.
+QUrl siteFileUrl(const QUrl &base, const QString &relativePath);
+
 // Redirects stay on the site's server: the same host and port, or from http to https on the same
 // host. The program and corvane-publish --check follow the same ones.
 bool isAllowedRedirect(const QUrl &from, const QUrl &to);

@@ -2,26 +2,21 @@
 
 #include "FileList.h"
 
+#include "HttpTransport.h"
 #include "Manifest.h"
+#include "NetworkErrors.h"
 #include "SiteDocuments.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Without a byte for this long, a request counts as failed.
-constexpr int inactivityLimitMs = 30000;
-// A document is small: however it trickles, it must be there by then.
-constexpr int documentLimitMs = 60000;
 // A signature file is a few hundred bytes; anything near this is not one.
 constexpr qint64 maxSignatureSize = 64 * 1024;
 
@@ -43,126 +38,133 @@ QString failureText(const Fetched &fetched)
     return (fetched.missing ? u"missing: %1."_s : u"cannot be fetched: %1."_s).arg(fetched.failure);
 }
 
+// "30 seconds", "0.3 seconds", as the transport words its own limit.
+QString describeDuration(std::chrono::milliseconds duration)
+{
+    const double seconds = double(duration.count()) / 1000;
+    return seconds == 1 ? u"1 second"_s : u"%1 seconds"_s.arg(seconds);
+}
+
+bool isRedirect(int status)
+{
+    return status >= 300 && status <= 399;
+}
+
 class Checker
 {
 public:
-    Checker(const QUrl &baseUrl, const QString &publicKey)
+    Checker(const QUrl &baseUrl, const QString &publicKey, const SiteCheck::Limits &limits)
         : baseUrl(baseUrl)
         , publicKey(publicKey)
+        , limits(limits)
     {
     }
 
     SiteCheck::Report run();
 
 private:
-    QUrl urlOf(const QString &relativePath) const;
-    Fetched fetch(const QString &relativePath, Keep keep, qint64 limit, int overallLimitMs);
+    Fetched fetch(const QString &relativePath, Keep keep, qint64 limit, std::chrono::milliseconds overall);
     std::optional<QByteArray> fetchDocument(const QString &relativePath, qint64 limit, bool optional = false);
+    std::chrono::milliseconds fileLimit(const SiteDocuments::FileDigest *expected) const;
     void checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected,
                    const QString &lister = QStringLiteral("the manifest"));
     void checkCacheControl(const QString &relativePath, const Fetched &fetched);
     void checkFileList(const QByteArray &manifestBytes);
     void problem(const QString &relativePath, const QString &what);
 
-    QNetworkAccessManager manager;
+    // One for the whole check, so that its connections serve file after file.
+    HttpTransport transport;
     const QUrl baseUrl;
     const QString publicKey;
+    const SiteCheck::Limits limits;
     SiteCheck::Report report;
 };
-
-QUrl Checker::urlOf(const QString &relativePath) const
-{
-    // The path is taken literally, "%" and "#" included, as a player's program builds it.
-    QUrl url = baseUrl;
-    QString path = url.path(QUrl::FullyDecoded);
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    url.setPath(path + relativePath, QUrl::DecodedMode);
-    return url;
-}
 
 void Checker::problem(const QString &relativePath, const QString &what)
 {
     report.problems << SiteDocuments::quoted(relativePath, 300) + u": "_s + what;
 }
 
-Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit, int overallLimitMs)
+Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit,
+                       std::chrono::milliseconds overall)
 {
-    Fetched fetched;
-    QNetworkRequest request(urlOf(relativePath));
-    request.setTransferTimeout(inactivityLimitMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    const QUrl asked = SiteDocuments::siteFileUrl(baseUrl, relativePath);
     // The bytes as stored: sizes and hashes are those of the files, never of a compressed form.
-    request.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply *reply = manager.get(request);
-
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QEventLoop loop;
-    QTimer overall;
-    overall.setSingleShot(true);
-    QObject::connect(&overall, &QTimer::timeout, reply, [&] {
-        fetched.failure = u"it did not arrive within %1 seconds"_s.arg(overallLimitMs / 1000);
-        reply->abort();
-    });
-    if (overallLimitMs > 0)
-        overall.start(overallLimitMs);
-    QObject::connect(
-        reply, &QNetworkReply::redirected, reply, [&, asked = request.url()](const QUrl &target) {
-            // Only the redirects a player's program follows.
-            if (SiteDocuments::isAllowedRedirect(asked, target)) {
-                emit reply->redirectAllowed();
+    const QList<std::pair<QByteArray, QByteArray>> headers{{"Accept-Encoding", "identity"}};
+    QUrl url = asked;
+    int redirects = 0;
+    for (;;) {
+        Fetched fetched;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        const std::unique_ptr<HttpRequest> request(
+            transport.get(url, headers, HttpTransport::Limits{limits.inactivity, overall}));
+        QEventLoop loop;
+        QObject::connect(request.get(), &HttpRequest::readyRead, &loop, [&] {
+            const QByteArray chunk = request->readAll();
+            if (!NetworkErrors::isSuccessStatus(request->status()) || !fetched.failure.isEmpty())
+                return; // an error page or a redirect's body is not the file
+            fetched.size += chunk.size();
+            if (limit >= 0 && fetched.size > limit) {
+                fetched.failure = u"it is larger than %1 bytes"_s.arg(limit);
+                request->abort();
                 return;
             }
-            fetched.failure = u"the server redirects it to another server (%1), which players' programs "
-                              u"refuse"_s.arg(SiteDocuments::quoted(target.toString(), 200));
-            reply->abort();
+            hash.addData(chunk);
+            if (keep == Keep::Body)
+                fetched.body += chunk;
         });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray chunk = reply->readAll();
-        if (status < 200 || status > 299)
-            return; // an error page is not the file
-        fetched.size += chunk.size();
-        if (limit >= 0 && fetched.size > limit) {
-            fetched.failure = u"it is larger than %1 bytes"_s.arg(limit);
-            reply->abort();
-            return;
-        }
-        hash.addData(chunk);
-        if (keep == Keep::Body)
-            fetched.body += chunk;
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    overall.stop();
+        QObject::connect(request.get(), &HttpRequest::finished, &loop, &QEventLoop::quit);
+        loop.exec();
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (fetched.failure.isEmpty()) {
-        const bool success = status >= 200 && status <= 299;
-        if (reply->error() == QNetworkReply::NoError && success) {
+        const int status = request->status();
+        const QNetworkReply::NetworkError error = request->error();
+        const QByteArray location = request->header("Location");
+        const QByteArray encoding = request->header("Content-Encoding").toLower();
+        if (!fetched.failure.isEmpty()) {
+            // Refused while it arrived: said above.
+        } else if (request->ranOutOfTime()) {
+            fetched.failure = request->errorString();
+        } else if (error == QNetworkReply::OperationCanceledError) {
+            fetched.failure =
+                u"no data arrived from the server for %1"_s.arg(describeDuration(limits.inactivity));
+        } else if (error == QNetworkReply::NoError && isRedirect(status) && !location.isEmpty()) {
+            // Only the redirects a player's program follows, as many times.
+            const QUrl target = url.resolved(QUrl::fromEncoded(location));
+            if (!SiteDocuments::isAllowedRedirect(asked, target)) {
+                fetched.failure =
+                    u"the server redirects it to another server (%1), which players' programs refuse"_s.arg(
+                        SiteDocuments::quoted(
+                            target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), 200));
+            } else if (++redirects > SiteCheck::maxRedirects) {
+                fetched.failure =
+                    NetworkErrors::describe(0, QNetworkReply::TooManyRedirectsError, QString(), url.host());
+            } else {
+                url = target;
+                continue;
+            }
+        } else if (status != 0 && !NetworkErrors::isSuccessStatus(status)) {
+            fetched.missing = status == 404 || status == 410;
+            const QString phrase = NetworkErrors::standardReasonPhrase(status);
+            fetched.failure = u"the server answered HTTP %1"_s.arg(status) +
+                              (phrase.isEmpty() ? QString() : u" "_s + phrase);
+        } else if (const QString why =
+                       NetworkErrors::describe(status, error, request->errorString(), url.host());
+                   !why.isEmpty()) {
+            fetched.failure =
+                status != 0 ? u"it broke off after %1 bytes: %2"_s.arg(fetched.size).arg(why) : why;
+        } else if (!encoding.isEmpty() && encoding != "identity") {
+            fetched.failure = u"the server sends it compressed (%1), which players' programs refuse"_s.arg(
+                SiteDocuments::quoted(QString::fromLatin1(encoding), 60));
+        } else {
             fetched.arrived = true;
             fetched.sha256 = hash.result();
-            if (reply->hasRawHeader("Cache-Control"))
-                fetched.cacheControl = reply->rawHeader("Cache-Control");
-        } else if (status != 0 && !success) {
-            fetched.missing = status == 404 || status == 410;
-            fetched.failure = u"the server answered HTTP %1"_s.arg(status);
-        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-            fetched.failure = u"no data came for %1 seconds"_s.arg(inactivityLimitMs / 1000);
-        } else if (success) {
-            fetched.failure =
-                u"the transfer broke off after %1 bytes (%2)"_s.arg(fetched.size).arg(reply->errorString());
-        } else {
-            fetched.failure = u"no answer (%1)"_s.arg(reply->errorString());
+            if (const QByteArray cacheControl = request->header("Cache-Control"); !cacheControl.isNull())
+                fetched.cacheControl = cacheControl;
+            ++report.filesChecked;
+            report.bytes += fetched.size;
         }
+        return fetched;
     }
-    reply->deleteLater();
-    if (fetched.arrived) {
-        ++report.filesChecked;
-        report.bytes += fetched.size;
-    }
-    return fetched;
 }
 
 // A cache in front of the site (a CDN, a proxy, the player's own) that may hand out an old "meta"
@@ -187,7 +189,7 @@ void Checker::checkCacheControl(const QString &relativePath, const Fetched &fetc
 
 std::optional<QByteArray> Checker::fetchDocument(const QString &relativePath, qint64 limit, bool optional)
 {
-    Fetched fetched = fetch(relativePath, Keep::Body, limit, documentLimitMs);
+    Fetched fetched = fetch(relativePath, Keep::Body, limit, limits.document);
     if (!fetched.arrived) {
         if (!(optional && fetched.missing))
             problem(relativePath, failureText(fetched));
@@ -197,11 +199,20 @@ std::optional<QByteArray> Checker::fetchDocument(const QString &relativePath, qi
     return std::move(fetched.body);
 }
 
+std::chrono::milliseconds Checker::fileLimit(const SiteDocuments::FileDigest *expected) const
+{
+    // A file the manifest does not list has no size to scale by: it gets the limit alone.
+    const qint64 size = expected ? expected->size : 0;
+    const qint64 rate = qMax<qint64>(limits.slowBytesPerSecond, 1);
+    return limits.file + std::chrono::seconds((size + rate - 1) / rate);
+}
+
 void Checker::checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected,
                         const QString &lister)
 {
     // A byte beyond the listed size is enough to know it differs; the rest need not come.
-    const Fetched fetched = fetch(relativePath, Keep::HashOnly, expected ? expected->size : -1, 0);
+    const Fetched fetched =
+        fetch(relativePath, Keep::HashOnly, expected ? expected->size : -1, fileLimit(expected));
     if (!fetched.arrived) {
         if (expected && fetched.size > expected->size)
             problem(relativePath, u"larger than the %1 bytes %2 lists."_s.arg(expected->size).arg(lister));
@@ -314,9 +325,9 @@ QString baseUrlProblem(const QUrl &url)
     return {};
 }
 
-Report check(const QUrl &baseUrl, const QString &publicKey)
+Report check(const QUrl &baseUrl, const QString &publicKey, const Limits &limits)
 {
-    Checker checker(baseUrl, publicKey);
+    Checker checker(baseUrl, publicKey, limits);
     return checker.run();
 }
 
