@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QStorageInfo>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -30,13 +29,9 @@ QString describeDuration(std::chrono::milliseconds duration)
                         : QCoreApplication::translate("TransferQueue", "%1 seconds").arg(seconds);
 }
 
-// Qt reports a full disk as "Unknown error" on some paths; the player needs to hear which it is.
 QString describeFileError(const QString &reason, const QDir &directory)
 {
-    const QStorageInfo storage(directory);
-    if (storage.isValid() && storage.bytesAvailable() < 64 * 1024)
-        return QCoreApplication::translate("TransferQueue", "the disk is full");
-    return reason;
+    return BatchCommitter::describeFileError(reason, directory);
 }
 
 bool isRedirect(int status)
@@ -113,18 +108,14 @@ struct TransferQueue::Transfer
 
 TransferQueue::TransferQueue(QObject *parent)
     : QObject(parent)
-    , commitPool(std::make_unique<QThreadPool>())
     , preparer(std::make_unique<QThreadPool>())
 {
-    commitPool->setMaxThreadCount(1);
     preparer->setMaxThreadCount(1);
+    connect(&committer, &BatchCommitter::committed, this, &TransferQueue::onCommitted);
     holdTimer.setSingleShot(true);
     // A coarse timer may fire 5 % early, and a server's Retry-After is a minimum.
     holdTimer.setTimerType(Qt::PreciseTimer);
     connect(&holdTimer, &QTimer::timeout, this, &TransferQueue::startNext);
-    gatherTimer.setSingleShot(true);
-    gatherTimer.setInterval(batchGathering);
-    connect(&gatherTimer, &QTimer::timeout, this, &TransferQueue::commitBatch);
     clock.start();
     // One timer looks at every running transfer's speed: a timer of each transfer's own cost more
     // than a small file's whole transfer.
@@ -263,7 +254,7 @@ void TransferQueue::startNext()
     prepareAhead();
     // The last transfer ended without arriving: the gathered batch need not wait any longer.
     if (running.isEmpty() && waiting.empty())
-        commitArrived();
+        committer.flush(false);
 }
 
 void TransferQueue::prepareAhead()
@@ -767,77 +758,20 @@ void TransferQueue::commit(const std::shared_ptr<Transfer> &transfer)
     release(transfer);
     onArrived(transfer);
     startNext();
-    arrived.push_back({transfer, std::move(part)});
-    commitArrived();
+    committing.insert(transfer->id, transfer);
+    committer.add(transfer->id, std::move(part), transfer->directory);
+    committer.flush(!running.isEmpty() || !waiting.empty());
 }
 
-void TransferQueue::commitArrived()
+void TransferQueue::onCommitted(int id, const QString &problem, const QString &targetPath,
+                                const std::optional<FileSystem::FileStamp> &stamp)
 {
-    if (commitRunning || arrived.empty())
+    const std::shared_ptr<Transfer> transfer = committing.take(id);
+    if (!transfer)
         return;
-    // While more are on their way, a batch waits a moment for them, up to a size that keeps the
-    // open files well below a system's limit; the last files of a run go at once.
-    const bool moreComing = !running.isEmpty() || !waiting.empty();
-    if (moreComing && arrived.size() < maxBatch) {
-        if (!gatherTimer.isActive())
-            gatherTimer.start();
-        return;
-    }
-    commitBatch();
-}
-
-void TransferQueue::commitBatch()
-{
-    gatherTimer.stop();
-    if (commitRunning || arrived.empty())
-        return;
-    commitRunning = true;
-    // Everything that arrived while the last batch was being synced goes together: one sync of the
-    // file system serves them all, where a sync per file made many small files cost milliseconds
-    // each.
-    auto batch = std::make_shared<std::vector<Arrival>>(std::move(arrived));
-    arrived.clear();
-    const int startedIn = generation;
-    commitPool->start([this, batch, startedIn] {
-        std::vector<const PartFile *> byAge;
-        for (const Arrival &arrival : *batch)
-            byAge.push_back(arrival.part.get());
-        std::sort(byAge.begin(), byAge.end(), [](const PartFile *a, const PartFile *b) {
-            return a->openOrder() < b->openOrder();
-        });
-        QList<int> handles;
-        for (const PartFile *part : byAge)
-            handles.append(part->handle());
-        const bool allSafe = FileSystem::syncFileSystemsOf(handles);
-        QStringList problems;
-        for (const Arrival &arrival : *batch) {
-            // Where the file system's sync could not vouch for every file, each one's own sync
-            // finds nothing left to write but reports an error in writing it out, a full disk say.
-            QString reason = allSafe ? QString() : arrival.part->sync();
-            if (reason.isEmpty())
-                reason = arrival.part->commit();
-            problems.append(
-                reason.isEmpty()
-                    ? QString()
-                    : QCoreApplication::translate("TransferQueue", "the file could not be saved (%1)")
-                          .arg(describeFileError(reason, arrival.transfer->directory)));
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, batch, startedIn, problems] {
-                commitRunning = false;
-                if (startedIn == generation) {
-                    for (qsizetype index = 0; index < qsizetype(batch->size()); ++index) {
-                        const PartFile &part = *batch->at(index).part;
-                        if (part.committedStamp())
-                            savedStamps.insert(QDir::cleanPath(part.targetPath()), *part.committedStamp());
-                        finish(batch->at(index).transfer, problems.at(index));
-                    }
-                }
-                commitArrived();
-            },
-            Qt::QueuedConnection);
-    });
+    if (stamp)
+        savedStamps.insert(QDir::cleanPath(targetPath), *stamp);
+    finish(transfer, problem);
 }
 
 void TransferQueue::finish(const std::shared_ptr<Transfer> &transfer, const QString &reason)
@@ -883,16 +817,14 @@ void TransferQueue::abort()
         transfer->ready.reset();
     }
     waiting.clear();
-    // Arrived files not yet in a batch never take their names.
-    arrived.clear();
-    gatherTimer.stop();
+    // Arrived files not yet in a batch never take their names; one under way is waited for.
+    committer.abort();
+    committing.clear();
     // Retries waiting on their timers are held only by the timers' handlers.
     const auto timers = findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
     for (QTimer *timer : timers)
         delete timer;
-    // A commit under way either completes a whole file or removes its temporary one; either way
-    // nothing partial stays once it returns. Files made ahead go with their preparation.
-    commitPool->waitForDone();
+    // Files made ahead go with their preparation.
     preparer->waitForDone();
     preparing.reset();
 }

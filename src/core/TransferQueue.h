@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchCommitter.h"
 #include "FileSystem.h"
 #include "HttpTransport.h"
 #include "Result.h"
@@ -44,10 +45,6 @@ public:
     // link with a delay busy while thousands of small files arrive.
     static constexpr int maxInFlight = HttpTransport::maxConnectionsPerServer;
     static constexpr int maxInFlightMultiplexed = 64;
-    // Arrived files wait at most this long for others to share their batch's sync, and at most
-    // this many share one.
-    static constexpr std::chrono::milliseconds batchGathering{200};
-    static constexpr std::size_t maxBatch = 128;
     static constexpr int maxTries = 3;
     static constexpr int maxBusyTries = RetryPolicy::maxBusyTries;
     static constexpr int maxRedirects = 10;
@@ -164,8 +161,8 @@ private:
     void commit(const std::shared_ptr<Transfer> &transfer);
     void deliver(const std::shared_ptr<Transfer> &transfer);
     void prepareAhead();
-    void commitArrived();
-    void commitBatch();
+    void onCommitted(int id, const QString &problem, const QString &targetPath,
+                     const std::optional<FileSystem::FileStamp> &stamp);
     void scheduleStart();
     void finish(const std::shared_ptr<Transfer> &transfer, const QString &reason);
     void release(const std::shared_ptr<Transfer> &transfer);
@@ -174,7 +171,9 @@ private:
     HttpTransport http;
     // Set once an answer came over HTTP/2: from then on more transfers run at once.
     bool multiplexing = false;
-    std::unique_ptr<QThreadPool> commitPool;
+    BatchCommitter committer;
+    // Arrived files in the committer's hands, by id.
+    QHash<int, std::shared_ptr<Transfer>> committing;
     // Temporary files are created on a thread of their own for the transfers next in line: a
     // pack's small file takes longer to create than to receive, and the thread that reads the
     // network would otherwise wait for every create. A transfer whose file is not ready when it
@@ -189,17 +188,6 @@ private:
     // Owned here, so that an abort drops what the worker made once it is done.
     std::unique_ptr<Preparation> preparing;
     std::unique_ptr<QThreadPool> preparer;
-    // Files checked and waiting for the next batch to sync and rename them.
-    struct Arrival
-    {
-        std::shared_ptr<Transfer> transfer;
-        std::shared_ptr<PartFile> part;
-    };
-    std::vector<Arrival> arrived;
-    bool commitRunning = false;
-    // Arrivals gather for a moment before a batch starts: each sync of a file system costs about
-    // the same for one file as for hundreds.
-    QTimer gatherTimer;
     bool startScheduled = false;
     std::deque<std::shared_ptr<Transfer>> waiting;
     QList<std::shared_ptr<Transfer>> running;
