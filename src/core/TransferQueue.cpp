@@ -392,6 +392,8 @@ void TransferQueue::request(const std::shared_ptr<Transfer> &transfer)
     HttpTransport::Limits limits{currentSettings.inactivityTimeout};
     if (transfer->inMemory)
         limits.overall = currentSettings.documentTimeLimit;
+    else if (transfer->expected)
+        limits.expectedSize = transfer->expected->size - transfer->received();
     HttpRequest *reply = http.get(transfer->currentUrl, headers, limits);
     transfer->reply = reply;
     connect(reply, &HttpRequest::headersReceived, this, [this, transfer] {
@@ -493,12 +495,22 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
     if (!reply || !transfer->failure.isEmpty())
         return;
     onAnswer(transfer);
-    QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty() || !transfer->failure.isEmpty())
+    qint64 counted = 0;
+    reply->readInto([&](QByteArrayView chunk) {
+        counted = take(transfer, chunk);
+    });
+    if (counted == 0)
         return;
+    receivedTotal += counted;
+    emit bytesReceivedChanged(receivedTotal);
+}
+
+qint64 TransferQueue::take(const std::shared_ptr<Transfer> &transfer, QByteArrayView chunk)
+{
     // An error page is no part of the file: its status, not its length, is what the player hears.
-    if (!transfer->answerAccepted)
-        return;
+    if (!transfer->failure.isEmpty() || !transfer->answerAccepted)
+        return 0;
+    HttpRequest *reply = transfer->reply;
     if (transfer->inMemory) {
         // Refused while it arrives: an endless document must not fill the memory first.
         if (transfer->body.size() + chunk.size() > transfer->maxSize) {
@@ -509,11 +521,11 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
                                           .arg(transfer->maxSize >> 10);
             transfer->body.clear();
             reply->abort();
-            return;
+            return 0;
         }
         transfer->body += chunk;
         transfer->receivedThisTry += chunk.size();
-        return;
+        return 0;
     }
     if (transfer->expected && transfer->received() + chunk.size() > transfer->expected->size) {
         transfer->failure =
@@ -521,20 +533,19 @@ void TransferQueue::onReadyRead(const std::shared_ptr<Transfer> &transfer)
                                         "the sync server sent more than the %1 bytes that the site announces")
                 .arg(transfer->expected->size);
         reply->abort();
-        return;
+        return 0;
     }
     if (const QString reason = transfer->part->write(chunk); !reason.isEmpty()) {
         transfer->failure = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
                                 .arg(describeFileError(reason, transfer->directory));
         reply->abort();
-        return;
+        return 0;
     }
     // Only a body the site announced is hashed: a site without a manifest costs nothing here.
     if (transfer->expected)
         transfer->hash.addData(chunk);
     transfer->receivedThisTry += chunk.size();
-    receivedTotal += chunk.size();
-    emit bytesReceivedChanged(receivedTotal);
+    return chunk.size();
 }
 
 void TransferQueue::checkSpeed(const std::shared_ptr<Transfer> &transfer)

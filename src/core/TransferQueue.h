@@ -151,6 +151,8 @@ private:
     void onAnswer(const std::shared_ptr<Transfer> &transfer);
     bool startOver(const std::shared_ptr<Transfer> &transfer);
     void onReadyRead(const std::shared_ptr<Transfer> &transfer);
+    // One piece of the answer's body: written, hashed or kept; the bytes that count as received.
+    qint64 take(const std::shared_ptr<Transfer> &transfer, QByteArrayView chunk);
     void onReplyFinished(const std::shared_ptr<Transfer> &transfer);
     void checkSpeed(const std::shared_ptr<Transfer> &transfer);
     void fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,

@@ -8,18 +8,30 @@
 
 #include <curl/curl.h>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 #include <mutex>
 
 namespace {
 
-// One read from a connection takes up to this much; libcurl's default makes a large file cost
-// many more trips through the event loop.
-constexpr long receiveBufferSize = 128 * 1024;
+// One read from a connection takes up to this much (libcurl's own limit); its default of 16 KB
+// made a large file cost more than a quarter more CPU on a fast link.
+constexpr long maxReceiveBufferSize = 512 * 1024;
+constexpr long minReceiveBufferSize = 16 * 1024;
 // Streams one HTTP/2 connection carries at once.
 constexpr long maxStreamsPerConnection = 100;
 // An error page's body is read only this far: the status says what went wrong, and a server that
 // sends on and on must not keep the request alive.
 constexpr qint64 maxErrorPageBytes = 64 * 1024;
+
+// How often, on Windows, libcurl looks at a socket it waits to write to.
+constexpr std::chrono::milliseconds writePollInterval{100};
 
 std::once_flag curlInitialised;
 
@@ -67,8 +79,25 @@ struct CurlCallbacks
 
     static size_t body(char *data, size_t size, size_t count, void *request)
     {
-        const size_t length = size * count;
-        return static_cast<HttpRequest *>(request)->takeBody(data, length) ? length : 0;
+        return static_cast<HttpRequest *>(request)->takeBody(data, size * count);
+    }
+
+    static curl_socket_t openSocket(void *transport, curlsocktype, curl_sockaddr *address)
+    {
+        const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+        if (socket != CURL_SOCKET_BAD)
+            static_cast<HttpTransport *>(transport)->openSockets.append(qintptr(socket));
+        return socket;
+    }
+
+    static int closeSocket(void *transport, curl_socket_t socket)
+    {
+        static_cast<HttpTransport *>(transport)->openSockets.removeOne(qintptr(socket));
+#ifdef Q_OS_WIN
+        return closesocket(socket);
+#else
+        return ::close(socket);
+#endif
     }
 
     static int socket(CURL *, curl_socket_t socket, int what, void *transport, void *)
@@ -241,19 +270,51 @@ bool HttpRequest::finishHeaders()
     return true;
 }
 
-bool HttpRequest::takeBody(const char *data, size_t size)
+size_t HttpRequest::takeBody(const char *data, size_t size)
 {
     lastActivity.start();
+    // libcurl reads on while the socket holds more, a hundred reads at a time; on a fast link
+    // that would pile up megabytes for each transfer before the reader gets a turn. It keeps
+    // what it could not hand over and hands it over again once resumed.
+    if (body.size() >= maxUnread) {
+        paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
     if (statusCode < 200 || statusCode > 299) {
         errorPageBytes += qint64(size);
         if (errorPageBytes > maxErrorPageBytes) {
             endedEarly = true;
-            return false;
+            return 0;
         }
     }
     body.append(data, qsizetype(size));
     note();
-    return true;
+    return size;
+}
+
+QByteArray HttpRequest::readAll()
+{
+    QByteArray read = std::exchange(body, QByteArray());
+    resume();
+    return read;
+}
+
+void HttpRequest::readInto(const std::function<void(QByteArrayView)> &reader)
+{
+    if (!body.isEmpty())
+        reader(body);
+    // Qt 6 keeps the capacity.
+    body.resize(0);
+    resume();
+}
+
+void HttpRequest::resume()
+{
+    if (!paused || finishedState || !transport)
+        return;
+    paused = false;
+    // Never from inside libcurl: the reader is called from the signals, after libcurl returned.
+    curl_easy_pause(static_cast<CURL *>(easy), CURLPAUSE_CONT);
 }
 
 void HttpRequest::signalProgress()
@@ -304,6 +365,9 @@ void HttpRequest::complete(int result)
     const bool viaProxy = !proxyName.isEmpty();
     switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
+        // Also how libcurl refuses a status line whose code is not three digits ("HTTP/1.1 2000").
+        if (!isTls(requestUrl) || (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_SSL))
+            return failWith(QNetworkReply::ProtocolFailure, unreadable());
         return failWith(QNetworkReply::ProtocolUnknownError,
                         QCoreApplication::translate("HttpTransport",
                                                     "this build of the program cannot make secure (https) "
@@ -402,6 +466,15 @@ HttpTransport::HttpTransport(QObject *parent)
     connect(&curlTimer, &QTimer::timeout, this, [this] {
         act(qintptr(CURL_SOCKET_TIMEOUT), 0);
     });
+    writePoll.setInterval(writePollInterval);
+    connect(&writePoll, &QTimer::timeout, this, [this] {
+        const auto sockets = awaitingWrite;
+        for (const qintptr socket : sockets) {
+            // No events given: libcurl looks at the socket itself, as it does with select().
+            if (awaitingWrite.contains(socket))
+                act(socket, 0);
+        }
+    });
 }
 
 HttpTransport::~HttpTransport()
@@ -467,11 +540,23 @@ HttpRequest *HttpTransport::get(const QUrl &url, const QList<std::pair<QByteArra
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, request);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlCallbacks::body);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlCallbacks::openSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlCallbacks::closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Corvane");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize);
+    long bufferSize = maxReceiveBufferSize;
+    if (limits.expectedSize >= 0) {
+        bufferSize = minReceiveBufferSize;
+        while (bufferSize < limits.expectedSize && bufferSize < maxReceiveBufferSize)
+            bufferSize *= 2;
+    }
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, bufferSize);
+    // What waits for the reader stays within two reads.
+    request->maxUnread = 2 * bufferSize;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(connectLimit.count()));
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     // Until the first connection to a server tells whether it speaks HTTP/2, the others wait for
@@ -522,8 +607,30 @@ HttpRequest *HttpTransport::get(const QUrl &url, const QList<std::pair<QByteArra
     return request;
 }
 
+void HttpTransport::dropIdleWithInput()
+{
+    // libcurl 7.88 takes an idle HTTP/1.1 connection with unread input for alive, and reads that
+    // input as the next request's answer: a server, or anyone on the way, could answer a request
+    // before it was sent. Such a connection is shut down here; libcurl then sees it closed and
+    // makes a new one.
+    for (const qintptr socket : std::as_const(openSockets)) {
+        if (watches.contains(socket))
+            continue;
+#ifdef Q_OS_WIN
+        WSAPOLLFD poll{SOCKET(socket), POLLRDNORM, 0};
+        if (WSAPoll(&poll, 1, 0) > 0)
+            shutdown(SOCKET(socket), SD_BOTH);
+#else
+        pollfd poll{int(socket), POLLIN, 0};
+        if (::poll(&poll, 1, 0) > 0)
+            shutdown(int(socket), SHUT_RDWR);
+#endif
+    }
+}
+
 void HttpTransport::start(HttpRequest *request)
 {
+    dropIdleWithInput();
     active.append(request);
     // libcurl starts it from its timer, from the event loop, after the caller has connected.
     curl_multi_add_handle(static_cast<CURLM *>(multi), static_cast<CURL *>(request->easy));
@@ -540,6 +647,20 @@ void HttpTransport::remove(HttpRequest *request)
 
 void HttpTransport::watch(qintptr socket, int what)
 {
+#ifdef Q_OS_WIN
+    // Wine posts no event for a connection to ::1 that was refused (Windows does), and libcurl,
+    // which is told of nothing, would wait for its connect timeout. A look now and then while it
+    // waits to write costs nothing on a real link: it waits so only while connecting.
+    const bool wantsWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (wantsWrite && !awaitingWrite.contains(socket))
+        awaitingWrite.append(socket);
+    else if (!wantsWrite)
+        awaitingWrite.removeOne(socket);
+    if (awaitingWrite.isEmpty())
+        writePoll.stop();
+    else if (!writePoll.isActive())
+        writePoll.start();
+#endif
     if (what == CURL_POLL_REMOVE) {
         delete watches.take(socket);
         return;

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,7 +38,10 @@ public:
     // The announced body length; -1 when the body runs to a chunked end or the connection's.
     qint64 contentLength() const { return announcedLength; }
     // The body bytes that arrived since the last call.
-    QByteArray readAll() { return std::exchange(body, QByteArray()); }
+    QByteArray readAll();
+    // The same as one view, handed to reader, then forgotten. The buffer is kept for the bytes
+    // that come next: a large file read this way costs no allocation per piece.
+    void readInto(const std::function<void(QByteArrayView)> &reader);
     QNetworkReply::NetworkError error() const { return errorCode; }
     QString errorString() const { return errorText; }
     bool isFinished() const { return finishedState; }
@@ -64,8 +68,11 @@ private:
 
     // From libcurl's callbacks, which only take note: the transport signals once libcurl returns.
     bool takeHeaderLine(QByteArrayView line);
-    bool takeBody(const char *data, size_t size);
+    // The bytes taken, 0 to refuse them, or libcurl's pause: the body not read yet is as large as
+    // it may grow.
+    size_t takeBody(const char *data, size_t size);
     bool finishHeaders();
+    void resume();
     // Refuses the answer from inside a callback; libcurl then ends the transfer.
     bool refuse(QNetworkReply::NetworkError code, const QString &text);
     void note();
@@ -93,6 +100,8 @@ private:
     bool multiplexed = false;
     bool pendingMultiplexed = false;
     QByteArray body;
+    bool paused = false;
+    qsizetype maxUnread = 0;
     bool progressPending = false;
     // An error page is read only so far: its status says what went wrong.
     qint64 errorPageBytes = 0;
@@ -140,6 +149,9 @@ public:
         std::chrono::milliseconds inactivity{30000};
         // Zero: none. Past it the request fails with TimeoutError, however fast bytes still come.
         std::chrono::milliseconds overall{0};
+        // The body's size where the caller knows it, -1 where not: a small file is read with a
+        // small buffer, so that many of them at once hold little memory.
+        qint64 expectedSize = -1;
     };
 
     // A GET of url with the extra request headers. The request belongs to the caller; it starts
@@ -171,6 +183,7 @@ private:
 
     const Proxy &proxyOf(const QUrl &url);
     void watch(qintptr socket, int what);
+    void dropIdleWithInput();
     void act(qintptr socket, int events);
     // After every call into libcurl: what the callbacks noted is signalled, ended requests finish.
     void dispatch();
@@ -179,7 +192,14 @@ private:
 
     void *multi = nullptr;
     QTimer curlTimer;
+    // Windows only: sockets libcurl waits to become writable, which it is asked to look at itself
+    // now and then (see watch()).
+    QList<qintptr> awaitingWrite;
+    QTimer writePoll;
     QHash<qintptr, SocketWatch *> watches;
+    // Every socket libcurl opened and has not closed; those it does not watch are idle, kept for
+    // the next request.
+    QList<qintptr> openSockets;
     std::vector<QPointer<HttpRequest>> noted;
     QList<HttpRequest *> active;
     QHash<QString, Proxy> proxies;
