@@ -187,9 +187,9 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
     </message>
 </context>
 <context>
-    <name>HttpClient</name>
+    <name>HttpTransport</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <location filename="../src/net/HttpTransport.cpp" line="+42"/>
         <source>1 second</source>
         <translation>1 Sekunde</translation>
     </message>
@@ -199,27 +199,56 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
         <translation>%1 Sekunden</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
-        <translation>innerhalb von %2 kam keine Verbindung zum Sync-Server unter %1 zustande (stimmt die Adresse, und kann dieser Computer ihn erreichen?)</translation>
+        <location line="+10"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>die Antwort des Servers konnte nicht als HTTP gelesen werden</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>this build of the program cannot make secure (https) connections</source>
-        <translation>diese Version des Programms kann keine sicheren (https) Verbindungen aufbauen</translation>
-    </message>
-    <message>
-        <location line="+144"/>
+        <location line="+145"/>
+        <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>die Antwort des Servers hat zu lange Header, um gelesen zu werden</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+113"/>
-        <location line="+11"/>
-        <location line="+22"/>
-        <source>the server&apos;s answer could not be read as HTTP</source>
-        <translation>die Antwort des Servers konnte nicht als HTTP gelesen werden</translation>
+        <location line="-155"/>
+        <location line="+95"/>
+        <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
+        <translation>der Proxy %1 verlangt einen Benutzernamen und ein Passwort, die die Proxy-Einstellung dieses Computers nicht (oder falsch) angibt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
+        <translation>der Proxy %1 hat diesen Computer nicht mit dem Sync-Server verbunden (er antwortete %2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>diese Version des Programms kann keine sicheren (https) Verbindungen aufbauen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the proxy %1 that this computer&apos;s settings name could not be found</source>
+        <translation>der in den Einstellungen dieses Computers genannte Proxy %1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the proxy %1 that this computer&apos;s settings name refused the connection (is it running?)</source>
+        <translation>der in den Einstellungen dieses Computers genannte Proxy %1 hat die Verbindung abgelehnt (läuft er?)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>no connection to the proxy %1 could be made within %2</source>
+        <translation>innerhalb von %2 kam keine Verbindung zum Proxy %1 zustande</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>innerhalb von %2 kam keine Verbindung zum Sync-Server unter %1 zustande (stimmt die Adresse, und kann dieser Computer ihn erreichen?)</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>it did not arrive within %1</source>
+        <translation>sie kam nicht innerhalb von %1 an</translation>
     </message>
 </context>
 <context>
@@ -525,7 +554,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>NetworkErrors</name>
     <message>
-        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <location filename="../src/net/NetworkErrors.cpp" line="+106"/>
         <source>the sync server answered %1</source>
         <translation>der Sync-Server antwortete %1</translation>
     </message>
@@ -744,7 +773,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
         <source>1 second</source>
         <translation>1 Sekunde</translation>
     </message>
@@ -754,12 +783,12 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>%1 Sekunden</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+31"/>
         <source>the disk is full</source>
         <translation>die Festplatte ist voll</translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
         <source>that is not a plain file name</source>
         <translation>das ist kein einfacher Dateiname</translation>
     </message>
@@ -785,18 +814,18 @@ Corvane hat das Java unter %2 versucht.</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+64"/>
-        <location line="+110"/>
+        <location line="+69"/>
+        <location line="+125"/>
         <source>the file could not be written (%1)</source>
         <translation>die Datei konnte nicht geschrieben werden (%1)</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>der Sync-Server hat einen anderen Teil der Datei geschickt als angefragt</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+53"/>
         <source>it is larger than %1 MB</source>
         <translation>es ist größer als %1 MB</translation>
     </message>
@@ -811,12 +840,12 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>der Sync-Server hat mehr als die %1 Bytes geschickt, die die Seite angibt</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+31"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>der Sync-Server hat in %2 weniger als %1 Bytes geschickt</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>vom Sync-Server kamen %1 lang keine Daten</translation>
     </message>
@@ -831,7 +860,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>der Sync-Server hat zu oft umgeleitet</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>the sync server sent it compressed (%1), which is not accepted</source>
         <translation>der Sync-Server hat sie komprimiert geschickt (%1), was nicht angenommen wird</translation>
     </message>
@@ -856,12 +885,12 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>ihr Inhalt weicht von dem ab, was der Serverbetreiber veröffentlicht hat (SHA-256 stimmt nicht überein)</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+53"/>
         <source>the file could not be saved (%1)</source>
         <translation>die Datei konnte nicht gespeichert werden (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+41"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>„%1“ konnte nach %n Versuch nicht heruntergeladen werden: %2.</numerusform>

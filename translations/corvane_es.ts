@@ -187,9 +187,9 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
     </message>
 </context>
 <context>
-    <name>HttpClient</name>
+    <name>HttpTransport</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <location filename="../src/net/HttpTransport.cpp" line="+42"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -199,27 +199,56 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
         <translation>%1 segundos</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
-        <translation>no se pudo conectar con el servidor de sincronización %1 en %2 (¿es correcta la dirección y puede este equipo llegar a él?)</translation>
+        <location line="+10"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>la respuesta del servidor no se pudo leer como HTTP</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>this build of the program cannot make secure (https) connections</source>
-        <translation>esta versión del programa no puede establecer conexiones seguras (https)</translation>
-    </message>
-    <message>
-        <location line="+144"/>
+        <location line="+145"/>
+        <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la respuesta del servidor tiene cabeceras demasiado largas para leerlas</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+113"/>
-        <location line="+11"/>
-        <location line="+22"/>
-        <source>the server&apos;s answer could not be read as HTTP</source>
-        <translation>la respuesta del servidor no se pudo leer como HTTP</translation>
+        <location line="-155"/>
+        <location line="+95"/>
+        <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
+        <translation>el proxy %1 pide un nombre de usuario y una contraseña que la configuración de proxy de este equipo no da (o da mal)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
+        <translation>el proxy %1 no quiso conectar este equipo con el servidor de sincronización (respondió %2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>esta versión del programa no puede establecer conexiones seguras (https)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the proxy %1 that this computer&apos;s settings name could not be found</source>
+        <translation>no se encontró el proxy %1 que indica la configuración de este equipo</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the proxy %1 that this computer&apos;s settings name refused the connection (is it running?)</source>
+        <translation>el proxy %1 que indica la configuración de este equipo rechazó la conexión (¿está en marcha?)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>no connection to the proxy %1 could be made within %2</source>
+        <translation>no se pudo conectar con el proxy %1 en %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>no se pudo conectar con el servidor de sincronización %1 en %2 (¿es correcta la dirección y puede este equipo llegar a él?)</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>it did not arrive within %1</source>
+        <translation>no llegó en %1</translation>
     </message>
 </context>
 <context>
@@ -525,7 +554,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>NetworkErrors</name>
     <message>
-        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <location filename="../src/net/NetworkErrors.cpp" line="+106"/>
         <source>the sync server answered %1</source>
         <translation>el servidor de sincronización respondió %1</translation>
     </message>
@@ -744,7 +773,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -754,12 +783,12 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>%1 segundos</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+31"/>
         <source>the disk is full</source>
         <translation>el disco está lleno</translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
         <source>that is not a plain file name</source>
         <translation>no es un nombre de archivo simple</translation>
     </message>
@@ -785,18 +814,18 @@ Corvane intentó usar el Java de %2.</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+64"/>
-        <location line="+110"/>
+        <location line="+69"/>
+        <location line="+125"/>
         <source>the file could not be written (%1)</source>
         <translation>no se pudo escribir el archivo (%1)</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>el servidor de sincronización envió una parte del archivo distinta de la pedida</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+53"/>
         <source>it is larger than %1 MB</source>
         <translation>ocupa más de %1 MB</translation>
     </message>
@@ -811,12 +840,12 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>el servidor de sincronización envió más de los %1 bytes que anuncia el sitio</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+31"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>el servidor de sincronización envió menos de %1 bytes en %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>no llegaron datos del servidor de sincronización durante %1</translation>
     </message>
@@ -831,7 +860,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>el servidor de sincronización redirigió demasiadas veces</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>the sync server sent it compressed (%1), which is not accepted</source>
         <translation>el servidor de sincronización lo envió comprimido (%1), y eso no se acepta</translation>
     </message>
@@ -856,12 +885,12 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>su contenido no coincide con lo que publicó el dueño del servidor (el SHA-256 no coincide)</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+53"/>
         <source>the file could not be saved (%1)</source>
         <translation>no se pudo guardar el archivo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+41"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>No se pudo descargar «%1» tras %n intento: %2.</numerusform>

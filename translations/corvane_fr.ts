@@ -187,9 +187,9 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
     </message>
 </context>
 <context>
-    <name>HttpClient</name>
+    <name>HttpTransport</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <location filename="../src/net/HttpTransport.cpp" line="+42"/>
         <source>1 second</source>
         <translation>1 seconde</translation>
     </message>
@@ -199,27 +199,56 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
         <translation>%1 secondes</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
-        <translation>aucune connexion au serveur de synchronisation %1 n&apos;a pu être établie en %2 (l&apos;adresse est-elle juste, et cet ordinateur peut-il le joindre ?)</translation>
+        <location line="+10"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>la réponse du serveur n&apos;a pas pu être lue comme du HTTP</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>this build of the program cannot make secure (https) connections</source>
-        <translation>cette version du programme ne peut pas établir de connexions sécurisées (https)</translation>
-    </message>
-    <message>
-        <location line="+144"/>
+        <location line="+145"/>
+        <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la réponse du serveur a des en-têtes trop longs pour être lus</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+113"/>
-        <location line="+11"/>
-        <location line="+22"/>
-        <source>the server&apos;s answer could not be read as HTTP</source>
-        <translation>la réponse du serveur n&apos;a pas pu être lue comme du HTTP</translation>
+        <location line="-155"/>
+        <location line="+95"/>
+        <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
+        <translation>le proxy %1 demande un nom d&apos;utilisateur et un mot de passe que le réglage de proxy de cet ordinateur ne donne pas (ou donne mal)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
+        <translation>le proxy %1 n&apos;a pas voulu relier cet ordinateur au serveur de synchronisation (il a répondu %2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>cette version du programme ne peut pas établir de connexions sécurisées (https)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the proxy %1 that this computer&apos;s settings name could not be found</source>
+        <translation>le proxy %1 indiqué dans les réglages de cet ordinateur est introuvable</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the proxy %1 that this computer&apos;s settings name refused the connection (is it running?)</source>
+        <translation>le proxy %1 indiqué dans les réglages de cet ordinateur a refusé la connexion (est-il démarré ?)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>no connection to the proxy %1 could be made within %2</source>
+        <translation>aucune connexion au proxy %1 n&apos;a pu être établie en %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>aucune connexion au serveur de synchronisation %1 n&apos;a pu être établie en %2 (l&apos;adresse est-elle juste, et cet ordinateur peut-il le joindre ?)</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>it did not arrive within %1</source>
+        <translation>il n&apos;est pas arrivé en %1</translation>
     </message>
 </context>
 <context>
@@ -525,7 +554,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>NetworkErrors</name>
     <message>
-        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <location filename="../src/net/NetworkErrors.cpp" line="+106"/>
         <source>the sync server answered %1</source>
         <translation>le serveur de synchronisation a répondu %1</translation>
     </message>
@@ -744,7 +773,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
         <source>1 second</source>
         <translation>1 seconde</translation>
     </message>
@@ -754,12 +783,12 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>%1 secondes</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+31"/>
         <source>the disk is full</source>
         <translation>le disque est plein</translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
         <source>that is not a plain file name</source>
         <translation>ce n&apos;est pas un simple nom de fichier</translation>
     </message>
@@ -785,18 +814,18 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+64"/>
-        <location line="+110"/>
+        <location line="+69"/>
+        <location line="+125"/>
         <source>the file could not be written (%1)</source>
         <translation>le fichier n&apos;a pas pu être écrit (%1)</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>le serveur de synchronisation a envoyé une autre partie du fichier que celle demandée</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+53"/>
         <source>it is larger than %1 MB</source>
         <translation>il fait plus de %1 Mo</translation>
     </message>
@@ -811,12 +840,12 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le serveur de synchronisation a envoyé plus que les %1 octets annoncés par le site</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+31"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>le serveur de synchronisation a envoyé moins de %1 octets en %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>aucune donnée n&apos;est arrivée du serveur de synchronisation pendant %1</translation>
     </message>
@@ -831,7 +860,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le serveur de synchronisation a redirigé trop de fois</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>the sync server sent it compressed (%1), which is not accepted</source>
         <translation>le serveur de synchronisation l&apos;a envoyé compressé (%1), ce qui n&apos;est pas accepté</translation>
     </message>
@@ -856,12 +885,12 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>son contenu diffère de ce que le propriétaire du serveur a publié (SHA-256 différent)</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+53"/>
         <source>the file could not be saved (%1)</source>
         <translation>le fichier n&apos;a pas pu être enregistré (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+41"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Impossible de télécharger « %1 » après %n essai : %2.</numerusform>

@@ -187,9 +187,9 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
     </message>
 </context>
 <context>
-    <name>HttpClient</name>
+    <name>HttpTransport</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <location filename="../src/net/HttpTransport.cpp" line="+42"/>
         <source>1 second</source>
         <translation>1 s</translation>
     </message>
@@ -199,27 +199,56 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
         <translation>%1 s</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
-        <translation>nie udało się połączyć z serwerem synchronizacji %1 w ciągu %2 (czy adres jest poprawny i czy ten komputer może się z nim połączyć?)</translation>
+        <location line="+10"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>odpowiedzi serwera nie udało się odczytać jako HTTP</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>this build of the program cannot make secure (https) connections</source>
-        <translation>ta wersja programu nie potrafi nawiązywać bezpiecznych połączeń (https)</translation>
-    </message>
-    <message>
-        <location line="+144"/>
+        <location line="+145"/>
+        <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>odpowiedź serwera ma zbyt długie nagłówki, by dało się ją odczytać</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+113"/>
-        <location line="+11"/>
-        <location line="+22"/>
-        <source>the server&apos;s answer could not be read as HTTP</source>
-        <translation>odpowiedzi serwera nie udało się odczytać jako HTTP</translation>
+        <location line="-155"/>
+        <location line="+95"/>
+        <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
+        <translation>serwer proxy %1 wymaga nazwy użytkownika i hasła, których ustawienia proxy tego komputera nie podają (lub podają błędnie)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
+        <translation>serwer proxy %1 nie połączył tego komputera z serwerem synchronizacji (odpowiedział %2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>ta wersja programu nie potrafi nawiązywać bezpiecznych połączeń (https)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the proxy %1 that this computer&apos;s settings name could not be found</source>
+        <translation>nie znaleziono serwera proxy %1 wskazanego w ustawieniach tego komputera</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the proxy %1 that this computer&apos;s settings name refused the connection (is it running?)</source>
+        <translation>serwer proxy %1 wskazany w ustawieniach tego komputera odrzucił połączenie (czy jest uruchomiony?)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>no connection to the proxy %1 could be made within %2</source>
+        <translation>w ciągu %2 nie udało się połączyć z serwerem proxy %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>nie udało się połączyć z serwerem synchronizacji %1 w ciągu %2 (czy adres jest poprawny i czy ten komputer może się z nim połączyć?)</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>it did not arrive within %1</source>
+        <translation>nie dotarł w ciągu %1</translation>
     </message>
 </context>
 <context>
@@ -526,7 +555,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>NetworkErrors</name>
     <message>
-        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <location filename="../src/net/NetworkErrors.cpp" line="+106"/>
         <source>the sync server answered %1</source>
         <translation>serwer synchronizacji odpowiedział %1</translation>
     </message>
@@ -747,7 +776,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
         <source>1 second</source>
         <translation>1 s</translation>
     </message>
@@ -757,12 +786,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>%1 s</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+31"/>
         <source>the disk is full</source>
         <translation>dysk jest pełny</translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
         <source>that is not a plain file name</source>
         <translation>to nie jest zwykła nazwa pliku</translation>
     </message>
@@ -788,18 +817,18 @@ Corvane próbował uruchomić Javę z %2.</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+64"/>
-        <location line="+110"/>
+        <location line="+69"/>
+        <location line="+125"/>
         <source>the file could not be written (%1)</source>
         <translation>nie udało się zapisać pliku (%1)</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>serwer synchronizacji wysłał inną część pliku niż ta, o którą proszono</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+53"/>
         <source>it is larger than %1 MB</source>
         <translation>jest większy niż %1 MB</translation>
     </message>
@@ -814,12 +843,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>serwer synchronizacji wysłał więcej niż %1 bajtów zapowiedzianych przez stronę</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+31"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>serwer synchronizacji wysłał mniej niż %1 bajtów w ciągu %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>przez %1 z serwera synchronizacji nie nadeszły żadne dane</translation>
     </message>
@@ -834,7 +863,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>serwer synchronizacji przekierował zbyt wiele razy</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>the sync server sent it compressed (%1), which is not accepted</source>
         <translation>serwer synchronizacji wysłał go w postaci skompresowanej (%1), czego się nie akceptuje</translation>
     </message>
@@ -859,12 +888,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>jego zawartość różni się od tego, co opublikował właściciel serwera (niezgodny SHA-256)</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+53"/>
         <source>the file could not be saved (%1)</source>
         <translation>nie udało się zapisać pliku (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+41"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Nie udało się pobrać „%1” po %n próbie: %2.</numerusform>

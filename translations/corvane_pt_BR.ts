@@ -187,9 +187,9 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
-    <name>HttpClient</name>
+    <name>HttpTransport</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <location filename="../src/net/HttpTransport.cpp" line="+42"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -199,27 +199,56 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
         <translation>%1 segundos</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
-        <translation>não foi possível conectar ao servidor de sincronização %1 em %2 (o endereço está certo, e este computador consegue alcançá-lo?)</translation>
+        <location line="+10"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>a resposta do servidor não pôde ser lida como HTTP</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>this build of the program cannot make secure (https) connections</source>
-        <translation>esta versão do programa não consegue fazer conexões seguras (https)</translation>
-    </message>
-    <message>
-        <location line="+144"/>
+        <location line="+145"/>
+        <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>a resposta do servidor tem cabeçalhos longos demais para serem lidos</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+113"/>
-        <location line="+11"/>
-        <location line="+22"/>
-        <source>the server&apos;s answer could not be read as HTTP</source>
-        <translation>a resposta do servidor não pôde ser lida como HTTP</translation>
+        <location line="-155"/>
+        <location line="+95"/>
+        <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
+        <translation>o proxy %1 pede um nome de usuário e uma senha que a configuração de proxy deste computador não fornece (ou fornece errado)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
+        <translation>o proxy %1 não quis conectar este computador ao servidor de sincronização (ele respondeu %2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>esta versão do programa não consegue fazer conexões seguras (https)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the proxy %1 that this computer&apos;s settings name could not be found</source>
+        <translation>o proxy %1 indicado nas configurações deste computador não foi encontrado</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the proxy %1 that this computer&apos;s settings name refused the connection (is it running?)</source>
+        <translation>o proxy %1 indicado nas configurações deste computador recusou a conexão (ele está rodando?)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>no connection to the proxy %1 could be made within %2</source>
+        <translation>não foi possível conectar ao proxy %1 em %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>não foi possível conectar ao servidor de sincronização %1 em %2 (o endereço está certo, e este computador consegue alcançá-lo?)</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>it did not arrive within %1</source>
+        <translation>ele não chegou em %1</translation>
     </message>
 </context>
 <context>
@@ -525,7 +554,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>NetworkErrors</name>
     <message>
-        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <location filename="../src/net/NetworkErrors.cpp" line="+106"/>
         <source>the sync server answered %1</source>
         <translation>o servidor de sincronização respondeu %1</translation>
     </message>
@@ -744,7 +773,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -754,12 +783,12 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>%1 segundos</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+31"/>
         <source>the disk is full</source>
         <translation>o disco está cheio</translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
         <source>that is not a plain file name</source>
         <translation>isso não é um nome de arquivo simples</translation>
     </message>
@@ -785,18 +814,18 @@ O Corvane tentou usar o Java em %2.</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+64"/>
-        <location line="+110"/>
+        <location line="+69"/>
+        <location line="+125"/>
         <source>the file could not be written (%1)</source>
         <translation>o arquivo não pôde ser gravado (%1)</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>o servidor de sincronização enviou uma parte do arquivo diferente da pedida</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+53"/>
         <source>it is larger than %1 MB</source>
         <translation>ele tem mais de %1 MB</translation>
     </message>
@@ -811,12 +840,12 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o servidor de sincronização enviou mais do que os %1 bytes que o site anuncia</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+31"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>o servidor de sincronização enviou menos de %1 bytes em %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>nenhum dado chegou do servidor de sincronização por %1</translation>
     </message>
@@ -831,7 +860,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o servidor de sincronização redirecionou vezes demais</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>the sync server sent it compressed (%1), which is not accepted</source>
         <translation>o servidor de sincronização o enviou compactado (%1), o que não é aceito</translation>
     </message>
@@ -856,12 +885,12 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o conteúdo dele difere do que o dono do servidor publicou (SHA-256 não confere)</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+53"/>
         <source>the file could not be saved (%1)</source>
         <translation>o arquivo não pôde ser salvo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+41"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Não foi possível baixar &quot;%1&quot; após %n tentativa: %2.</numerusform>

@@ -187,9 +187,9 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
     </message>
 </context>
 <context>
-    <name>HttpClient</name>
+    <name>HttpTransport</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <location filename="../src/net/HttpTransport.cpp" line="+42"/>
         <source>1 second</source>
         <translation>1 с</translation>
     </message>
@@ -199,27 +199,56 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>%1 с</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
-        <translation>не удалось подключиться к серверу синхронизации %1 за %2 (верен ли адрес и доступен ли он с этого компьютера?)</translation>
+        <location line="+10"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>ответ сервера не удалось прочитать как HTTP</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>this build of the program cannot make secure (https) connections</source>
-        <translation>эта сборка программы не умеет устанавливать защищённые (https) соединения</translation>
-    </message>
-    <message>
-        <location line="+144"/>
+        <location line="+145"/>
+        <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>в ответе сервера слишком длинные заголовки, их невозможно прочитать</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+113"/>
-        <location line="+11"/>
-        <location line="+22"/>
-        <source>the server&apos;s answer could not be read as HTTP</source>
-        <translation>ответ сервера не удалось прочитать как HTTP</translation>
+        <location line="-155"/>
+        <location line="+95"/>
+        <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
+        <translation>прокси %1 требует имя пользователя и пароль, которых нет в настройках прокси этого компьютера (или они неверны)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
+        <translation>прокси %1 не соединил этот компьютер с сервером синхронизации (ответ: %2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>эта сборка программы не умеет устанавливать защищённые (https) соединения</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the proxy %1 that this computer&apos;s settings name could not be found</source>
+        <translation>прокси %1, указанный в настройках этого компьютера, не найден</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the proxy %1 that this computer&apos;s settings name refused the connection (is it running?)</source>
+        <translation>прокси %1, указанный в настройках этого компьютера, отклонил соединение (он запущен?)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>no connection to the proxy %1 could be made within %2</source>
+        <translation>не удалось подключиться к прокси %1 за %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>не удалось подключиться к серверу синхронизации %1 за %2 (верен ли адрес и доступен ли он с этого компьютера?)</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>it did not arrive within %1</source>
+        <translation>он не был получен за %1</translation>
     </message>
 </context>
 <context>
@@ -526,7 +555,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>NetworkErrors</name>
     <message>
-        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <location filename="../src/net/NetworkErrors.cpp" line="+106"/>
         <source>the sync server answered %1</source>
         <translation>сервер синхронизации ответил %1</translation>
     </message>
@@ -747,7 +776,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
         <source>1 second</source>
         <translation>1 с</translation>
     </message>
@@ -757,12 +786,12 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>%1 с</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+31"/>
         <source>the disk is full</source>
         <translation>диск заполнен</translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
         <source>that is not a plain file name</source>
         <translation>это не простое имя файла</translation>
     </message>
@@ -788,18 +817,18 @@ Corvane пытался запустить Java по пути %2.</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+64"/>
-        <location line="+110"/>
+        <location line="+69"/>
+        <location line="+125"/>
         <source>the file could not be written (%1)</source>
         <translation>файл не удалось записать (%1)</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>сервер синхронизации прислал не ту часть файла, которую у него запросили</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+53"/>
         <source>it is larger than %1 MB</source>
         <translation>он больше %1 МБ</translation>
     </message>
@@ -814,12 +843,12 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>сервер синхронизации прислал больше %1 байт, заявленных сайтом</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+31"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>сервер синхронизации прислал меньше %1 байт за %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>от сервера синхронизации не поступало данных в течение %1</translation>
     </message>
@@ -834,7 +863,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>сервер синхронизации перенаправил слишком много раз</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>the sync server sent it compressed (%1), which is not accepted</source>
         <translation>сервер синхронизации прислал его в сжатом виде (%1), а это не принимается</translation>
     </message>
@@ -859,12 +888,12 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>его содержимое отличается от опубликованного владельцем сервера (не совпадает SHA-256)</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+53"/>
         <source>the file could not be saved (%1)</source>
         <translation>файл не удалось сохранить (%1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+41"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Не удалось загрузить «%1» после %n попытки: %2.</numerusform>

@@ -187,9 +187,9 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
     </message>
 </context>
 <context>
-    <name>HttpClient</name>
+    <name>HttpTransport</name>
     <message>
-        <location filename="../src/core/HttpClient.cpp" line="+47"/>
+        <location filename="../src/net/HttpTransport.cpp" line="+42"/>
         <source>1 second</source>
         <translation>1 秒</translation>
     </message>
@@ -199,27 +199,56 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>%1 秒</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
-        <translation>在 %2 内无法连接到位于 %1 的同步服务器（地址是否正确，这台电脑能否访问它？）</translation>
+        <location line="+10"/>
+        <source>the server&apos;s answer could not be read as HTTP</source>
+        <translation>无法将服务器响应读取为 HTTP</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>this build of the program cannot make secure (https) connections</source>
-        <translation>此版本的程序无法建立安全（https）连接</translation>
-    </message>
-    <message>
-        <location line="+144"/>
+        <location line="+145"/>
+        <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>服务器响应的标头过长，无法读取</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+113"/>
-        <location line="+11"/>
-        <location line="+22"/>
-        <source>the server&apos;s answer could not be read as HTTP</source>
-        <translation>无法将服务器响应读取为 HTTP</translation>
+        <location line="-155"/>
+        <location line="+95"/>
+        <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
+        <translation>代理 %1 要求提供用户名和密码，而本机的代理设置没有提供（或提供得不正确）</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
+        <translation>代理 %1 未将本机连接到同步服务器（它的回应是 %2）</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>this build of the program cannot make secure (https) connections</source>
+        <translation>此版本的程序无法建立安全（https）连接</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the proxy %1 that this computer&apos;s settings name could not be found</source>
+        <translation>找不到本机设置中指定的代理 %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the proxy %1 that this computer&apos;s settings name refused the connection (is it running?)</source>
+        <translation>本机设置中指定的代理 %1 拒绝了连接（它在运行吗？）</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>no connection to the proxy %1 could be made within %2</source>
+        <translation>在 %2 内无法连接到代理 %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no connection to the sync server at %1 could be made within %2 (is the address right, and can this computer reach it?)</source>
+        <translation>在 %2 内无法连接到位于 %1 的同步服务器（地址是否正确，这台电脑能否访问它？）</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>it did not arrive within %1</source>
+        <translation>未能在 %1 内收到</translation>
     </message>
 </context>
 <context>
@@ -524,7 +553,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>NetworkErrors</name>
     <message>
-        <location filename="../src/core/NetworkErrors.cpp" line="+95"/>
+        <location filename="../src/net/NetworkErrors.cpp" line="+106"/>
         <source>the sync server answered %1</source>
         <translation>同步服务器返回了 %1</translation>
     </message>
@@ -741,7 +770,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+29"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
         <source>1 second</source>
         <translation>1 秒</translation>
     </message>
@@ -751,12 +780,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>%1 秒</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+31"/>
         <source>the disk is full</source>
         <translation>磁盘已满</translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
         <source>that is not a plain file name</source>
         <translation>这不是一个普通的文件名</translation>
     </message>
@@ -782,18 +811,18 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+64"/>
-        <location line="+110"/>
+        <location line="+69"/>
+        <location line="+125"/>
         <source>the file could not be written (%1)</source>
         <translation>无法写入文件（%1）</translation>
     </message>
     <message>
-        <location line="-64"/>
+        <location line="-74"/>
         <source>the sync server sent another part of it than was asked for</source>
         <translation>同步服务器发送的文件部分与请求的不一致</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+53"/>
         <source>it is larger than %1 MB</source>
         <translation>它大于 %1 MB</translation>
     </message>
@@ -808,12 +837,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>同步服务器发送的数据超过了站点公布的 %1 字节</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+31"/>
         <source>the sync server sent fewer than %1 bytes in %2</source>
         <translation>同步服务器在 %2 内发送的数据少于 %1 字节</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>no data arrived from the sync server for %1</source>
         <translation>%1 内没有从同步服务器收到任何数据</translation>
     </message>
@@ -828,7 +857,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>同步服务器重定向次数过多</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>the sync server sent it compressed (%1), which is not accepted</source>
         <translation>同步服务器以压缩形式发送了它（%1），这不被接受</translation>
     </message>
@@ -853,12 +882,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>它的内容与服务器所有者发布的不一致（SHA-256 不匹配）</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location filename="../src/core/BatchCommitter.cpp" line="+53"/>
         <source>the file could not be saved (%1)</source>
         <translation>无法保存文件（%1）</translation>
     </message>
     <message numerus="yes">
-        <location line="+41"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>尝试 %n 次后仍无法下载“%1”：%2。</numerusform>
