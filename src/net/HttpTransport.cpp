@@ -66,6 +66,24 @@ bool isDigits(QByteArrayView text)
 
 } // namespace
 
+// Kept while the socket is open, so that a kept connection's next request makes no notifiers.
+struct HttpTransport::SocketWatch
+{
+    std::unique_ptr<QSocketNotifier> read;
+    std::unique_ptr<QSocketNotifier> write;
+    // Whether a transfer uses it now; an open socket that none uses is an idle connection.
+    bool inUse = false;
+
+    ~SocketWatch()
+    {
+        // Deleted later: the notifier may be the one whose signal is being handled right now.
+        for (auto *notifier : {read.release(), write.release()}) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+};
+
 // libcurl calls these with its own types; they hand over to the members.
 struct CurlCallbacks
 {
@@ -92,7 +110,9 @@ struct CurlCallbacks
 
     static int closeSocket(void *transport, curl_socket_t socket)
     {
-        static_cast<HttpTransport *>(transport)->openSockets.removeOne(qintptr(socket));
+        auto *self = static_cast<HttpTransport *>(transport);
+        self->openSockets.removeOne(qintptr(socket));
+        delete self->watches.take(qintptr(socket));
 #ifdef Q_OS_WIN
         return closesocket(socket);
 #else
@@ -115,21 +135,6 @@ struct CurlCallbacks
         else
             timer.start(int(qMin<long>(timeoutMs, 24L * 3600 * 1000)));
         return 0;
-    }
-};
-
-struct HttpTransport::SocketWatch
-{
-    std::unique_ptr<QSocketNotifier> read;
-    std::unique_ptr<QSocketNotifier> write;
-
-    ~SocketWatch()
-    {
-        // Deleted later: the notifier may be the one whose signal is being handled right now.
-        for (auto *notifier : {read.release(), write.release()}) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-        }
     }
 };
 
@@ -614,7 +619,7 @@ void HttpTransport::dropIdleWithInput()
     // before it was sent. Such a connection is shut down here; libcurl then sees it closed and
     // makes a new one.
     for (const qintptr socket : std::as_const(openSockets)) {
-        if (watches.contains(socket))
+        if (const SocketWatch *watch = watches.value(socket); watch && watch->inUse)
             continue;
 #ifdef Q_OS_WIN
         WSAPOLLFD poll{SOCKET(socket), POLLRDNORM, 0};
@@ -630,7 +635,9 @@ void HttpTransport::dropIdleWithInput()
 
 void HttpTransport::start(HttpRequest *request)
 {
-    dropIdleWithInput();
+    // Looked at once before libcurl next picks connections, not once per request: a pack's
+    // thousands of small files are queued a few dozen at a time.
+    idleCheckDue = true;
     active.append(request);
     // libcurl starts it from its timer, from the event loop, after the caller has connected.
     curl_multi_add_handle(static_cast<CURLM *>(multi), static_cast<CURL *>(request->easy));
@@ -662,7 +669,14 @@ void HttpTransport::watch(qintptr socket, int what)
         writePoll.start();
 #endif
     if (what == CURL_POLL_REMOVE) {
-        delete watches.take(socket);
+        // Another kind of socket (a resolver's) is closed by libcurl without a word.
+        if (!openSockets.contains(socket)) {
+            delete watches.take(socket);
+        } else if (SocketWatch *watch = watches.value(socket)) {
+            watch->read->setEnabled(false);
+            watch->write->setEnabled(false);
+            watch->inUse = false;
+        }
         return;
     }
     SocketWatch *&watch = watches[socket];
@@ -677,12 +691,17 @@ void HttpTransport::watch(qintptr socket, int what)
             act(socket, CURL_CSELECT_OUT);
         });
     }
+    watch->inUse = true;
     watch->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
     watch->write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
 }
 
 void HttpTransport::act(qintptr socket, int events)
 {
+    if (idleCheckDue) {
+        idleCheckDue = false;
+        dropIdleWithInput();
+    }
     int running = 0;
     ++depth;
     curl_multi_socket_action(static_cast<CURLM *>(multi), curl_socket_t(socket), events, &running);

@@ -200,6 +200,7 @@ private:
     // Every socket libcurl opened and has not closed; those it does not watch are idle, kept for
     // the next request.
     QList<qintptr> openSockets;
+    bool idleCheckDue = false;
     std::vector<QPointer<HttpRequest>> noted;
     QList<HttpRequest *> active;
     QHash<QString, Proxy> proxies;
