@@ -369,6 +369,7 @@ private slots:
     void overallLimit();
     void inactivityLimit_data();
     void inactivityLimit();
+    void waitingForAConnectionIsNoSilence();
     void proxySettingsAreHonoured_data();
     void proxySettingsAreHonoured();
     void tlsFailureIsNamed_data();
@@ -799,6 +800,36 @@ void TestHttpTransport::inactivityLimit()
     QCOMPARE(outcome.finishedSignals, 1);
     QCOMPARE(server.requests.size(), 1);
     QTRY_COMPARE(server.open, 0);
+}
+
+void TestHttpTransport::waitingForAConnectionIsNoSilence()
+{
+    // Answers that take about 0.6 s each, a byte every few milliseconds, on every connection the
+    // transport opens: one request more than it opens waits for one of them for longer than the
+    // silence a request may bear, and must not count that against the server.
+    Script slow;
+    slow.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 120\r\n\r\n"};
+    for (int byte = 0; byte < 120; ++byte)
+        slow.pieces.append("x");
+    RawServer server({slow});
+    QVERIFY(server.listen());
+    HttpTransport transport;
+    std::vector<std::unique_ptr<HttpRequest>> requests;
+    int ended = 0;
+    for (int index = 0; index <= HttpTransport::maxConnectionsPerServer; ++index) {
+        requests.emplace_back(transport.get(server.url(u"/%1"_s.arg(index)), {}, {300ms}));
+        HttpRequest *request = requests.back().get();
+        connect(request, &HttpRequest::readyRead, request, [request] {
+            request->readAll();
+        });
+        connect(request, &HttpRequest::finished, request, [&ended] {
+            ++ended;
+        });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ended, int(requests.size()), waitMs);
+    for (const auto &request : requests)
+        QCOMPARE(request->error(), Error::NoError);
+    QCOMPARE(server.accepted, HttpTransport::maxConnectionsPerServer);
 }
 
 void TestHttpTransport::proxySettingsAreHonoured_data()

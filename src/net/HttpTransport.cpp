@@ -87,6 +87,14 @@ struct HttpTransport::SocketWatch
 // libcurl calls these with its own types; they hand over to the members.
 struct CurlCallbacks
 {
+    static int beforeSending(void *request, char *, char *, int, int)
+    {
+        auto *self = static_cast<HttpRequest *>(request);
+        self->sent = true;
+        self->lastActivity.start();
+        return CURL_PREREQFUNC_OK;
+    }
+
     static size_t header(char *data, size_t size, size_t count, void *request)
     {
         const size_t length = size * count;
@@ -545,6 +553,8 @@ HttpRequest *HttpTransport::get(const QUrl &url, const QList<std::pair<QByteArra
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, request);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlCallbacks::body);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlCallbacks::beforeSending);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, request);
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlCallbacks::openSocket);
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlCallbacks::closeSocket);
@@ -590,8 +600,10 @@ HttpRequest *HttpTransport::get(const QUrl &url, const QList<std::pair<QByteArra
     // Restarting a timer for every piece of a body costs more than the rest of the reading.
     connect(&request->inactivityTimer, &QTimer::timeout, request, [request] {
         const auto idle = std::chrono::milliseconds(request->lastActivity.elapsed());
-        if (idle < request->inactivity) {
-            request->inactivityTimer.start(request->inactivity - idle);
+        // Waiting for a connection of its own to the server (all six busy, or an HTTP/2 server's
+        // streams all taken) is no silence of the server's; connecting has a limit of its own.
+        if (!request->sent || idle < request->inactivity) {
+            request->inactivityTimer.start(request->sent ? request->inactivity - idle : request->inactivity);
             return;
         }
         request->failWith(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));

@@ -112,6 +112,8 @@ private:
     QString refusedText;
 
     std::chrono::milliseconds connectLimit{0};
+    // Set once a connection is there and the request goes out: only then can the server be silent.
+    bool sent = false;
     std::chrono::milliseconds inactivity{0};
     QTimer inactivityTimer;
     QElapsedTimer lastActivity;
