@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A sync site behind HTTPS and a path prefix, as from a CDN: a program built for
+# A sync site behind HTTPS (HTTP/2 on offer) and a path prefix, as from a CDN: a program built for
 # https://localhost:5443/pack/ installs the profile when the server's certificate comes from a
 # trusted authority and names localhost, and refuses a certificate for another name, installing
 # nothing.
@@ -74,6 +74,9 @@ requests=$(e2e_access_log | awk '{print $7}' | LC_ALL=C sort)
 expected=$(printf '%s\n' /pack/meta /pack/manifest /pack/loader.jar "/pack/mods/Better%20Caves%201.2.jar" \
     /pack/mods/fabric-api.jar | LC_ALL=C sort)
 [[ "$requests" == "$expected" ]] || e2e_fail "requests were [$requests], expected [$expected]"
+# The server offers HTTP/2, and every request went over it.
+protocols=$(e2e_access_log | awk '{print $8}' | LC_ALL=C sort -u)
+[[ "$protocols" == 'HTTP/2.0"' ]] || e2e_fail "the requests' protocols were [$protocols], not HTTP/2.0 alone"
 
 e2e_log "a certificate for another host"
 rm -rf "$E2E_HOME"

@@ -232,7 +232,8 @@ e2e_start_nginx()
     [[ $(id -u) -eq 0 ]] && user_line="user root;"
     local listen="listen 127.0.0.1:$port;" tls_lines=""
     if [[ $scheme == https ]]; then
-        listen="listen 127.0.0.1:$port ssl;"
+        # HTTP/2 on offer, as from a CDN or a current nginx: the program takes it through ALPN.
+        listen="listen 127.0.0.1:$port ssl http2;"
         tls_lines="ssl_certificate $certificate; ssl_certificate_key $key;"
     fi
     local site_lines="root $E2E_SITE;"
