@@ -317,6 +317,8 @@ private slots:
     void publishesFilesBesideTheMods();
     void refusesFilesFolder_data();
     void refusesFilesFolder();
+    void refusesLinksInTheModsFolder_data();
+    void refusesLinksInTheModsFolder();
     void republishUpdatesTheFiles();
     void minisignAcceptsTheFileListSignature();
 
@@ -1663,6 +1665,53 @@ void TestPublish::refusesFilesFolder()
     const QString refusal = u"error: Refusing %1 in the files folder: "_s.arg(Publisher::quoted(named));
     QVERIFY2(errText.contains(refusal), qPrintable(errText));
     QVERIFY2(errText.section(refusal, 1).section(u'\n', 0, 0).contains(reason), qPrintable(errText));
+    QVERIFY2(errText.endsWith(u"Nothing was published.\n"_s), qPrintable(errText));
+    QCOMPARE(describeTree(snapshotTree(owner.site())), describeTree(before));
+}
+
+void TestPublish::refusesLinksInTheModsFolder_data()
+{
+    QTest::addColumn<QString>("link");   // in the mods folder
+    QTest::addColumn<QString>("target"); // relative to the owner's scratch root
+    QTest::newRow("linked secret key") << u"innocent.jar"_s << u"secret.key"_s;
+    QTest::newRow("linked folder") << u"shared"_s << u"elsewhere"_s;
+    QTest::newRow("dangling link") << u"gone.jar"_s << u"nowhere.jar"_s;
+    // Hidden entries are skipped, but a link is refused wherever the walk meets it.
+    QTest::newRow("hidden link") << u".innocent.jar"_s << u"secret.key"_s;
+}
+
+// Through the command line, over an earlier publish that must stay as it was.
+void TestPublish::refusesLinksInTheModsFolder()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    OwnerFolder owner;
+    const QDir root(owner.root.path());
+    TestHome::writeFile(root.filePath(u"secret.key"_s), "untrusted comment: the owner's secret key");
+    TestHome::writeFile(root.filePath(u"elsewhere/other.jar"_s), "other");
+    owner.addMod(u"a.jar"_s);
+    const Publisher::Result first = Publisher::publish(owner.siteFor());
+    QVERIFY2(first.published, qPrintable(joined(first.errors)));
+    const QMap<QString, QByteArray> before = snapshotTree(owner.site());
+    owner.addMod(u"new.jar"_s);
+    TESTHOME_LINK_OR_SKIP(root.filePath(target), QDir(owner.mods()).filePath(link));
+
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int exitCode = Publisher::runCommandLine(
+        {u"corvane-publish"_s, u"--mods"_s, owner.mods(), u"--loader"_s, owner.loader(), u"--loader-id"_s,
+         u"fabric-1"_s, u"--installer-args"_s, u"-jar %loader"_s, u"--output"_s, owner.site()},
+        out, err);
+    out.flush();
+    err.flush();
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(outText, QString());
+    const QString refusal = u"error: Refusing %1 in the mods folder: "_s.arg(Publisher::quoted(link));
+    QVERIFY2(errText.contains(refusal), qPrintable(errText));
+    QVERIFY2(errText.section(refusal, 1).section(u'\n', 0, 0).contains(u"symbolic link"_s),
+             qPrintable(errText));
     QVERIFY2(errText.endsWith(u"Nothing was published.\n"_s), qPrintable(errText));
     QCOMPARE(describeTree(snapshotTree(owner.site())), describeTree(before));
 }

@@ -287,6 +287,8 @@ void TestSiteDocuments::refusesMeta_data()
         << "LIDx\nCMD-jar %loader\ncom1.jar\n"_ba << u"\"com1.jar\""_s << u"\"COM1\""_s;
     QTest::newRow("device name, blank before the extension")
         << "LIDx\nCMD-jar %loader\nnul .jar\n"_ba << u"\"nul .jar\""_s << u"\"NUL\""_s;
+    QTest::newRow("short name of another mod")
+        << "LIDx\nCMD-jar %loader\nmodnam~1.jar\n"_ba << u"\"modnam~1.jar\""_s << u"\"MODNAM~1\""_s;
     QTest::newRow("trailing dot") << "LIDx\nCMD-jar %loader\nx.jar.\n"_ba << u"\"x.jar.\""_s
                                   << u"ends with a dot"_s;
     QTest::newRow("angle bracket") << "LIDx\nCMD-jar %loader\na<b.jar\n"_ba << u"\"a<b.jar\""_s << u"\"<\""_s;
@@ -478,6 +480,15 @@ void TestSiteDocuments::nameProblem_data()
     QTest::newRow("device name with a suffix") << u"nul-mod.jar"_s << QString();
     QTest::newRow("port number ten") << u"COM10.jar"_s << QString();
     QTest::newRow("device name after the first dot") << u"mod.con.jar"_s << QString();
+    // A tilde where no short (8.3) name has one.
+    QTest::newRow("tilde inside") << u"mod~beta.jar"_s << QString();
+    QTest::newRow("tilde first") << u"~backup.jar"_s << QString();
+    QTest::newRow("tilde between letters") << u"a~b.jar"_s << QString();
+    QTest::newRow("tilde last") << u"mod~.jar"_s << QString();
+    QTest::newRow("tilde, digits, then more") << u"mod~1-fix.jar"_s << QString();
+    QTest::newRow("tilde and digits, base of nine") << u"modname~1.jar"_s << QString();
+    QTest::newRow("tilde and digits after the first dot") << u"mod.v~1.jar"_s << QString();
+    QTest::newRow("tilde and wide digits") << u"mod~\uff11.jar"_s << QString();
     QTest::newRow("leading dot") << u".jar"_s << QString();
     QTest::newRow("dots inside") << u"...jar"_s << QString();
     QTest::newRow("no extension") << u"mod"_s << QString();
@@ -530,6 +541,17 @@ void TestSiteDocuments::nameProblem_data()
     QTest::newRow("com superscript three") << u"com\u00b3"_s << u"reserves"_s;
     QTest::newRow("conin$") << u"conin$.jar"_s << u"reserves"_s;
     QTest::newRow("CONOUT$") << u"CONOUT$"_s << u"reserves"_s;
+    const QString shortName = u"Windows short (8.3) name"_s;
+    QTest::newRow("short name of installed-files") << u"INSTAL~1"_s << u"\"INSTAL~1\", which"_s;
+    QTest::newRow("short name in lower case") << u"instal~1"_s << u"\"INSTAL~1\""_s;
+    QTest::newRow("short name of a mod") << u"MODNAM~2.JAR"_s << shortName;
+    QTest::newRow("short name, any extension") << u"Modnam~2.jarx"_s << u"\"MODNAM~2\""_s;
+    QTest::newRow("short name, two extensions") << u"mod~1.tar.gz"_s << u"\"MOD~1\""_s;
+    QTest::newRow("hashed short name") << u"AB12C3~1.jar"_s << shortName;
+    QTest::newRow("short name with a long number") << u"ABCDE~10.jar"_s << shortName;
+    QTest::newRow("short name of one letter") << u"a~1.jar"_s << shortName;
+    QTest::newRow("short name with a tilde before") << u"a~b~1.jar"_s << u"\"A~B~1\""_s;
+    QTest::newRow("short name with nothing before") << u"~1.jar"_s << shortName;
     QTest::newRow("zero-width space") << u"mod\u200b.jar"_s << u"invisible character U+200B"_s;
     QTest::newRow("byte order mark") << u"\ufeffmod.jar"_s << u"U+FEFF"_s;
     QTest::newRow("right-to-left override") << u"evil\u202eraj.exe"_s << u"U+202E"_s;

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace SiteDocuments {
@@ -108,6 +110,22 @@ bool isReservedDeviceName(const QString &name)
     // Windows counts the superscript digits as port numbers too.
     return (number >= u'0' && number <= u'9') || number == u'\u00b9' || number == u'\u00b2' ||
            number == u'\u00b3';
+}
+
+// The shape of a short (8.3) name that Windows makes for a long one: at most six characters, "~"
+// and a number ("INSTAL~1" for "installed-files", "AB12C3~1" after many clashes), the whole base
+// eight characters at most. Windows finds a file by its short name too, so a file of that name
+// could be another one: a base of eight characters or fewer that ends in "~" and ASCII digits is
+// refused, whatever its extension; a tilde elsewhere ("mod~beta", "~backup", "a~b") is fine.
+bool hasShortNameShape(const QString &name)
+{
+    const QString base = name.section(u'.', 0, 0);
+    const qsizetype tilde = base.lastIndexOf(u'~');
+    if (base.size() > 8 || tilde < 0 || tilde == base.size() - 1)
+        return false;
+    return std::all_of(base.cbegin() + tilde + 1, base.cend(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
 }
 
 // QString::fromUtf8() and a default decoder drop a byte order mark at the start of the bytes: a
@@ -245,6 +263,9 @@ QString nameProblem(const QString &segment)
         return u"it ends with a dot, which Windows drops from file names"_s;
     if (isReservedDeviceName(segment))
         return u"Windows reserves the device name \"%1\", with any extension"_s.arg(deviceNamePart(segment));
+    if (hasShortNameShape(segment))
+        return u"it has the shape of a Windows short (8.3) name, \"%1\", which Windows may take for "
+               u"another file's name"_s.arg(segment.section(u'.', 0, 0).toUpper());
     // macOS may hand back a stored name decomposed; the two forms would then count as two files.
     if (segment.normalized(QString::NormalizationForm_C) != segment)
         return u"its letters are not in Unicode's composed form (NFC), and macOS may store the name in "

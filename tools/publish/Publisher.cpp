@@ -686,7 +686,11 @@ Result publish(const Site &site)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (entry.isHidden()) {
+        // As in the files folder: a link could publish a key or a password file to the world.
+        if (entry.isSymLink() || entry.isJunction()) {
+            result.errors << u"Refusing %1 in the mods folder: it is a symbolic link. Put the mod file "
+                             u"itself there."_s.arg(quoted(name));
+        } else if (entry.isHidden()) {
             result.warnings << u"Skipping the hidden file %1."_s.arg(quoted(name));
         } else if (entry.isDir()) {
             result.warnings << u"Skipping the folder %1: only the files of the mods folder are published."_s
