@@ -185,6 +185,7 @@ private slots:
     void logsOutputAndReportsExit_data();
     void logsOutputAndReportsExit();
     void failedInstallKeepsEarlierVersions();
+    void installerThatMakesAnotherVersion();
     void runsDetachedFromTheCaller();
     void silentInstallerIsStopped();
     void abortKillsTheInstaller();
@@ -440,6 +441,28 @@ void TestLoaderInstaller::failedInstallKeepsEarlierVersions()
     QVERIFY(stage.events.at(1).startsWith(u"failed: "_s));
     QVERIFY(installer.loaderVersionExists());
     QVERIFY(versions.exists(u"1.21.1"_s));
+}
+
+void TestLoaderInstaller::installerThatMakesAnotherVersion()
+{
+    // The owner gave the game's short version where the installer writes the full one.
+    const QDir versions(MINECRAFTDIR.filePath(u"versions"_s));
+    QVERIFY(versions.mkpath(u"1.20.1"_s));
+    LoaderInstaller installer(u"loader-1.20"_s,
+                              u"-jar %loader --install-dir %minecraft --version loader-1.20.1"_s);
+    StageEvents stage(installer);
+    QVERIFY(downloadAndInstall(installer, stage));
+    QCOMPARE(stage.events.size(), 3);
+    QCOMPARE(stage.events.last(), u"installed"_s);
+    const QString failure = stage.events.at(1);
+    QVERIFY2(failure.startsWith(u"failed: The loader installer finished, but it made the game version "
+                                u"\"loader-1.20.1\", not \"loader-1.20\" that this profile starts. Tell your "
+                                u"server owner"_s),
+             qPrintable(failure));
+    // Versions that were there before are not among what it made, and the next run installs again.
+    QVERIFY2(!failure.contains(u"\"1.20.1\""_s), qPrintable(failure));
+    QVERIFY(!installer.loaderVersionExists());
+    QVERIFY(versions.exists(u"1.20.1"_s));
 }
 
 void TestLoaderInstaller::runsDetachedFromTheCaller()

@@ -210,6 +210,12 @@ void TestProfileSyncAction::run_data()
         QTest::addRow("%s, installer fails", run)
             << profileFolder << false << QStringList{u"a.jar"_s} << jar << u" --exit 3"_s
             << QStringList{u"The loader installer failed with exit code 3."_s, u"Its last output:"_s};
+        // A later --version wins in the sample installer: it makes another version than the id.
+        QTest::addRow("%s, installer makes another version", run)
+            << profileFolder << false << QStringList{u"a.jar"_s} << jar
+            << u" --version "_s + loaderId + u".1"_s
+            << QStringList{u"it made the game version \""_s + loaderId + u".1\""_s,
+                           u"Tell your server owner"_s};
         QTest::addRow("%s, mod missing on the server", run)
             << profileFolder << true << QStringList{u"a.jar"_s, u"gone.jar"_s} << jar << QString()
             << QStringList{u"\"gone.jar\""_s, u"404"_s};

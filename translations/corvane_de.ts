@@ -204,7 +204,7 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
         <translation>die Antwort des Servers konnte nicht als HTTP gelesen werden</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+158"/>
         <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>die Antwort des Servers hat zu lange Header, um gelesen zu werden</translation>
@@ -246,7 +246,7 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
         <translation>innerhalb von %2 kam keine Verbindung zum Sync-Server unter %1 zustande (stimmt die Adresse, und kann dieser Computer ihn erreichen?)</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+207"/>
         <source>it did not arrive within %1</source>
         <translation>sie kam nicht innerhalb von %1 an</translation>
     </message>
@@ -438,7 +438,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+129"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar nicht gefunden</translation>
     </message>
@@ -448,7 +448,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>Der Installer des Mod-Loaders sollte unter %1 liegen, ist dort aber nicht.</translation>
     </message>
     <message numerus="yes">
-        <location line="+34"/>
+        <location line="+35"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n Minute</numerusform>
@@ -466,7 +466,7 @@ Corvane hat den Sync-Server nach %3 gefragt.</translation>
         <translation>Der Loader-Installer reagiert nicht mehr: Er hat %1 lang nichts ausgegeben und wurde deshalb beendet.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+27"/>
         <source>The loader installer crashed.</source>
         <translation>Der Loader-Installer ist abgestürzt.</translation>
     </message>
@@ -488,6 +488,16 @@ Corvane hat das Java unter %2 versucht.</translation>
         <location line="+39"/>
         <source>Its last output:</source>
         <translation>Seine letzte Ausgabe:</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The loader installer finished, but it did not make the game version %1 that this profile starts, nor any other. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>Der Loader-Installer ist fertig, hat aber weder die Spielversion %1, die dieses Profil startet, noch eine andere angelegt. Sag es dem Serverbetreiber: Die Loader-ID der Sync-Seite passt nicht zu dem, was ihr Installer installiert.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The loader installer finished, but it made the game version %2, not %1 that this profile starts. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>Der Loader-Installer ist fertig, hat aber die Spielversion %2 angelegt, nicht %1, die dieses Profil startet. Sag es dem Serverbetreiber: Die Loader-ID der Sync-Seite passt nicht zu dem, was ihr Installer installiert.</translation>
     </message>
 </context>
 <context>

@@ -204,7 +204,7 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
         <translation>la respuesta del servidor no se pudo leer como HTTP</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+158"/>
         <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la respuesta del servidor tiene cabeceras demasiado largas para leerlas</translation>
@@ -246,7 +246,7 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
         <translation>no se pudo conectar con el servidor de sincronización %1 en %2 (¿es correcta la dirección y puede este equipo llegar a él?)</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+207"/>
         <source>it did not arrive within %1</source>
         <translation>no llegó en %1</translation>
     </message>
@@ -438,7 +438,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+129"/>
         <source>Cannot find loader.jar</source>
         <translation>No se encuentra loader.jar</translation>
     </message>
@@ -448,7 +448,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>El instalador del cargador de mods debería estar en %1, pero no está ahí.</translation>
     </message>
     <message numerus="yes">
-        <location line="+34"/>
+        <location line="+35"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n minuto</numerusform>
@@ -466,7 +466,7 @@ Corvane pidió al servidor de sincronización %3.</translation>
         <translation>El instalador del cargador dejó de responder: no escribió nada durante %1, así que se detuvo.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+27"/>
         <source>The loader installer crashed.</source>
         <translation>El instalador del cargador se cerró inesperadamente.</translation>
     </message>
@@ -488,6 +488,16 @@ Corvane intentó usar el Java de %2.</translation>
         <location line="+39"/>
         <source>Its last output:</source>
         <translation>Su última salida:</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The loader installer finished, but it did not make the game version %1 that this profile starts, nor any other. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>El instalador del cargador terminó, pero no creó la versión del juego %1 que inicia este perfil, ni ninguna otra. Avisa al dueño del servidor: el identificador del cargador del sitio no coincide con lo que instala su instalador.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The loader installer finished, but it made the game version %2, not %1 that this profile starts. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>El instalador del cargador terminó, pero creó la versión del juego %2, no %1, que es la que inicia este perfil. Avisa al dueño del servidor: el identificador del cargador del sitio no coincide con lo que instala su instalador.</translation>
     </message>
 </context>
 <context>

@@ -204,7 +204,7 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
         <translation>la réponse du serveur n&apos;a pas pu être lue comme du HTTP</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+158"/>
         <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la réponse du serveur a des en-têtes trop longs pour être lus</translation>
@@ -246,7 +246,7 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
         <translation>aucune connexion au serveur de synchronisation %1 n&apos;a pu être établie en %2 (l&apos;adresse est-elle juste, et cet ordinateur peut-il le joindre ?)</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+207"/>
         <source>it did not arrive within %1</source>
         <translation>il n&apos;est pas arrivé en %1</translation>
     </message>
@@ -438,7 +438,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+129"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar introuvable</translation>
     </message>
@@ -448,7 +448,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>L&apos;installateur du chargeur de mods devrait se trouver dans %1, mais il n&apos;y est pas.</translation>
     </message>
     <message numerus="yes">
-        <location line="+34"/>
+        <location line="+35"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n minute</numerusform>
@@ -466,7 +466,7 @@ Corvane a demandé %3 au serveur de synchronisation.</translation>
         <translation>L&apos;installateur du chargeur ne répond plus : il n&apos;a rien écrit pendant %1, il a donc été arrêté.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+27"/>
         <source>The loader installer crashed.</source>
         <translation>L&apos;installateur du chargeur a planté.</translation>
     </message>
@@ -488,6 +488,16 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <location line="+39"/>
         <source>Its last output:</source>
         <translation>Ses dernières lignes de sortie :</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The loader installer finished, but it did not make the game version %1 that this profile starts, nor any other. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>L&apos;installateur du chargeur a terminé, mais il n&apos;a créé ni la version du jeu %1 que ce profil lance, ni aucune autre. Prévenez le propriétaire du serveur : l&apos;identifiant du chargeur du site ne correspond pas à ce que son installateur installe.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The loader installer finished, but it made the game version %2, not %1 that this profile starts. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>L&apos;installateur du chargeur a terminé, mais il a créé la version du jeu %2, et non %1 que ce profil lance. Prévenez le propriétaire du serveur : l&apos;identifiant du chargeur du site ne correspond pas à ce que son installateur installe.</translation>
     </message>
 </context>
 <context>

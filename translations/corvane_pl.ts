@@ -204,7 +204,7 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
         <translation>odpowiedzi serwera nie udało się odczytać jako HTTP</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+158"/>
         <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>odpowiedź serwera ma zbyt długie nagłówki, by dało się ją odczytać</translation>
@@ -246,7 +246,7 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
         <translation>nie udało się połączyć z serwerem synchronizacji %1 w ciągu %2 (czy adres jest poprawny i czy ten komputer może się z nim połączyć?)</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+207"/>
         <source>it did not arrive within %1</source>
         <translation>nie dotarł w ciągu %1</translation>
     </message>
@@ -438,7 +438,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+129"/>
         <source>Cannot find loader.jar</source>
         <translation>Nie znaleziono loader.jar</translation>
     </message>
@@ -448,7 +448,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>Instalator mod loadera powinien być w %1, ale go tam nie ma.</translation>
     </message>
     <message numerus="yes">
-        <location line="+34"/>
+        <location line="+35"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n minutę</numerusform>
@@ -467,7 +467,7 @@ Corvane poprosił serwer synchronizacji o %3.</translation>
         <translation>Instalator loadera przestał odpowiadać: przez %1 nic nie wypisał, więc został zatrzymany.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+27"/>
         <source>The loader installer crashed.</source>
         <translation>Instalator loadera uległ awarii.</translation>
     </message>
@@ -489,6 +489,16 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <location line="+39"/>
         <source>Its last output:</source>
         <translation>Ostatnie komunikaty:</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The loader installer finished, but it did not make the game version %1 that this profile starts, nor any other. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>Instalator loadera zakończył pracę, ale nie utworzył wersji gry %1, którą uruchamia ten profil, ani żadnej innej. Powiadom właściciela serwera: identyfikator loadera na stronie nie zgadza się z tym, co instaluje jego instalator.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The loader installer finished, but it made the game version %2, not %1 that this profile starts. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>Instalator loadera zakończył pracę, ale utworzył wersję gry %2, a nie %1, którą uruchamia ten profil. Powiadom właściciela serwera: identyfikator loadera na stronie nie zgadza się z tym, co instaluje jego instalator.</translation>
     </message>
 </context>
 <context>

@@ -204,7 +204,7 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
         <translation>a resposta do servidor não pôde ser lida como HTTP</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+158"/>
         <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>a resposta do servidor tem cabeçalhos longos demais para serem lidos</translation>
@@ -246,7 +246,7 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
         <translation>não foi possível conectar ao servidor de sincronização %1 em %2 (o endereço está certo, e este computador consegue alcançá-lo?)</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+207"/>
         <source>it did not arrive within %1</source>
         <translation>ele não chegou em %1</translation>
     </message>
@@ -438,7 +438,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+129"/>
         <source>Cannot find loader.jar</source>
         <translation>loader.jar não encontrado</translation>
     </message>
@@ -448,7 +448,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>O instalador do carregador de mods deveria estar em %1, mas não está lá.</translation>
     </message>
     <message numerus="yes">
-        <location line="+34"/>
+        <location line="+35"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n minuto</numerusform>
@@ -466,7 +466,7 @@ O Corvane pediu ao servidor de sincronização %3.</translation>
         <translation>O instalador do carregador parou de responder: não escreveu nada por %1, então foi interrompido.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+27"/>
         <source>The loader installer crashed.</source>
         <translation>O instalador do carregador travou.</translation>
     </message>
@@ -488,6 +488,16 @@ O Corvane tentou usar o Java em %2.</translation>
         <location line="+39"/>
         <source>Its last output:</source>
         <translation>Sua última saída:</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The loader installer finished, but it did not make the game version %1 that this profile starts, nor any other. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>O instalador do carregador terminou, mas não criou a versão do jogo %1 que este perfil inicia, nem nenhuma outra. Avise o dono do servidor: o identificador do carregador do site não corresponde ao que o instalador dele instala.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The loader installer finished, but it made the game version %2, not %1 that this profile starts. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>O instalador do carregador terminou, mas criou a versão do jogo %2, e não %1, que é a que este perfil inicia. Avise o dono do servidor: o identificador do carregador do site não corresponde ao que o instalador dele instala.</translation>
     </message>
 </context>
 <context>

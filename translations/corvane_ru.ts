@@ -204,7 +204,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>ответ сервера не удалось прочитать как HTTP</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+158"/>
         <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>в ответе сервера слишком длинные заголовки, их невозможно прочитать</translation>
@@ -246,7 +246,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>не удалось подключиться к серверу синхронизации %1 за %2 (верен ли адрес и доступен ли он с этого компьютера?)</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+207"/>
         <source>it did not arrive within %1</source>
         <translation>он не был получен за %1</translation>
     </message>
@@ -438,7 +438,7 @@ Corvane запросил у сервера синхронизации %3.</trans
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+129"/>
         <source>Cannot find loader.jar</source>
         <translation>Не найден loader.jar</translation>
     </message>
@@ -448,7 +448,7 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>Установщик загрузчика модов должен быть в %1, но его там нет.</translation>
     </message>
     <message numerus="yes">
-        <location line="+34"/>
+        <location line="+35"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n минуту</numerusform>
@@ -467,7 +467,7 @@ Corvane запросил у сервера синхронизации %3.</trans
         <translation>Установщик загрузчика перестал отвечать: он ничего не выводил %1, поэтому его остановили.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+27"/>
         <source>The loader installer crashed.</source>
         <translation>Установщик загрузчика аварийно завершился.</translation>
     </message>
@@ -489,6 +489,16 @@ Corvane пытался запустить Java по пути %2.</translation>
         <location line="+39"/>
         <source>Its last output:</source>
         <translation>Последний вывод:</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The loader installer finished, but it did not make the game version %1 that this profile starts, nor any other. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>Установщик загрузчика завершил работу, но не создал версию игры %1, которую запускает этот профиль, и никакую другую. Сообщите владельцу сервера: идентификатор загрузчика на сайте не совпадает с тем, что устанавливает его установщик.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The loader installer finished, but it made the game version %2, not %1 that this profile starts. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>Установщик загрузчика завершил работу, но создал версию игры %2, а не %1, которую запускает этот профиль. Сообщите владельцу сервера: идентификатор загрузчика на сайте не совпадает с тем, что устанавливает его установщик.</translation>
     </message>
 </context>
 <context>

@@ -204,7 +204,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>无法将服务器响应读取为 HTTP</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+158"/>
         <location line="+216"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>服务器响应的标头过长，无法读取</translation>
@@ -246,7 +246,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>在 %2 内无法连接到位于 %1 的同步服务器（地址是否正确，这台电脑能否访问它？）</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+207"/>
         <source>it did not arrive within %1</source>
         <translation>未能在 %1 内收到</translation>
     </message>
@@ -438,7 +438,7 @@ Corvane 向同步服务器请求了 %3。</translation>
 <context>
     <name>LoaderInstaller</name>
     <message>
-        <location filename="../src/core/LoaderInstaller.cpp" line="+120"/>
+        <location filename="../src/core/LoaderInstaller.cpp" line="+129"/>
         <source>Cannot find loader.jar</source>
         <translation>找不到 loader.jar</translation>
     </message>
@@ -448,7 +448,7 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>模组加载器的安装程序应位于 %1，但那里没有。</translation>
     </message>
     <message numerus="yes">
-        <location line="+34"/>
+        <location line="+35"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n 分钟</numerusform>
@@ -465,7 +465,7 @@ Corvane 向同步服务器请求了 %3。</translation>
         <translation>加载器安装程序已停止响应：它在 %1 内没有任何输出，因此已被停止。</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+27"/>
         <source>The loader installer crashed.</source>
         <translation>加载器安装程序崩溃了。</translation>
     </message>
@@ -487,6 +487,16 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <location line="+39"/>
         <source>Its last output:</source>
         <translation>它最后的输出：</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The loader installer finished, but it did not make the game version %1 that this profile starts, nor any other. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>加载器安装程序已完成，但没有创建此配置启动的游戏版本 %1，也没有创建其他版本。请告诉服务器所有者：站点的加载器 ID 与其安装程序安装的内容不符。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The loader installer finished, but it made the game version %2, not %1 that this profile starts. Tell your server owner: the site&apos;s loader id does not match what its installer installs.</source>
+        <translation>加载器安装程序已完成，但创建的是游戏版本 %2，而不是此配置启动的 %1。请告诉服务器所有者：站点的加载器 ID 与其安装程序安装的内容不符。</translation>
     </message>
 </context>
 <context>

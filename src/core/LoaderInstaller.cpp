@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -33,6 +34,14 @@ QString profileGameDir()
 
 // Only a listed entry counts: an id such as ".." or "a/b" never names one, so whatever acts on
 // the answer stays inside "versions".
+QStringList versionFolders()
+{
+    QDir versions = MINECRAFTDIR;
+    if (!versions.cd(QStringLiteral("versions")))
+        return {};
+    return versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 bool versionFolderExists(const QString &loaderId)
 {
     QDir versions = MINECRAFTDIR;
@@ -128,6 +137,7 @@ Result<> LoaderInstaller::runInstaller()
     lastLines.clear();
     partialLine.clear();
     versionWasMissing = !versionFolderExists(loaderId);
+    versionsBefore = versionFolders();
     process = new QProcess(this);
     // A GUI program has no console to show this output; it goes to the log and, on failure, to
     // the player. Standard input is the null device, so an installer that asks a question gets
@@ -175,9 +185,13 @@ Result<> LoaderInstaller::runInstaller()
         inactivityTimer = nullptr;
         process->deleteLater();
         process = nullptr;
-        if (status == QProcess::CrashExit || exitCode != 0)
+        const QString missing =
+            status == QProcess::NormalExit && exitCode == 0 ? missingVersionProblem() : QString();
+        if (status == QProcess::CrashExit || exitCode != 0 || !missing.isEmpty())
             discardPartialVersion();
-        if (status == QProcess::CrashExit)
+        if (!missing.isEmpty())
+            emit loaderFailed(withLastOutput(missing));
+        else if (status == QProcess::CrashExit)
             emit loaderFailed(withLastOutput(
                 QCoreApplication::translate("LoaderInstaller", "The loader installer crashed.")));
         else if (exitCode != 0)
@@ -261,6 +275,37 @@ void LoaderInstaller::abort()
         running->deleteLater();
         discardPartialVersion();
     }
+}
+
+QString LoaderInstaller::missingVersionProblem() const
+{
+    // The launcher starts a version by its <id>/<id>.json: an installer that made another one
+    // (the owner gave "...-1.20" where it writes "...-1.20.1") leaves an entry that cannot start,
+    // and a next run that installs again.
+    if (QFileInfo(MINECRAFTDIR.filePath(QStringLiteral("versions/%1/%1.json").arg(loaderId))).isFile())
+        return {};
+    QStringList made;
+    for (const QString &version : versionFolders()) {
+        if (!versionsBefore.contains(version) && version != loaderId)
+            made.append(SiteDocuments::quoted(version, 120));
+    }
+    qInfo().noquote() << "The loader installer did not make the version" << loaderId
+                      << (made.isEmpty() ? QStringLiteral("(and no other)")
+                                         : QStringLiteral("but made ") + made.join(QStringLiteral(", ")));
+    if (made.isEmpty())
+        return QCoreApplication::translate(
+                   "LoaderInstaller",
+                   "The loader installer finished, but it did not make the game version %1 that this profile "
+                   "starts, nor any other. Tell your server owner: the site's loader id does not match what "
+                   "its "
+                   "installer installs.")
+            .arg(SiteDocuments::quoted(loaderId, 120));
+    return QCoreApplication::translate(
+               "LoaderInstaller",
+               "The loader installer finished, but it made the game version %2, not %1 that this profile "
+               "starts. Tell your server owner: the site's loader id does not match what its installer "
+               "installs.")
+        .arg(SiteDocuments::quoted(loaderId, 120), made.join(QStringLiteral(", ")));
 }
 
 void LoaderInstaller::discardPartialVersion()

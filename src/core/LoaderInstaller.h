@@ -86,6 +86,9 @@ private:
     // An installer that failed or was stopped may have written its version folder already; the
     // next run only installs the loader when that folder is missing, so a half one must go.
     void discardPartialVersion();
+    // After an installer that exited with 0: why the version this profile names is not there, or
+    // empty when it is.
+    QString missingVersionProblem() const;
 
     QString loaderId;
     QString loaderCommand;
@@ -99,4 +102,6 @@ private:
     QByteArray partialLine;
     QStringList lastLines;
     bool versionWasMissing = false;
+    // The launcher's version folders before the installer ran: what it made is what is new after.
+    QStringList versionsBefore;
 };
