@@ -153,6 +153,8 @@ private slots:
     void refusesHostileTarballs();
     void refusesHostileZips_data();
     void refusesHostileZips();
+    void boundsWhatFollowsTheEnd_data();
+    void boundsWhatFollowsTheEnd();
     void keepsToTheLimits();
 };
 
@@ -374,6 +376,74 @@ void TestArchive::refusesHostileZips()
              (QStringList{u"a.zip"_s, u"deep"_s}));
     QCOMPARE(QDir(scratch.filePath(u"deep/down"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{u"unpacked"_s});
+}
+
+void TestArchive::boundsWhatFollowsTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("error"); // empty: unpacked
+
+    const int tarGzip = int(Archive::Format::TarGzip);
+    const int zipFormat = int(Archive::Format::Zip);
+    const TarItem file{"pkg/bin/corvane", "x"};
+    const QByteArray marker(1024, '\0');
+    // tar({file}) is 1024 bytes before its marker.
+    QTest::newRow("zeros to the end of a 10240-byte record, as GNU tar writes")
+        << gzip(tar({file}, marker + QByteArray(10240 - 2048, '\0'))) << tarGzip << QString();
+    QTest::newRow("64 KiB of zeros after the end marker")
+        << gzip(tar({file}, marker + QByteArray(64 * 1024, '\0'))) << tarGzip << QString();
+    QTest::newRow("64 KiB and one block of zeros after the end marker")
+        << gzip(tar({file}, marker + QByteArray(64 * 1024 + 512, '\0'))) << tarGzip
+        << u"it has more than 65536 bytes after its end marker"_s;
+    // 64 KiB of gzip, whose CRC is wrong: a reader that went on to its end would call it damaged.
+    QByteArray zerosToTheEnd = gzip(tar({file}, marker + QByteArray(64 * 1024 * 1024, '\0')));
+    zerosToTheEnd[zerosToTheEnd.size() - 8] = char(zerosToTheEnd.at(zerosToTheEnd.size() - 8) ^ 1);
+    QTest::newRow("64 MiB of zeros after the end marker")
+        << zerosToTheEnd << tarGzip << u"it has more than 65536 bytes after its end marker"_s;
+    QByteArray dirtyPadding = marker + QByteArray(10240 - 2048, '\0');
+    dirtyPadding[dirtyPadding.size() - 1] = 'x';
+    QTest::newRow("a byte in the padding")
+        << gzip(tar({file}, dirtyPadding)) << tarGzip << u"there is data after its end marker"_s;
+    QTest::newRow("a second gzip member, as cat a.tar.gz b.tar.gz makes")
+        << gzip(tar({file})) + gzip(tar({{"pkg/late", "y"}})) << tarGzip << u"there is data after its end"_s;
+    QTest::newRow("zeros after the gzip stream")
+        << gzip(tar({file})) + QByteArray(10240, '\0') << tarGzip << u"there is data after its end"_s;
+
+    // The end record's comment, up to 64 KiB, is the only thing a zip may hold after its directory.
+    QByteArray commented = zip({{"pkg/bin/corvane", "x"}});
+    commented[commented.size() - 2] = char(0xFF);
+    commented[commented.size() - 1] = char(0xFF);
+    commented += QByteArray(0xFFFF, 'c');
+    QTest::newRow("zip with a 65535-byte comment") << commented << zipFormat << QString();
+    QTest::newRow("bytes after a zip's end record") << zip({{"pkg/bin/corvane", "x"}}) + QByteArray(512, '\0')
+                                                    << zipFormat << u"it is not a zip archive"_s;
+}
+
+void TestArchive::boundsWhatFollowsTheEnd()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(int, format);
+    QFETCH(QString, error);
+
+    QTemporaryDir scratch;
+    const QString archivePath = scratch.filePath(u"a"_s);
+    QFile file(archivePath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(archive);
+    file.close();
+    const QString destination = scratch.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(destination));
+
+    const QString problem = Archive::unpack(archivePath, Archive::Format(format), destination);
+    if (!error.isEmpty()) {
+        QCOMPARE(problem, error);
+        return;
+    }
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QFile unpacked(destination + u"/pkg/bin/corvane"_s);
+    QVERIFY(unpacked.open(QIODevice::ReadOnly));
+    QCOMPARE(unpacked.readAll(), "x"_ba);
 }
 
 // The limits hold however the archive is built: a small archive that unpacks huge, many entries.

@@ -24,6 +24,9 @@ constexpr qint64 blockSize = 512;
 constexpr qint64 readChunkSize = 256 * 1024;
 // The extended headers of a tarball hold a few names and numbers.
 constexpr qint64 maxExtendedHeaderSize = 64 * 1024;
+// The zeros a tar writer puts after the end marker fill its last record: 10240 bytes for GNU tar by
+// default (libarchive, CPack's archiver, adds none when it compresses), 64 KiB with "tar -b 128".
+constexpr qint64 maxEndPadding = 64 * 1024;
 
 QString shown(const QString &path)
 {
@@ -382,12 +385,16 @@ QString unpackTarGzip(const QString &archivePath, Unpacker &unpacker)
             return problem;
     }
 
-    // The second zero block, then only the zeros that fill the last record.
+    // The second zero block, then only the zeros that fill the last record. More is refused, not
+    // skipped: the package already matched the signed offer's size and SHA-256, so this loses only a
+    // package no release tool writes, whereas skipping would leave the gzip CRC unchecked, and reading
+    // on lets half a megabyte of zeros (they compress a thousandfold) hold the window for seconds.
     bool atEnd = false;
     if (const QString problem = stream.read(header, blockSize, &atEnd); !problem.isEmpty())
         return problem;
     if (atEnd)
         return u"it is cut short: it lacks the end marker"_s;
+    qint64 padding = 0;
     for (;;) {
         if (!std::all_of(header, header + blockSize, [](char c) {
                 return c == 0;
@@ -397,6 +404,9 @@ QString unpackTarGzip(const QString &archivePath, Unpacker &unpacker)
             return problem;
         if (atEnd)
             return {};
+        padding += blockSize;
+        if (padding > maxEndPadding)
+            return u"it has more than %1 bytes after its end marker"_s.arg(maxEndPadding);
     }
 }
 
