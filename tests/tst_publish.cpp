@@ -1242,46 +1242,66 @@ void TestPublish::checkFindsEveryProblem_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("problems"); // what each error line says, in order
+    QTest::addColumn<QStringList>("warnings"); // what each warning line says, in order
 
-    QTest::newRow("all well, key file") << u"none"_s << QStringList{};
-    QTest::newRow("all well, key line") << u"key line"_s << QStringList{};
+    const QString risk = u", so caches may keep handing out an old copy after a publish, and players then "
+                         u"get a mix of two publishes, which their program refuses; send it with "
+                         u"\"Cache-Control: no-cache\"."_s;
+    const QString uncached = u"served without a Cache-Control header"_s + risk;
+    // Every document, in the order fetched, as python3 -m http.server serves them.
+    QStringList everyDocumentUncached;
+    for (const QString &document :
+         {u"meta"_s, u"manifest"_s, u"manifest.minisig"_s, u"files"_s, u"files.minisig"_s})
+        everyDocumentUncached << u"\"%1\": "_s.arg(document) + uncached;
+
+    QTest::newRow("all well, key file") << u"none"_s << QStringList{} << QStringList{};
+    QTest::newRow("all well, key line") << u"key line"_s << QStringList{} << QStringList{};
     QTest::newRow("a mod missing") << u"a.jar missing"_s
-                                   << QStringList{u"\"mods/a.jar\": missing: the server answered HTTP 404"_s};
+                                   << QStringList{u"\"mods/a.jar\": missing: the server answered HTTP 404"_s}
+                                   << QStringList{};
     QTest::newRow("a mod with other bytes")
-        << u"my mod.jar other bytes"_s << QStringList{u"\"mods/my mod.jar\": other bytes"_s};
+        << u"my mod.jar other bytes"_s << QStringList{u"\"mods/my mod.jar\": other bytes"_s} << QStringList{};
     QTest::newRow("loader.jar differs")
-        << u"loader longer"_s << QStringList{u"\"loader.jar\": larger than the"_s};
+        << u"loader longer"_s << QStringList{u"\"loader.jar\": larger than the"_s} << QStringList{};
     QTest::newRow("loader.jar cut short")
-        << u"loader shorter"_s << QStringList{u"\"loader.jar\": %1 bytes, but the manifest lists"_s};
+        << u"loader shorter"_s << QStringList{u"\"loader.jar\": %1 bytes, but the manifest lists"_s}
+        << QStringList{};
     QTest::newRow("signature wrong for the key")
         << u"other key"_s
-        << QStringList{u"\"manifest.minisig\": does not sign this manifest"_s, u"\"files\": "_s};
+        << QStringList{u"\"manifest.minisig\": does not sign this manifest"_s, u"\"files\": "_s}
+        << QStringList{};
     QTest::newRow("signature missing")
         << u"signature missing"_s
-        << QStringList{u"\"manifest.minisig\": missing: the server answered HTTP 404"_s};
+        << QStringList{u"\"manifest.minisig\": missing: the server answered HTTP 404"_s} << QStringList{};
     QTest::newRow("meta without Cache-Control")
-        << u"meta uncached"_s << QStringList{u"\"meta\": served without a Cache-Control header"_s};
+        << u"meta uncached"_s << QStringList{} << QStringList{u"\"meta\": "_s + uncached};
     QTest::newRow("manifest with max-age=3600")
-        << u"manifest max-age"_s
-        << QStringList{u"\"manifest\": served with \"Cache-Control: public, max-age=3600\""_s};
-    QTest::newRow("a stale meta") << u"stale meta"_s
-                                  << QStringList{
-                                         u"\"manifest\": The sync site's manifest is for another meta"_s};
+        << u"manifest max-age"_s << QStringList{}
+        << QStringList{u"\"manifest\": served with \"Cache-Control: public, max-age=3600\""_s + risk};
+    QTest::newRow("no Cache-Control anywhere") << u"all uncached"_s << QStringList{} << everyDocumentUncached;
+    QTest::newRow("no Cache-Control anywhere, a mod missing")
+        << u"all uncached, a.jar missing"_s
+        << QStringList{u"\"mods/a.jar\": missing: the server answered HTTP 404"_s} << everyDocumentUncached;
+    QTest::newRow("a stale meta")
+        << u"stale meta"_s << QStringList{u"\"manifest\": The sync site's manifest is for another meta"_s}
+        << QStringList{};
     QTest::newRow("a listed file with other bytes")
         << u"config file other bytes"_s
-        << QStringList{
-               u"\"profile-files/config/sodium options.json\": other bytes than the file list lists"_s};
+        << QStringList{u"\"profile-files/config/sodium options.json\": other bytes than the file list lists"_s}
+        << QStringList{};
     QTest::newRow("a listed file missing")
         << u"options missing"_s
-        << QStringList{u"\"profile-files/options.txt\": missing: the server answered HTTP 404"_s};
+        << QStringList{u"\"profile-files/options.txt\": missing: the server answered HTTP 404"_s}
+        << QStringList{};
     QTest::newRow("file list signature missing")
         << u"files signature missing"_s
-        << QStringList{u"\"files.minisig\": missing: the server answered HTTP 404"_s};
-    QTest::newRow("file list of another publish") << u"stale files"_s << QStringList{u"\"files\": "_s};
+        << QStringList{u"\"files.minisig\": missing: the server answered HTTP 404"_s} << QStringList{};
+    QTest::newRow("file list of another publish")
+        << u"stale files"_s << QStringList{u"\"files\": "_s} << QStringList{};
     QTest::newRow("several at once") << u"meta uncached, manifest max-age, a.jar missing, loader longer"_s
-                                     << QStringList{
-                                            u"\"meta\": served without"_s, u"\"manifest\": served with"_s,
-                                            u"\"loader.jar\": larger"_s, u"\"mods/a.jar\": missing"_s};
+                                     << QStringList{u"\"loader.jar\": larger"_s, u"\"mods/a.jar\": missing"_s}
+                                     << QStringList{u"\"meta\": served without"_s,
+                                                    u"\"manifest\": served with"_s};
 }
 
 // A published site served as a web server would, below a path prefix, then changed the way a failed
@@ -1290,6 +1310,7 @@ void TestPublish::checkFindsEveryProblem()
 {
     QFETCH(QString, change);
     QFETCH(QStringList, problems);
+    QFETCH(QStringList, warnings);
     OwnerFolder owner;
     owner.addMod(u"a.jar"_s, "the first mod");
     owner.addMod(u"my mod.jar"_s, "a mod with a blank in its name");
@@ -1343,7 +1364,12 @@ void TestPublish::checkFindsEveryProblem()
             server.serve(pathOf(u"manifest.minisig"_s), HttpFixture::Response{404, "Not Found"});
         else if (part == u"meta uncached"_s)
             server.serve(pathOf(u"meta"_s), owner.meta());
-        else if (part == u"manifest max-age"_s)
+        else if (part == u"all uncached"_s) {
+            for (auto file = files.cbegin(); file != files.cend(); ++file) {
+                if (file.value() != "<dir>")
+                    server.serve(pathOf(file.key()), HttpFixture::Response{200, file.value()});
+            }
+        } else if (part == u"manifest max-age"_s)
             server.serve(pathOf(u"manifest"_s),
                          HttpFixture::Response{
                              200, owner.manifest(), {}, 0, 0, {"Cache-Control: public, max-age=3600"}});
@@ -1380,23 +1406,35 @@ void TestPublish::checkFindsEveryProblem()
     out.flush();
     err.flush();
 
-    QStringList errorLines =
-        errText.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression(u"^error: "_s));
+    const QStringList errLines = errText.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList errorLines = errLines.filter(QRegularExpression(u"^error: "_s));
     QCOMPARE(errorLines.size(), problems.size());
     for (qsizetype i = 0; i < problems.size(); ++i)
         QVERIFY2(errorLines.at(i).startsWith(u"error: "_s + problems.at(i)), qPrintable(errorLines.at(i)));
+    const QStringList warningLines = errLines.filter(QRegularExpression(u"^warning: "_s));
+    QCOMPARE(warningLines.size(), warnings.size());
+    for (qsizetype i = 0; i < warnings.size(); ++i)
+        QVERIFY2(warningLines.at(i).startsWith(u"warning: "_s + warnings.at(i)),
+                 qPrintable(warningLines.at(i)));
+    QCOMPARE(errLines.size(), errorLines.size() + warningLines.size() + (problems.isEmpty() ? 0 : 1));
+    // Warnings alone pass: players' programs work against such a site.
     QCOMPARE(exitCode, problems.isEmpty() ? 0 : 1);
+    const QString warningCount =
+        u"%1 %2"_s.arg(warnings.size()).arg(warnings.size() == 1 ? u"warning"_s : u"warnings"_s);
     if (problems.isEmpty()) {
-        QCOMPARE(errText, QString());
+        QCOMPARE(errLines, warningLines);
         QVERIFY2(
             outText.startsWith(
                 u"Checked %1 files (%2 bytes in all) at \"http://127.0.0.1:5000/pack/\""_s.arg(count).arg(
                     bytes)),
             qPrintable(outText));
-        QVERIFY(outText.endsWith(u"No problems found.\n"_s));
+        QVERIFY2(outText.endsWith(warnings.isEmpty() ? u"No problems found.\n"_s
+                                                     : u"No problems found; %1.\n"_s.arg(warningCount)),
+                 qPrintable(outText));
     } else {
-        QVERIFY2(errText.endsWith(u"Found %1 %2.\n"_s.arg(problems.size())
-                                      .arg(problems.size() == 1 ? u"problem"_s : u"problems"_s)),
+        QVERIFY2(errText.endsWith(u"Found %1 %2%3.\n"_s.arg(problems.size())
+                                      .arg(problems.size() == 1 ? u"problem"_s : u"problems"_s)
+                                      .arg(warnings.isEmpty() ? QString() : u" and "_s + warningCount)),
                  qPrintable(errText));
     }
     // Every mod was asked for by its percent-encoded name, below the prefix.
@@ -1473,6 +1511,7 @@ void TestPublish::checkFetchesAsPlayersDo()
     const SiteCheck::Report report =
         SiteCheck::check(QUrl(u"http://127.0.0.1:5000/pack/"_s), QString(), limits);
     QCOMPARE(report.problems, problem.isEmpty() ? QStringList() : QStringList{problem});
+    QCOMPARE(report.warnings, QStringList()); // every document is served with no-cache
     QStringList filesAsked = server.requests();
     filesAsked.removeIf([](const QString &path) {
         return !path.endsWith(u".jar"_s);

@@ -1024,6 +1024,8 @@ int checkCommand(const QString &urlText, const std::optional<QString> &keyArgume
         }
     }
     const SiteCheck::Report report = SiteCheck::check(url, publicKey);
+    for (const QString &warning : report.warnings)
+        err << u"warning: "_s << warning << u'\n';
     for (const QString &problem : report.problems)
         err << u"error: "_s << problem << u'\n';
     out << u"Checked %1 %2 (%3 bytes in all) at %4%5.\n"_s.arg(
@@ -1031,12 +1033,16 @@ int checkCommand(const QString &urlText, const std::optional<QString> &keyArgume
         QString::number(report.bytes), quoted(url.toString()),
         keyArgument ? u", the signature with the given key"_s
                     : u", without a key: the signature unchecked"_s);
+    const qsizetype warnings = report.warnings.size();
+    const QString warningCount = u"%1 %2"_s.arg(warnings).arg(warnings == 1 ? u"warning"_s : u"warnings"_s);
+    // Warnings alone leave the exit code 0: players' programs work against such a site.
     if (report.problems.isEmpty()) {
-        out << u"No problems found.\n"_s;
+        out << (warnings == 0 ? u"No problems found.\n"_s : u"No problems found; %1.\n"_s.arg(warningCount));
         return 0;
     }
     const qsizetype count = report.problems.size();
-    err << u"Found %1 %2.\n"_s.arg(count).arg(count == 1 ? u"problem"_s : u"problems"_s);
+    err << u"Found %1 %2%3.\n"_s.arg(QString::number(count), count == 1 ? u"problem"_s : u"problems"_s,
+                                     warnings == 0 ? QString() : u" and "_s + warningCount);
     return 1;
 }
 

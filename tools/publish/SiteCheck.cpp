@@ -71,6 +71,7 @@ private:
     void checkCacheControl(const QString &relativePath, const Fetched &fetched);
     void checkFileList(const QByteArray &manifestBytes);
     void problem(const QString &relativePath, const QString &what);
+    void warning(const QString &relativePath, const QString &what);
 
     // One for the whole check, so that its connections serve file after file.
     HttpTransport transport;
@@ -83,6 +84,11 @@ private:
 void Checker::problem(const QString &relativePath, const QString &what)
 {
     report.problems << SiteDocuments::quoted(relativePath, 300) + u": "_s + what;
+}
+
+void Checker::warning(const QString &relativePath, const QString &what)
+{
+    report.warnings << SiteDocuments::quoted(relativePath, 300) + u": "_s + what;
 }
 
 Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit,
@@ -169,11 +175,15 @@ Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit,
 
 // A cache in front of the site (a CDN, a proxy, the player's own) that may hand out an old "meta"
 // or "manifest" after a publish gives players a mix of two publishes, which their program refuses.
+// Only a warning: many servers (python3 -m http.server among them) send no Cache-Control, and with
+// no cache between them and players, players' programs work.
 void Checker::checkCacheControl(const QString &relativePath, const Fetched &fetched)
 {
+    const QString risk = u"caches may keep handing out an old copy after a publish, and players then get a "
+                         u"mix of two publishes, which their program refuses; send it with "
+                         u"\"Cache-Control: no-cache\"."_s;
     if (!fetched.cacheControl) {
-        problem(relativePath, u"served without a Cache-Control header, so caches may keep handing out an "
-                              u"old copy after a publish; send it with \"Cache-Control: no-cache\"."_s);
+        warning(relativePath, u"served without a Cache-Control header, so "_s + risk);
         return;
     }
     for (const QByteArray &part : fetched.cacheControl->split(',')) {
@@ -183,8 +193,7 @@ void Checker::checkCacheControl(const QString &relativePath, const Fetched &fetc
     }
     const QString seen =
         SiteDocuments::quoted(u"Cache-Control: "_s + QString::fromLatin1(*fetched.cacheControl));
-    problem(relativePath, u"served with %1, which lets caches hand out an old copy after a publish; send "
-                          u"it with \"Cache-Control: no-cache\"."_s.arg(seen));
+    warning(relativePath, u"served with %1, so "_s.arg(seen) + risk);
 }
 
 std::optional<QByteArray> Checker::fetchDocument(const QString &relativePath, qint64 limit, bool optional)

@@ -13,6 +13,8 @@ namespace SiteCheck {
 struct Report
 {
     QStringList problems; // one line each, starting with the quoted site path it is about
+    // Alike, for what players' programs cope with today but that a cache may break after a publish.
+    QStringList warnings;
     int filesChecked = 0; // files the server sent whole, documents included
     qint64 bytes = 0;     // their bytes
 };
