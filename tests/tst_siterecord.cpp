@@ -4,8 +4,10 @@
 #include "SiteRecord.h"
 #include "TestHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +51,7 @@ private slots:
     void storeKeepsEveryOtherLine_data();
     void storeKeepsEveryOtherLine();
     void bareNumberIsIgnoredAndReplaced();
+    void unchangedRecordIsNotWritten();
     void failuresNameTheFile_data();
     void failuresNameTheFile();
 
@@ -220,6 +223,26 @@ void TestSiteRecord::bareNumberIsIgnoredAndReplaced()
 
     QCOMPARE(SiteRecord::store(profile, {keyA, site, 2}), QString());
     QCOMPARE(TestHome::readFile(recordPath()), idA.toLatin1() + " 2 http://localhost:5000/\n");
+}
+
+void TestSiteRecord::unchangedRecordIsNotWritten()
+{
+    const QDir profile(dir->path());
+    QCOMPARE(SiteRecord::store(profile, {keyA, site, 3}), QString());
+    // An old stamp shows whether the file was written again.
+    constexpr qint64 longAgo = qint64(1'600'000'000) * 1'000'000'000;
+    QVERIFY(TestHome::setModifiedNs(recordPath(), longAgo));
+    const auto stamp = [this] {
+        return QFileInfo(recordPath()).lastModified().toMSecsSinceEpoch();
+    };
+    const qint64 before = stamp();
+    InfoLog log;
+    QCOMPARE(SiteRecord::store(profile, {keyA, site, 3}), QString());
+    QCOMPARE(stamp(), before);
+    QCOMPARE(log.lines, QStringList{});
+    QCOMPARE(SiteRecord::store(profile, {keyA, site, 4}), QString());
+    QVERIFY(stamp() != before);
+    QCOMPARE(SiteRecord::lookUp(profile, keyA, site).sequence, std::optional<quint64>(4));
 }
 
 void TestSiteRecord::failuresNameTheFile_data()

@@ -170,6 +170,11 @@ QString store(const QDir &profileDir, const Accepted &accepted)
     }
     if (!written)
         bytes += lineOf(entry);
+    // Every run accepts the same number until the owner publishes again: a write each time would
+    // cost a sync of the disk and wear for nothing, and change the folder a backup watches.
+    if (QFile current(path);
+        current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
+        return {};
 
     QString reason;
     if (!AtomicFile::write(path, bytes, &reason).isEmpty())
