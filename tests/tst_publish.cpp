@@ -300,6 +300,7 @@ private slots:
     void failedManifestRemovesNothing();
     void fullDiskPublishesNothing();
     void minisignAcceptsTheSignature();
+    void signingAfterwardsAsThePublishSays();
     void unsignedRepublishDropsTheOldSignature();
     void signsWithAPasswordProtectedKey();
     void newKeyWorksWithMinisign_data();
@@ -684,6 +685,9 @@ void TestPublish::commandLine_data()
         << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"options.txt"_s}) << 0
         << u"Published 2 files (1 kept in step, 1 installed once; 2 new, 0 changed, 0 unchanged)."_s
         << QString() << true;
+    QTest::newRow("unsigned with files says what to sign")
+        << (good + QStringList{u"--files"_s, u"@files"_s}) << 0
+        << u" with: minisign -Sm manifest files -s <your secret key>\n"_s << QString() << true;
     QTest::newRow("once pattern matching nothing")
         << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"option.txt"_s}) << 0
         << u"and its file list, unsigned."_s
@@ -1025,6 +1029,37 @@ void TestPublish::minisignAcceptsTheSignature()
     const SiteDocuments::ManifestCheck check = SiteDocuments::checkManifest(
         owner.meta(), owner.manifest(), &signature, minisign.publicKeyLine(u"owner"_s), result.sequence);
     QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+}
+
+void TestPublish::signingAfterwardsAsThePublishSays()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    QVERIFY(owner.addFile(u"config/a.toml"_s, "a = 1\n"));
+    const Publisher::Result result = Publisher::publish(owner.siteWithFiles());
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QVERIFY(!result.signedManifest);
+
+    // What an unsigned publish with a file list tells the owner to run, in the site's folder.
+    QProcess signing;
+    signing.setWorkingDirectory(owner.site());
+    signing.start(u"minisign"_s,
+                  {u"-Sm"_s, u"manifest"_s, u"files"_s, u"-s"_s, minisign.secretKeyPath(u"owner"_s)});
+    QVERIFY(signing.waitForFinished(30000));
+    QVERIFY2(signing.exitCode() == 0, signing.readAllStandardError().constData());
+
+    // Both documents now pass the checks of a program built with the key.
+    const QString key = minisign.publicKeyLine(u"owner"_s);
+    const QByteArray manifestSignature = owner.siteFile(u"manifest.minisig"_s);
+    const SiteDocuments::ManifestCheck manifest = SiteDocuments::checkManifest(
+        owner.meta(), owner.manifest(), &manifestSignature, key, result.sequence);
+    QVERIFY2(manifest.error.isEmpty(), qPrintable(manifest.error));
+    const QByteArray listSignature = owner.siteFile(u"files.minisig"_s);
+    const SiteDocuments::FileListCheck list =
+        SiteDocuments::checkFileList(owner.siteFile(u"files"_s), &listSignature, key, owner.manifest());
+    QVERIFY2(list.fileList, qPrintable(list.error));
 }
 
 void TestPublish::unsignedRepublishDropsTheOldSignature()

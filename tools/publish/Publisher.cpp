@@ -867,9 +867,11 @@ Result publish(const Site &site)
                 quoted(signatureFile));
             return result;
         }
+        // With a file list, that needs its own signature too, or players are refused all the same.
         result.warnings << u"Removed the old %1, which signed the previous manifest. Sign the new one "
-                           u"(--sign, or minisign -Sm manifest) or players whose program has your key "
-                           u"refuse the site."_s.arg(signatureFileName);
+                           u"(--sign, or minisign -Sm %2) or players whose program has your key "
+                           u"refuse the site."_s.arg(signatureFileName,
+                                                     withFiles ? u"manifest files"_s : u"manifest"_s);
     }
 
     // Last, so that a program that finds the list also finds the manifest it names.
@@ -1270,6 +1272,11 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     out << (result.signedManifest ? u"Signed manifest number %1%2.\n"_s
                                   : u"Wrote manifest number %1%2, unsigned.\n"_s)
                .arg(QString::number(result.sequence), fileListNote);
+    if (!result.signedManifest)
+        out << u"A program built with your key accepts it only signed: publish with --sign, or sign "
+               u"afterwards in %1 with: minisign -Sm %2 -s <your secret key>\n"_s.arg(
+                   shownPath(site.outputDirectory),
+                   site.filesDirectory.isEmpty() ? u"manifest"_s : u"manifest files"_s);
     return 0;
 }
 
