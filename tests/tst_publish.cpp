@@ -687,7 +687,7 @@ void TestPublish::commandLine_data()
         << QString() << true;
     QTest::newRow("unsigned with files says what to sign")
         << (good + QStringList{u"--files"_s, u"@files"_s}) << 0
-        << u" with: minisign -Sm manifest files -s <your secret key>\n"_s << QString() << true;
+        << u" with: minisign -S -s <your secret key> -m manifest files\n"_s << QString() << true;
     QTest::newRow("once pattern matching nothing")
         << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"option.txt"_s}) << 0
         << u"and its file list, unsigned."_s
@@ -1046,7 +1046,7 @@ void TestPublish::signingAfterwardsAsThePublishSays()
     QProcess signing;
     signing.setWorkingDirectory(owner.site());
     signing.start(u"minisign"_s,
-                  {u"-Sm"_s, u"manifest"_s, u"files"_s, u"-s"_s, minisign.secretKeyPath(u"owner"_s)});
+                  {u"-S"_s, u"-s"_s, minisign.secretKeyPath(u"owner"_s), u"-m"_s, u"manifest"_s, u"files"_s});
     QVERIFY(signing.waitForFinished(30000));
     QVERIFY2(signing.exitCode() == 0, signing.readAllStandardError().constData());
 

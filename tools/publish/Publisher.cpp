@@ -1272,9 +1272,11 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     out << (result.signedManifest ? u"Signed manifest number %1%2.\n"_s
                                   : u"Wrote manifest number %1%2, unsigned.\n"_s)
                .arg(QString::number(result.sequence), fileListNote);
+    // The options before the files: minisign's Windows and macOS builds stop reading options at
+    // the first file, and would take "-s" for one.
     if (!result.signedManifest)
         out << u"A program built with your key accepts it only signed: publish with --sign, or sign "
-               u"afterwards in %1 with: minisign -Sm %2 -s <your secret key>\n"_s.arg(
+               u"afterwards in %1 with: minisign -S -s <your secret key> -m %2\n"_s.arg(
                    shownPath(site.outputDirectory),
                    site.filesDirectory.isEmpty() ? u"manifest"_s : u"manifest files"_s);
     return 0;
