@@ -18,8 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr qint64 readBufferSize = 256 * 1024;
-
 // "30 seconds", "1 second", "0.5 seconds".
 QString describeDuration(std::chrono::milliseconds duration)
 {
@@ -27,11 +25,6 @@ QString describeDuration(std::chrono::milliseconds duration)
     // Seconds may have a fraction, which plural forms do not cover.
     return seconds == 1 ? QCoreApplication::translate("TransferQueue", "1 second")
                         : QCoreApplication::translate("TransferQueue", "%1 seconds").arg(seconds);
-}
-
-QString describeFileError(const QString &reason, const QDir &directory)
-{
-    return BatchCommitter::describeFileError(reason, directory);
 }
 
 bool isRedirect(int status)
@@ -343,7 +336,7 @@ void TransferQueue::send(const std::shared_ptr<Transfer> &transfer)
             auto part = std::make_shared<PartFile>(target);
             if (const QString reason = part->open(); !reason.isEmpty())
                 problem = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
-                              .arg(describeFileError(reason, transfer->directory));
+                              .arg(BatchCommitter::describeFileError(reason, transfer->directory));
             else
                 transfer->part = std::move(part);
         }
@@ -412,7 +405,7 @@ bool TransferQueue::startOver(const std::shared_ptr<Transfer> &transfer)
     const qint64 dropped = transfer->received();
     if (const QString reason = transfer->part->truncate(); !reason.isEmpty()) {
         transfer->failure = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
-                                .arg(describeFileError(reason, transfer->directory));
+                                .arg(BatchCommitter::describeFileError(reason, transfer->directory));
         if (transfer->reply)
             transfer->reply->abort();
         else
@@ -537,7 +530,7 @@ qint64 TransferQueue::take(const std::shared_ptr<Transfer> &transfer, QByteArray
     }
     if (const QString reason = transfer->part->write(chunk); !reason.isEmpty()) {
         transfer->failure = QCoreApplication::translate("TransferQueue", "the file could not be written (%1)")
-                                .arg(describeFileError(reason, transfer->directory));
+                                .arg(BatchCommitter::describeFileError(reason, transfer->directory));
         reply->abort();
         return 0;
     }

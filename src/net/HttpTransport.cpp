@@ -53,6 +53,21 @@ QString unreadable()
     return QCoreApplication::translate("HttpTransport", "the server's answer could not be read as HTTP");
 }
 
+QString headersTooLong()
+{
+    return QCoreApplication::translate("HttpTransport",
+                                       "the server's answer has headers too long to be read");
+}
+
+// A 407 can come as the answer to a forwarded request or to the request for a tunnel.
+QString proxyWantsCredentials(const QString &proxy)
+{
+    return QCoreApplication::translate("HttpTransport",
+                                       "the proxy %1 asks for a user name and password that this "
+                                       "computer's proxy setting does not give (or gives wrongly)")
+        .arg(proxy);
+}
+
 bool isDigits(QByteArrayView text)
 {
     if (text.isEmpty() || text.size() > 18)
@@ -207,9 +222,7 @@ bool HttpRequest::takeHeaderLine(QByteArrayView line)
     lastActivity.start();
     headerBytes += line.size();
     if (headerBytes > HttpTransport::maxHeaderBytes)
-        return refuse(QNetworkReply::ProtocolFailure,
-                      QCoreApplication::translate("HttpTransport",
-                                                  "the server's answer has headers too long to be read"));
+        return refuse(QNetworkReply::ProtocolFailure, headersTooLong());
     if (headersComplete)
         return true; // a chunked body's trailers: counted, never used
     if (line.endsWith("\r\n"))
@@ -268,11 +281,7 @@ bool HttpRequest::finishHeaders()
     if (chunked && length >= 0)
         return refuse(QNetworkReply::ProtocolFailure, unreadable());
     if (pendingStatus == 407 && !proxyName.isEmpty())
-        return refuse(QNetworkReply::ProxyAuthenticationRequiredError,
-                      QCoreApplication::translate("HttpTransport",
-                                                  "the proxy %1 asks for a user name and password that this "
-                                                  "computer's proxy setting does not give (or gives wrongly)")
-                          .arg(proxyName));
+        return refuse(QNetworkReply::ProxyAuthenticationRequiredError, proxyWantsCredentials(proxyName));
     statusCode = pendingStatus;
     headers = std::move(pendingHeaders);
     pendingHeaders.clear();
@@ -363,11 +372,7 @@ void HttpRequest::complete(int result)
         return failWith(QNetworkReply::NoError, QString());
     // The proxy's own answer to the request for a tunnel.
     if (connectStatus == 407)
-        return failWith(QNetworkReply::ProxyAuthenticationRequiredError,
-                        QCoreApplication::translate(
-                            "HttpTransport", "the proxy %1 asks for a user name and password that this "
-                                             "computer's proxy setting does not give (or gives wrongly)")
-                            .arg(proxyName));
+        return failWith(QNetworkReply::ProxyAuthenticationRequiredError, proxyWantsCredentials(proxyName));
     if (connectStatus >= 300)
         return failWith(QNetworkReply::ProxyConnectionRefusedError,
                         QCoreApplication::translate(
@@ -423,9 +428,7 @@ void HttpRequest::complete(int result)
         return failWith(QNetworkReply::ProtocolFailure, unreadable());
     case CURLE_OUT_OF_MEMORY:
         // How libcurl refuses a single header line beyond its own limit.
-        return failWith(QNetworkReply::ProtocolFailure,
-                        QCoreApplication::translate("HttpTransport",
-                                                    "the server's answer has headers too long to be read"));
+        return failWith(QNetworkReply::ProtocolFailure, headersTooLong());
     case CURLE_RECV_ERROR:
         // libcurl's only sign of a chunked body that breaks its framing.
         if (curlText.contains(QLatin1String("chunk"), Qt::CaseInsensitive))
