@@ -236,7 +236,7 @@ e2e_start_nginx()
         listen="listen 127.0.0.1:$port ssl http2;"
         tls_lines="ssl_certificate $certificate; ssl_certificate_key $key;"
     fi
-    local site_lines="root $E2E_SITE;"
+    local site_lines="root $E2E_SITE;" token="nginx-$$-$RANDOM$RANDOM"
     [[ -n "$prefix" ]] && site_lines="location $prefix { alias $E2E_SITE/; }"
     cat >"$dir/nginx.conf" <<CONF
 $user_line
@@ -261,6 +261,8 @@ http {
         # A script's own locations (an error status, a slower file): E2E_WORK/nginx/site-*.conf,
         # written before nginx starts. A mask that matches nothing is no error to nginx.
         include $dir/site-*.conf;
+        # Answered by this nginx alone: another server on the port fails the start-up probe.
+        location = $E2E_READY_PROBE { return 200 "$token"; }
     }
 }
 CONF
@@ -270,7 +272,7 @@ CONF
     for _ in $(seq 100); do
         kill -0 "$E2E_NGINX_PID" 2>/dev/null || break
         # The probe trusts any certificate: it only asks whether nginx is up.
-        if curl -s -k -o /dev/null --max-time 2 "$scheme://127.0.0.1:$port$E2E_READY_PROBE"; then
+        if [[ $(curl -s -k --max-time 2 "$scheme://127.0.0.1:$port$E2E_READY_PROBE" 2>/dev/null) == "$token" ]]; then
             e2e_log "nginx on $scheme://127.0.0.1:$port$prefix"
             return 0
         fi
