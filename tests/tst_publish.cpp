@@ -326,6 +326,8 @@ private slots:
     void programOptions_data();
     void programOptions();
     void offersTheProgramBesideTheProfile();
+    void checkFollowsTheProgramOffer_data();
+    void checkFollowsTheProgramOffer();
 
 private:
     HttpFixture server;
@@ -2086,6 +2088,137 @@ void TestPublish::offersTheProgramBesideTheProfile()
     QVERIFY(!owner.siteHas(u"program.minisig"_s));
     QVERIFY(!owner.siteHas(u"programs"_s));
     QCOMPARE(withdrawn.removedPrograms, QStringList{u"Corvane-2.1.0-linux-x86_64.tar.gz"_s});
+}
+
+void TestPublish::checkFollowsTheProgramOffer_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<QStringList>("problems"); // how each problem line starts, in order
+    QTest::addColumn<QStringList>("warnings"); // how each warning line starts, in order
+
+    const QString linuxPackage = u"\"programs/Corvane-2.0.0-linux-x86_64.tar.gz\": "_s;
+    const QString windowsPackage = u"\"programs/Corvane-2.0.0-windows-x86_64.zip\": "_s;
+    QTest::newRow("offer and packages as published") << u"none"_s << true << QStringList{} << QStringList{};
+    QTest::newRow("as published, without a key") << u"none"_s << false << QStringList{} << QStringList{};
+    // The offer is optional: most sites have none.
+    QTest::newRow("no program at all") << u"no program"_s << true << QStringList{} << QStringList{};
+    QTest::newRow("offer without Cache-Control")
+        << u"offer uncached"_s << true << QStringList{}
+        << QStringList{u"\"program\": served without a Cache-Control header"_s,
+                       u"\"program.minisig\": served without a Cache-Control header"_s};
+    QTest::newRow("signature missing")
+        << u"signature missing"_s << true
+        << QStringList{u"\"program.minisig\": missing: the server answered HTTP 404"_s} << QStringList{};
+    // No player's program takes an unsigned offer, whatever key the check has.
+    QTest::newRow("signature missing, without a key")
+        << u"signature missing"_s << false
+        << QStringList{u"\"program.minisig\": missing: the server answered HTTP 404"_s} << QStringList{};
+    QTest::newRow("signed with another key")
+        << u"other key"_s << true
+        << QStringList{u"\"program.minisig\": does not sign this program offer with the given key: "_s}
+        << QStringList{};
+    QTest::newRow("the offer of an earlier publish")
+        << u"stale offer"_s << true
+        << QStringList{u"\"program\": The sync site's program offer is for another manifest"_s}
+        << QStringList{};
+    QTest::newRow("a package with other bytes")
+        << u"linux package other bytes"_s << true
+        << QStringList{linuxPackage + u"other bytes than the program offer lists (its SHA-256 differs)."_s}
+        << QStringList{};
+    QTest::newRow("a package longer") << u"linux package longer"_s << false
+                                      << QStringList{linuxPackage + u"larger than the "_s} << QStringList{};
+    QTest::newRow("a package missing")
+        << u"windows package missing"_s << true
+        << QStringList{windowsPackage + u"missing: the server answered HTTP 404 Not Found."_s}
+        << QStringList{};
+}
+
+// A site offering a program, served below a prefix, then changed as a failed upload or a web server's
+// settings change it: the check finds what would keep players' programs from updating themselves.
+void TestPublish::checkFollowsTheProgramOffer()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, withKey);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, warnings);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    const QString packages = owner.root.filePath(u"packages"_s);
+    writePackages(packages);
+    QString keyError;
+    const auto key = Publisher::makeKeyPair(owner.root.filePath(u"owner.key"_s), {}, &keyError);
+    QVERIFY2(key, qPrintable(keyError));
+    Publisher::Site site = owner.siteFor();
+    site.secretKeyFile = key->secretKeyFile;
+    if (change != u"no program"_s) {
+        site.programVersion = u"2.0.0"_s;
+        site.programs = {{u"linux-x86_64"_s, packages + u"/Corvane-2.0.0-linux-x86_64.tar.gz"_s},
+                         {u"windows-x86_64"_s, packages + u"/Corvane-2.0.0-windows.zip"_s}};
+    }
+    // An earlier publish's offer, signed as well, to serve beside a newer manifest.
+    QVERIFY2(Publisher::publish(site).published, "the earlier publish");
+    const QByteArray earlierOffer = owner.siteFile(u"program"_s);
+    const QByteArray earlierSignature = owner.siteFile(u"program.minisig"_s);
+    const Publisher::Result published = Publisher::publish(site);
+    QVERIFY2(published.published, qPrintable(joined(published.errors)));
+
+    const QList<QByteArray> noCache{"Cache-Control: no-cache"};
+    const QMap<QString, QByteArray> files = snapshotTree(owner.site());
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (file.value() != "<dir>")
+            server.serve(packPath(file.key()), HttpFixture::Response{200, file.value(), {}, 0, 0, noCache});
+    }
+    const QString linuxPackage = u"programs/Corvane-2.0.0-linux-x86_64.tar.gz"_s;
+    if (change == u"offer uncached"_s) {
+        server.serve(packPath(u"program"_s), owner.siteFile(u"program"_s));
+        server.serve(packPath(u"program.minisig"_s), owner.siteFile(u"program.minisig"_s));
+    } else if (change == u"signature missing"_s) {
+        server.serve(packPath(u"program.minisig"_s), HttpFixture::Response{404, "Not Found"});
+    } else if (change == u"other key"_s) {
+        const std::optional<Minisign::SecretKey> otherKey = Minisign::generateKey();
+        QVERIFY(otherKey);
+        const QByteArray signature = Minisign::sign(owner.siteFile(u"program"_s), *otherKey,
+                                                    u"timestamp:0\tfile:program\tprehashed"_s);
+        server.serve(packPath(u"program.minisig"_s),
+                     HttpFixture::Response{200, signature, {}, 0, 0, noCache});
+    } else if (change == u"stale offer"_s) {
+        server.serve(packPath(u"program"_s), HttpFixture::Response{200, earlierOffer, {}, 0, 0, noCache});
+        server.serve(packPath(u"program.minisig"_s),
+                     HttpFixture::Response{200, earlierSignature, {}, 0, 0, noCache});
+    } else if (change == u"linux package other bytes"_s) {
+        QByteArray other = files.value(linuxPackage);
+        other[other.size() - 1] = 'X';
+        server.serve(packPath(linuxPackage), HttpFixture::Response{200, other, {}, 0, 0, noCache});
+    } else if (change == u"linux package longer"_s) {
+        server.serve(packPath(linuxPackage),
+                     HttpFixture::Response{200, files.value(linuxPackage) + "x", {}, 0, 0, noCache});
+    } else if (change == u"windows package missing"_s) {
+        server.serve(packPath(u"programs/Corvane-2.0.0-windows-x86_64.zip"_s),
+                     HttpFixture::Response{404, "Not Found"});
+    }
+
+    const SiteCheck::Report report =
+        SiteCheck::check(QUrl(u"http://127.0.0.1:5000/pack/"_s), withKey ? key->publicKeyLine : QString());
+    QCOMPARE(report.problems.size(), problems.size());
+    for (qsizetype i = 0; i < problems.size(); ++i)
+        QVERIFY2(report.problems.at(i).startsWith(problems.at(i)), qPrintable(report.problems.at(i)));
+    QCOMPARE(report.warnings.size(), warnings.size());
+    for (qsizetype i = 0; i < warnings.size(); ++i)
+        QVERIFY2(report.warnings.at(i).startsWith(warnings.at(i)), qPrintable(report.warnings.at(i)));
+    // Each package the offer lists was fetched once, whatever was wrong with the offer; a site
+    // without one was asked for the offer alone.
+    QStringList asked = server.requests();
+    asked.removeIf([](const QString &path) {
+        return !path.startsWith(u"/pack/program"_s);
+    });
+    asked.sort();
+    const QStringList expected =
+        change == u"no program"_s
+            ? QStringList{u"/pack/program"_s}
+            : QStringList{u"/pack/program"_s, u"/pack/program.minisig"_s, packPath(linuxPackage),
+                          u"/pack/programs/Corvane-2.0.0-windows-x86_64.zip"_s};
+    QCOMPARE(asked, expected);
 }
 
 QTEST_MAIN(TestPublish)

@@ -210,23 +210,27 @@ e2e_start_xvfb()
     e2e_fail "no free X display in :$base to :$((base + count - 1))"
 }
 
-# e2e_start_nginx [--tls CERTIFICATE KEY] [--port PORT] [--prefix /PATH/]: nginx serving E2E_SITE
-# on 127.0.0.1 (port 5000 unless told), with its own configuration, logs and pid file; with --tls
-# over HTTPS with that certificate, with --prefix under that path instead of at the root.
+# e2e_start_nginx [--tls CERTIFICATE KEY] [--port PORT] [--prefix /PATH/] [--server FILE]: nginx
+# serving E2E_SITE on 127.0.0.1 (port 5000 unless told), with its own configuration, logs and pid
+# file; with --tls over HTTPS with that certificate, with --prefix under that path instead of at the
+# root. With --server, FILE is the whole server block instead (an owner's, listening on its own);
+# the probe then asks a socket of its own.
 e2e_start_nginx()
 {
-    local dir="$E2E_WORK/nginx" port=5000 scheme=http certificate="" key="" prefix=""
+    local dir="$E2E_WORK/nginx" port=5000 scheme=http certificate="" key="" prefix="" server_file=""
     while [[ $# -gt 0 ]]; do
         case "$1" in
         --tls) scheme=https certificate=$2 key=$3; shift 3 ;;
         --port) port=$2; shift 2 ;;
         --prefix) prefix=$2; shift 2 ;;
+        --server) server_file=$2; shift 2 ;;
         *) e2e_fail "e2e_start_nginx: unknown option $1" ;;
         esac
     done
     e2e_stop_pid "$E2E_NGINX_PID"
     E2E_NGINX_PID=""
     mkdir -p "$dir/tmp"
+    rm -f "$dir/probe.sock"
     local user_line=""
     # Run as root, nginx would hand its workers to "nobody"; the scratch files are ours.
     [[ $(id -u) -eq 0 ]] && user_line="user root;"
@@ -238,6 +242,32 @@ e2e_start_nginx()
     fi
     local site_lines="root $E2E_SITE;" token="nginx-$$-$RANDOM$RANDOM"
     [[ -n "$prefix" ]] && site_lines="location $prefix { alias $E2E_SITE/; }"
+    local server_block
+    if [[ -n "$server_file" ]]; then
+        # The owner's block stays as it is: the probe has a server of its own, on a socket that only
+        # this nginx can have made.
+        server_block="$(cat "$server_file")
+    server {
+        listen unix:$dir/probe.sock;
+        location = $E2E_READY_PROBE { return 200 \"$token\"; }
+    }"
+    else
+        server_block=$(cat <<BLOCK
+    server {
+        $listen
+        $tls_lines
+        $site_lines
+        # A mod whose name starts with "slow-" trickles in, so a transfer can be watched.
+        location ~ ^/mods/slow- { limit_rate 64k; }
+        # A script's own locations (an error status, a slower file): E2E_WORK/nginx/site-*.conf,
+        # written before nginx starts. A mask that matches nothing is no error to nginx.
+        include $dir/site-*.conf;
+        # Answered by this nginx alone: another server on the port fails the start-up probe.
+        location = $E2E_READY_PROBE { return 200 "$token"; }
+    }
+BLOCK
+        )
+    fi
     cat >"$dir/nginx.conf" <<CONF
 $user_line
 worker_processes 1;
@@ -252,18 +282,7 @@ http {
     uwsgi_temp_path $dir/tmp/uwsgi;
     scgi_temp_path $dir/tmp/scgi;
     default_type application/octet-stream;
-    server {
-        $listen
-        $tls_lines
-        $site_lines
-        # A mod whose name starts with "slow-" trickles in, so a transfer can be watched.
-        location ~ ^/mods/slow- { limit_rate 64k; }
-        # A script's own locations (an error status, a slower file): E2E_WORK/nginx/site-*.conf,
-        # written before nginx starts. A mask that matches nothing is no error to nginx.
-        include $dir/site-*.conf;
-        # Answered by this nginx alone: another server on the port fails the start-up probe.
-        location = $E2E_READY_PROBE { return 200 "$token"; }
-    }
+$server_block
 }
 CONF
     : >"$dir/access.log"
@@ -272,7 +291,10 @@ CONF
     for _ in $(seq 100); do
         kill -0 "$E2E_NGINX_PID" 2>/dev/null || break
         # The probe trusts any certificate: it only asks whether nginx is up.
-        if [[ $(curl -s -k --max-time 2 "$scheme://127.0.0.1:$port$E2E_READY_PROBE" 2>/dev/null) == "$token" ]]; then
+        local probe=(curl -s -k --max-time 2 "$scheme://127.0.0.1:$port$E2E_READY_PROBE")
+        [[ -n "$server_file" ]] &&
+            probe=(curl -s --max-time 2 --unix-socket "$dir/probe.sock" "http://localhost$E2E_READY_PROBE")
+        if [[ $("${probe[@]}" 2>/dev/null) == "$token" ]]; then
             e2e_log "nginx on $scheme://127.0.0.1:$port$prefix"
             return 0
         fi
@@ -450,6 +472,83 @@ e2e_run_sync()
     e2e_keys "$wizard" Return
     e2e_drive_to_end "$wizard" alt+n alt+f
     e2e_expect_exit 0
+}
+
+# --- a program that updates itself ---------------------------------------------------------
+
+# e2e_expect_version PROGRAM VERSION: PROGRAM --version names that version.
+e2e_expect_version()
+{
+    local said
+    said=$(env -u DISPLAY QT_QPA_PLATFORM= "$1" --version) || e2e_fail "$1 --version failed"
+    [[ "$said" == "Corvane $2" ]] || e2e_fail "$1 --version says [$said], expected [Corvane $2]"
+}
+
+# e2e_run_self_updating_sync PROGRAM_PATH: a run of E2E_CORVANE in which the program replaces
+# itself: the old version's window opens at once and closes when it hands over, and the wizard to
+# drive is that of the new version it started at PROGRAM_PATH (the player's path). Then the run goes
+# on as e2e_run_sync's; every process, the old one and the new one, exits 0.
+e2e_run_self_updating_sync()
+{
+    local program_path=$1
+    # Both processes are reaped here with their exit codes.
+    cat >"$E2E_WORK/reaper.py" <<'PY'
+import ctypes, os, subprocess, sys
+ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+first = subprocess.Popen(sys.argv[2:])
+with open(sys.argv[1] + ".first-pid", "w") as f:
+    f.write(f"{first.pid}\n")
+codes = []
+while True:
+    try:
+        pid, status = os.wait()
+    except ChildProcessError:
+        break
+    codes.append(os.waitstatus_to_exitcode(status))
+with open(sys.argv[1], "w") as f:
+    f.write(" ".join(map(str, codes)) + "\n")
+PY
+    rm -f "$E2E_WORK/exit-codes" "$E2E_WORK/exit-codes.first-pid"
+    E2E_CORVANE_STATUS=""
+    HOME="$E2E_HOME" QT_QPA_PLATFORM=xcb python3 "$E2E_WORK/reaper.py" "$E2E_WORK/exit-codes" \
+        "$E2E_CORVANE" >"$E2E_WORK/corvane.log" 2>&1 &
+    E2E_CORVANE_PID=$!
+    local old_pid="" wizard="" candidate candidate_pid new_pid codes code
+    for _ in $(seq 100); do
+        old_pid=$(cat "$E2E_WORK/exit-codes.first-pid" 2>/dev/null || true)
+        [[ -n "$old_pid" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$old_pid" ]] || e2e_fail "the old version did not start"
+    for _ in $(seq 900); do
+        for candidate in $(xdotool search --onlyvisible --name '^Corvane$' 2>/dev/null || true); do
+            candidate_pid=$(xdotool getwindowpid "$candidate" 2>/dev/null || true)
+            if [[ -n "$candidate_pid" && "$candidate_pid" != "$old_pid" ]]; then
+                wizard=$candidate
+                break
+            fi
+        done
+        [[ -n "$wizard" ]] && break
+        e2e_running || e2e_fail "corvane ended before the new version's wizard opened"
+        sleep 0.1
+    done
+    [[ -n "$wizard" ]] || e2e_fail "no wizard within 90 s"
+    new_pid=$(xdotool getwindowpid "$wizard")
+    [[ "$(readlink -f "/proc/$new_pid/exe")" == "$(readlink -f "$program_path")" ]] ||
+        e2e_fail "the wizard is not the program at the player's path"
+    # The old version hands over before its wizard gets an action; the ready line is the new one's.
+    for _ in $(seq 300); do
+        grep -q "The sync is ready to start." "$E2E_WORK/corvane.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    e2e_keys "$wizard" Return
+    E2E_DRIVE_LIMIT=90 e2e_drive_to_end "$wizard" alt+n alt+f
+    e2e_expect_exit 0
+    read -r -a codes <"$E2E_WORK/exit-codes"
+    [[ ${#codes[@]} -ge 2 ]] || e2e_fail "expected the old and the new process, got exit codes [${codes[*]}]"
+    for code in "${codes[@]}"; do
+        [[ "$code" == 0 ]] || e2e_fail "a process exited with $code (all: ${codes[*]})"
+    done
 }
 
 # --- checks --------------------------------------------------------------------------------

@@ -65,13 +65,7 @@ fresh_player()
     : >"$E2E_WORK/nginx/access.log"
 }
 
-expect_version()
-{
-    local said
-    said=$(env -u DISPLAY QT_QPA_PLATFORM= "$program_root/bin/corvane" --version) ||
-        e2e_fail "corvane --version failed"
-    [[ "$said" == "Corvane $1" ]] || e2e_fail "corvane --version says [$said], expected [Corvane $1]"
-}
+expect_version() { e2e_expect_version "$program_root/bin/corvane" "$1"; }
 
 # The profile as the site has it, nothing beside the program's folder, no archive anywhere.
 check_synced_and_tidy()
@@ -101,65 +95,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 e2e_log "1.0.0 updates itself to 9.9.9 and syncs in one run"
 fresh_player "$packages/signed"
 expect_version 1.0.0
-# Both processes, the old one and the new one it starts, are reaped here with their exit codes.
-cat >"$E2E_WORK/reaper.py" <<'PY'
-import ctypes, os, subprocess, sys
-ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
-first = subprocess.Popen(sys.argv[2:])
-with open(sys.argv[1] + ".first-pid", "w") as f:
-    f.write(f"{first.pid}\n")
-codes = []
-while True:
-    try:
-        pid, status = os.wait()
-    except ChildProcessError:
-        break
-    codes.append(os.waitstatus_to_exitcode(status))
-with open(sys.argv[1], "w") as f:
-    f.write(" ".join(map(str, codes)) + "\n")
-PY
-HOME="$E2E_HOME" QT_QPA_PLATFORM=xcb python3 "$E2E_WORK/reaper.py" "$E2E_WORK/exit-codes" \
-    "$E2E_CORVANE" >"$E2E_WORK/corvane.log" 2>&1 &
-E2E_CORVANE_PID=$!
-# The old version's window opens at once and closes when it hands over; the one to drive is the
-# window of another process, the new version it started.
-old_pid=""
-for _ in $(seq 100); do
-    old_pid=$(cat "$E2E_WORK/exit-codes.first-pid" 2>/dev/null || true)
-    [[ -n "$old_pid" ]] && break
-    sleep 0.1
-done
-[[ -n "$old_pid" ]] || e2e_fail "the old version did not start"
-wizard=""
-for _ in $(seq 900); do
-    for candidate in $(xdotool search --onlyvisible --name '^Corvane$' 2>/dev/null || true); do
-        candidate_pid=$(xdotool getwindowpid "$candidate" 2>/dev/null || true)
-        if [[ -n "$candidate_pid" && "$candidate_pid" != "$old_pid" ]]; then
-            wizard=$candidate
-            break
-        fi
-    done
-    [[ -n "$wizard" ]] && break
-    e2e_running || e2e_fail "corvane ended before the new version's wizard opened"
-    sleep 0.1
-done
-[[ -n "$wizard" ]] || e2e_fail "no wizard within 90 s"
-new_pid=$(xdotool getwindowpid "$wizard")
-[[ "$(readlink -f "/proc/$new_pid/exe")" == "$program_root/bin/corvane" ]] ||
-    e2e_fail "the wizard is not the program at the player's path"
-# The old version hands over before its wizard gets an action; the ready line is the new one's.
-for _ in $(seq 300); do
-    grep -q "The sync is ready to start." "$E2E_WORK/corvane.log" 2>/dev/null && break
-    sleep 0.1
-done
-e2e_keys "$wizard" Return
-E2E_DRIVE_LIMIT=90 e2e_drive_to_end "$wizard" alt+n alt+f
-e2e_expect_exit 0
-read -r -a codes <"$E2E_WORK/exit-codes"
-[[ ${#codes[@]} -ge 2 ]] || e2e_fail "expected the old and the new process, got exit codes [${codes[*]}]"
-for code in "${codes[@]}"; do
-    [[ "$code" == 0 ]] || e2e_fail "a process exited with $code (all: ${codes[*]})"
-done
+e2e_run_self_updating_sync "$program_root/bin/corvane"
 expect_version 9.9.9
 check_synced_and_tidy
 grep -q 'Corvane was updated from 1.0.0 to 9.9.9' "$E2E_PROFILE/corvane.log" ||

@@ -1089,14 +1089,15 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"file"_s);
     const QCommandLineOption checkOption(
         u"check"_s,
-        u"Check a published site instead of publishing: fetches meta, manifest, loader.jar and every mod "
-        u"from this base URL as a player's program does, compares them with the manifest, and reports "
-        u"each file that is missing or different and each document that caches may serve stale."_s,
+        u"Check a published site instead of publishing: fetches meta, manifest, loader.jar and every mod, "
+        u"and the profile's other files and the offered program's packages where the site has them, "
+        u"from this base URL as a player's program does, compares them with the signed documents, and "
+        u"reports each file that is missing or different and each document that caches may serve stale."_s,
         u"url"_s);
     const QCommandLineOption keyOption(
         u"key"_s,
-        u"With --check: also check manifest.minisig against this minisign public key (a .pub file, "
-        u"or its key line)."_s,
+        u"With --check: also check manifest.minisig, files.minisig and program.minisig against this "
+        u"minisign public key (a .pub file, or its key line)."_s,
         u"public key"_s);
     const QCommandLineOption noPasswordOption(
         u"no-password"_s,

@@ -5,6 +5,7 @@
 #include "HttpTransport.h"
 #include "Manifest.h"
 #include "NetworkErrors.h"
+#include "ProgramOffer.h"
 #include "SiteDocuments.h"
 
 #include <QCryptographicHash>
@@ -70,6 +71,7 @@ private:
                    const QString &lister = QStringLiteral("the manifest"));
     void checkCacheControl(const QString &relativePath, const Fetched &fetched);
     void checkFileList(const QByteArray &manifestBytes);
+    void checkProgramOffer(const QByteArray &manifestBytes);
     void problem(const QString &relativePath, const QString &what);
     void warning(const QString &relativePath, const QString &what);
 
@@ -264,6 +266,42 @@ void Checker::checkFileList(const QByteArray &manifestBytes)
     }
 }
 
+// The newer program the site offers, when it has one: the offer as a player's program checks it,
+// then every package it names. The signature is fetched even without a key, since no player's
+// program takes an offer without one.
+void Checker::checkProgramOffer(const QByteArray &manifestBytes)
+{
+    const QString offerName = SiteDocuments::programOfferName;
+    const QString signatureName = SiteDocuments::programOfferSignatureName;
+    const std::optional<QByteArray> offer =
+        fetchDocument(offerName, SiteDocuments::maxProgramOfferSize, true);
+    if (!offer)
+        return;
+    const std::optional<QByteArray> signature = fetchDocument(signatureName, maxSignatureSize);
+    SiteDocuments::ParseError error;
+    const std::optional<SiteDocuments::ProgramOffer> parsed =
+        SiteDocuments::parseProgramOffer(*offer, &error);
+    if (!publicKey.isEmpty() && signature) {
+        // Each finding on its own line, as for the manifest; the rest as a player's program checks it.
+        if (const QString why = SiteDocuments::verifySignature(*offer, *signature, publicKey); !why.isEmpty())
+            problem(signatureName, u"does not sign this program offer with the given key: %1."_s.arg(why));
+        else if (const SiteDocuments::ProgramOfferCheck checked =
+                     SiteDocuments::checkProgramOffer(*offer, &*signature, publicKey, manifestBytes);
+                 !checked.offer)
+            problem(offerName, checked.error);
+    } else if (!parsed) {
+        problem(offerName, u"malformed: %1 (line %2)."_s.arg(error.reason, error.line));
+    }
+    if (!parsed)
+        return;
+    // Whatever is wrong with the offer above, its packages can still be compared with what it lists.
+    for (const SiteDocuments::ProgramArchive &archive : parsed->archives) {
+        const SiteDocuments::FileDigest digest{archive.name, archive.size, archive.sha256};
+        checkFile(QString(SiteDocuments::programArchivesFolder) + u'/' + archive.name, &digest,
+                  u"the program offer"_s);
+    }
+}
+
 SiteCheck::Report Checker::run()
 {
     const std::optional<QByteArray> meta = fetchDocument(u"meta"_s, SiteDocuments::maxMetaSize);
@@ -312,8 +350,10 @@ SiteCheck::Report Checker::run()
     }
     for (const QString &mod : std::as_const(mods))
         checkFile(u"mods/"_s + mod, manifest ? manifest->mod(mod) : nullptr);
-    if (manifestBytes)
+    if (manifestBytes) {
         checkFileList(*manifestBytes);
+        checkProgramOffer(*manifestBytes);
+    }
     return report;
 }
 

@@ -42,9 +42,10 @@ struct Limits
 QString baseUrlProblem(const QUrl &url);
 
 // Fetches "meta", "manifest", with publicKey (a minisign public key line or .pub file) its
-// signature, then "loader.jar" and every mod, one at a time, with the players' program's transport,
-// request headers and redirect rule; bodies are hashed as they arrive. A fetch past one of its
-// limits is a problem naming the file. Waits in a local event loop until done.
+// signature, then "loader.jar" and every mod, then where the site has them "files" and the files it
+// lists, and "program", "program.minisig" and the packages the offer lists, one at a time, with the
+// players' program's transport, request headers and redirect rule; bodies are hashed as they arrive.
+// A fetch past one of its limits is a problem naming the file. Waits in a local event loop until done.
 Report check(const QUrl &baseUrl, const QString &publicKey, const Limits &limits = {});
 
 } // namespace SiteCheck
