@@ -40,6 +40,16 @@ enum class Outcome {
     Deleted,
 };
 
+// Every entry below root by relative path, a folder with a "/" after it.
+QStringList entriesBelow(const QString &root)
+{
+    QStringList entries;
+    const auto tree = snapshotTree(root);
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+        entries.append(it.value() == "<dir>" ? it.key() + u'/' : it.key());
+    return entries;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FileMode)
@@ -56,6 +66,8 @@ private slots:
     void linkedFolderIsNeverFollowed_data();
     void linkedFolderIsNeverFollowed();
     void fileChangedDuringTheRunIsKept();
+    void placeTakenByTheOtherKind_data();
+    void placeTakenByTheOtherKind();
 };
 
 void TestProfileFiles::reconcile_data()
@@ -188,13 +200,22 @@ void TestProfileFiles::linkedFolderIsNeverFollowed()
 
     InfoLog log;
     const ProfileFiles::Plan plan = ProfileFiles::reconcile(profile, list, record);
+    ProfileFiles::clearTheWay(profile, plan, record);
     ProfileFiles::removeDropped(profile, plan.toDelete, record);
     QVERIFY(plan.toDownload.isEmpty());
     QVERIFY(plan.toDelete.isEmpty());
+    QVERIFY(plan.inTheWay.isEmpty());
     QCOMPARE(TestHome::readFile(outside + u"/a.toml"_s), installed);
     QVERIFY(!record.find(u"config/a.toml"_s));
-    QVERIFY2(log.lines.join(u'\n').contains(u"the folder \"config\" is a link"_s),
-             qPrintable(log.lines.join(u'\n')));
+    // A listed file kept out fails the run; a dropped one is only left alone.
+    if (isListed)
+        QCOMPARE(plan.blocked,
+                 QStringList{u"Cannot install \"config/a.toml\": the folder \"config\" on your disk "
+                             u"is a link, and nothing is written through a link. Put a real "
+                             u"folder in its place and sync again."_s});
+    else
+        QVERIFY2(log.lines.join(u'\n').contains(u"the folder \"config\" is a link"_s),
+                 qPrintable(log.lines.join(u'\n')));
 }
 
 void TestProfileFiles::fileChangedDuringTheRunIsKept()
@@ -214,6 +235,119 @@ void TestProfileFiles::fileChangedDuringTheRunIsKept()
     ProfileFiles::removeDropped(profile, plan.toDelete, record);
     QCOMPARE(TestHome::readFile(absolute), other);
     QVERIFY(!record.find(u"config/old.toml"_s));
+}
+
+void TestProfileFiles::placeTakenByTheOtherKind_data()
+{
+    // What is on the disk before: "=path" a file the program installed, unchanged; "~path" one it
+    // installed that the player changed since; "+path" the player's own file; "path/" a folder.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("listedPaths");
+    QTest::addColumn<QString>("blocked");   // empty: every listed file is fetched
+    QTest::addColumn<QStringList>("after"); // once the run got the listed files; blocked: as before
+
+    const QString keep = u"+config/keep.toml"_s;
+    const QString ownFolder = u"Cannot install \"config/a\": the folder \"config/a\" on your disk holds "
+                              u"files of your own. Move it elsewhere and sync again."_s;
+    const QString ownFile = u"Cannot install \"config/a/b.txt\": your own file \"config/a\" is where a "
+                            u"folder of that name must go. Move the file elsewhere and sync again."_s;
+    // clang-format off
+    QTest::newRow("installed folder gives way to a file")
+        << QStringList{u"=config/a/b.txt"_s, u"=config/a/sub/c.txt"_s, keep} << QStringList{u"config/a"_s}
+        << QString() << QStringList{u"config/"_s, u"config/a"_s, u"config/keep.toml"_s};
+    QTest::newRow("empty folder gives way to a file")
+        << QStringList{u"config/a/sub/"_s, keep} << QStringList{u"config/a"_s}
+        << QString() << QStringList{u"config/"_s, u"config/a"_s, u"config/keep.toml"_s};
+    QTest::newRow("folder with the player's file")
+        << QStringList{u"=config/a/b.txt"_s, u"+config/a/mine.txt"_s} << QStringList{u"config/a"_s}
+        << ownFolder << QStringList{};
+    QTest::newRow("folder with a changed file")
+        << QStringList{u"~config/a/sub/b.txt"_s} << QStringList{u"config/a"_s} << ownFolder << QStringList{};
+    QTest::newRow("folder with a \"!\" folder")
+        << QStringList{u"=config/a/b.txt"_s, u"config/a/!mine/"_s} << QStringList{u"config/a"_s}
+        << ownFolder << QStringList{};
+    QTest::newRow("installed file gives way to a folder")
+        << QStringList{u"=config/a"_s, keep} << QStringList{u"config/a/b.txt"_s, u"config/a/c.txt"_s}
+        << QString() << QStringList{u"config/"_s, u"config/a/"_s, u"config/a/b.txt"_s, u"config/a/c.txt"_s, u"config/keep.toml"_s};
+    QTest::newRow("installed file two folders up gives way")
+        << QStringList{u"=config"_s} << QStringList{u"config/a/b.txt"_s}
+        << QString() << QStringList{u"config/"_s, u"config/a/"_s, u"config/a/b.txt"_s};
+    QTest::newRow("the player's file where a folder goes")
+        << QStringList{u"+config/a"_s} << QStringList{u"config/a/b.txt"_s, u"config/a/c.txt"_s}
+        << ownFile << QStringList{};
+    QTest::newRow("a changed file where a folder goes")
+        << QStringList{u"~config/a"_s} << QStringList{u"config/a/b.txt"_s} << ownFile << QStringList{};
+    QTest::newRow("emptied folders go")
+        << QStringList{u"=resourcepacks/old/pack.zip"_s, u"=config/deep/old.toml"_s, keep} << QStringList{}
+        << QString() << QStringList{u"config/"_s, u"config/keep.toml"_s};
+    QTest::newRow("the player's empty folders stay")
+        << QStringList{u"=config/deep/old.toml"_s, u"config/deep/mine/"_s, u"shaderpacks/"_s} << QStringList{}
+        << QString() << QStringList{u"config/"_s, u"config/deep/"_s, u"config/deep/mine/"_s, u"shaderpacks/"_s};
+    QTest::newRow("a \"!\" folder stays")
+        << QStringList{u"=config/old.toml"_s, u"config/!own/"_s} << QStringList{}
+        << QString() << QStringList{u"config/"_s, u"config/!own/"_s};
+    // clang-format on
+}
+
+void TestProfileFiles::placeTakenByTheOtherKind()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, listedPaths);
+    QFETCH(QString, blocked);
+    QFETCH(QStringList, after);
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QDir profile(home.filePath(u"profile"_s));
+    QVERIFY(profile.mkpath(u"."_s));
+    InstallRecord record;
+    for (const QString &entry : std::as_const(before)) {
+        if (entry.endsWith(u'/')) {
+            QVERIFY(profile.mkpath(entry));
+            continue;
+        }
+        const QString path = entry.sliced(1);
+        const QString absolute = profile.filePath(path);
+        TestHome::writeFile(absolute, installed);
+        if (entry.front() != u'+') {
+            record.insert({path, sha256(installed), *FileSystem::fileStamp(absolute)});
+            // Where names are case-blind, the record may spell them otherwise than the disk does.
+            if (FileSystem::fileNameCaseSensitivity() == Qt::CaseInsensitive)
+                record.insert({path.toUpper(), sha256(installed), *FileSystem::fileStamp(absolute)});
+        }
+        if (entry.front() == u'~')
+            TestHome::writeFile(absolute, other);
+    }
+    SiteDocuments::FileList list;
+    for (const QString &path : std::as_const(listedPaths))
+        list.files.append({path, FileMode::Sync, listed.size(), sha256(listed)});
+    const QStringList untouched = entriesBelow(profile.path());
+
+    ProfileFiles::Plan plan = ProfileFiles::reconcile(profile, list, record);
+    ProfileFiles::clearTheWay(profile, plan, record);
+    if (!blocked.isEmpty()) {
+        QCOMPARE(plan.blocked, QStringList{blocked});
+        QCOMPARE(entriesBelow(profile.path()), untouched);
+        return;
+    }
+    QCOMPARE(plan.blocked, QStringList());
+    QStringList fetched;
+    // As the run's downloads do, once the way is clear.
+    for (const SiteDocuments::ListedFile &file : std::as_const(plan.toDownload)) {
+        fetched.append(file.path);
+        QVERIFY2(ProfileFiles::folderProblem(profile, file.path).isEmpty(), qPrintable(file.path));
+        QVERIFY2(!QFileInfo::exists(profile.filePath(file.path)), qPrintable(file.path));
+        TestHome::writeFile(profile.filePath(file.path), listed);
+        record.insert({file.path, sha256(listed), *FileSystem::fileStamp(profile.filePath(file.path))});
+    }
+    QCOMPARE(fetched, listedPaths);
+    ProfileFiles::removeDropped(profile, plan.toDelete, record);
+    QCOMPARE(entriesBelow(profile.path()), after);
+    // The record holds the listed files and nothing that went.
+    QStringList recorded;
+    for (const InstallRecord::Entry &entry : record.entries())
+        recorded.append(entry.path);
+    QCOMPARE(recorded, listedPaths);
 }
 
 QTEST_GUILESS_MAIN(TestProfileFiles)

@@ -6,7 +6,9 @@
 #include "Initialise.h"
 #include "InstallRecord.h"
 #include "LoaderInstaller.h"
+#include "ProfileFiles.h"
 #include "TestHome.h"
+#include "TreeSnapshot.h"
 #include "UpdateModsAction.h"
 
 #include <QCryptographicHash>
@@ -139,6 +141,8 @@ private slots:
     void builtFromTheServersList();
     void recordAfterARun_data();
     void recordAfterARun();
+    void profileFilesTakeTheirPlaces_data();
+    void profileFilesTakeTheirPlaces();
 
 private:
     // The action chosen as the program chooses it, on fresh objects owned by the action.
@@ -586,6 +590,97 @@ void TestProfileSyncAction::recordAfterARun()
     }
     QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"changed.jar"_s)), changed);
     QVERIFY(entries[3].stamp == keptStamp);
+}
+
+void TestProfileSyncAction::profileFilesTakeTheirPlaces_data()
+{
+    // On the disk before: "=path" a file the program installed, unchanged; "+path" the player's own.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("listedPaths");
+    QTest::addColumn<QString>("failure"); // empty: success
+
+    QTest::newRow("a folder becomes a file") << QStringList{u"=config/a/b.txt"_s, u"=config/a/c/d.txt"_s}
+                                             << QStringList{u"config/a"_s, u"options.txt"_s} << QString();
+    QTest::newRow("a file becomes a folder")
+        << QStringList{u"=config/a"_s} << QStringList{u"config/a/b.txt"_s, u"config/c.toml"_s} << QString();
+    QTest::newRow("the player's folder in a file's place")
+        << QStringList{u"=config/a/b.txt"_s, u"+config/a/notes.txt"_s}
+        << QStringList{u"config/a"_s, u"config/c.toml"_s}
+        << u"Cannot install \"config/a\": the folder \"config/a\" on your disk holds files of your own. Move "
+           u"it elsewhere and sync again."_s;
+    // Three of the four listed files are kept out by one file of the player's.
+    QTest::newRow("the player's file where a folder goes")
+        << QStringList{u"+config"_s}
+        << QStringList{u"config/a.toml"_s, u"config/b.toml"_s, u"config/sub/c.toml"_s, u"options.txt"_s}
+        << u"Cannot install \"config/a.toml\": your own file \"config\" is where a folder of that name must "
+           u"go. Move the file elsewhere and sync again."_s;
+}
+
+void TestProfileSyncAction::profileFilesTakeTheirPlaces()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, listedPaths);
+    QFETCH(QString, failure);
+    const auto sha256 = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+    QVERIFY(QDir().mkpath(PROFILEDIR.path()));
+    InstallRecord record;
+    for (const QString &entry : std::as_const(before)) {
+        const QString path = entry.sliced(1);
+        TestHome::writeFile(PROFILEDIR.filePath(path), "installed before");
+        if (entry.front() == u'=')
+            record.insert(
+                {path, sha256("installed before"), *FileSystem::fileStamp(PROFILEDIR.filePath(path))});
+    }
+    QCOMPARE(record.save(PROFILEDIR), QString());
+    SiteDocuments::FileList list;
+    for (const QString &path : std::as_const(listedPaths)) {
+        const QByteArray body = "body of " + path.toUtf8();
+        list.files.append({path, SiteDocuments::FileMode::Sync, body.size(), sha256(body)});
+        server.serve(syncUrl(u"profile-files/"_s + path).path(QUrl::FullyEncoded), body);
+    }
+    const QByteArray recordBefore =
+        TestHome::readFile(PROFILEDIR.filePath(QLatin1String(InstallRecord::fileName)));
+    const auto untouched = snapshotTree(PROFILEDIR.path());
+
+    // As the program plans and builds the run.
+    const ProfileFiles::Plan plan = ProfileFiles::reconcile(PROFILEDIR, list, record);
+    auto action = makeAction({}, {});
+    action->recordInstalledFilesAtEnd(record, {});
+    action->syncProfileFiles(plan);
+    InfoLog log;
+    Run run(*action);
+    if (!failure.isEmpty()) {
+        QCOMPARE(thrownBy([&] {
+                     action->startAction();
+                 }),
+                 failure);
+        QVERIFY(!run.succeeded.wait(300));
+        QVERIFY(!log.lines.contains(u"Sync finished."_s));
+        QVERIFY(server.requests().isEmpty());
+        // The run makes the mods folder before its checks; nothing else changes.
+        auto after = snapshotTree(PROFILEDIR.path());
+        after.remove(u"mods"_s);
+        QCOMPARE(describeTree(after), describeTree(untouched));
+        QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(QLatin1String(InstallRecord::fileName))),
+                 recordBefore);
+        return;
+    }
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.failure(), QString());
+    QVERIFY2(log.lines.contains(u"Sync finished."_s), qPrintable(log.lines.join(u'\n')));
+    const InstallRecord saved = InstallRecord::load(PROFILEDIR);
+    QStringList recorded;
+    for (const InstallRecord::Entry &entry : saved.entries())
+        recorded.append(entry.path);
+    QStringList expected = listedPaths;
+    expected.sort();
+    QCOMPARE(recorded, expected);
+    for (const QString &path : std::as_const(listedPaths))
+        QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(path)), "body of " + path.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestProfileSyncAction)

@@ -321,6 +321,8 @@ private slots:
     void refusesLinksInTheModsFolder_data();
     void refusesLinksInTheModsFolder();
     void republishUpdatesTheFiles();
+    void republishSwitchesFileAndFolder_data();
+    void republishSwitchesFileAndFolder();
     void minisignAcceptsTheFileListSignature();
 
     void programOptions_data();
@@ -1851,6 +1853,80 @@ void TestPublish::republishUpdatesTheFiles()
     QCOMPARE(describeTree(snapshotTree(owner.body())),
              (QStringList{u"config/"_s, describeTree({{u"config/README"_s, "the owner's note"}}).first(),
                           describeTree({{u"options.txt"_s, "first options.txt"}}).first()}));
+}
+
+void TestPublish::republishSwitchesFileAndFolder_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("stranger"); // put below the site's bodies between the publishes
+    QTest::addColumn<QString>("error");    // empty: published
+
+    QTest::newRow("a file becomes a folder")
+        << QStringList{u"config/a"_s, u"options.txt"_s} << QStringList{u"config/a/b.txt"_s, u"options.txt"_s}
+        << QString() << QString();
+    QTest::newRow("a folder becomes a file") << QStringList{u"config/a/b.txt"_s, u"config/a/deep/c.txt"_s}
+                                             << QStringList{u"config/a"_s} << QString() << QString();
+    QTest::newRow("a top-level file becomes a folder")
+        << QStringList{u"config"_s} << QStringList{u"config/a/b.txt"_s} << QString() << QString();
+    QTest::newRow("someone else's file in the folder")
+        << QStringList{u"config/a/b.txt"_s} << QStringList{u"config/a"_s} << u"config/a/README"_s
+        << u"Cannot publish the file \"config/a\": the folder \"config/a\" in the site's files is in its "
+           u"place and holds \"config/a/README\", which no earlier publish put there."_s;
+    QTest::newRow("someone else's file where a folder goes")
+        << QStringList{u"options.txt"_s} << QStringList{u"config/a/b.txt"_s} << u"config"_s
+        << u"Cannot publish the file \"config/a/b.txt\": \"config\" in the site's files is in the way of its "
+           u"folder, and no earlier publish put it there."_s;
+}
+
+void TestPublish::republishSwitchesFileAndFolder()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, stranger);
+    QFETCH(QString, error);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    for (const QString &path : std::as_const(first))
+        QVERIFY(owner.addFile(path, "first " + path.toUtf8()));
+    QVERIFY2(Publisher::publish(owner.siteWithFiles()).published, "first publish");
+    if (!stranger.isEmpty())
+        TestHome::writeFile(owner.body(stranger), "not the tool's");
+    const QByteArray firstList = owner.siteFile(u"files"_s);
+
+    QVERIFY(QDir(owner.files()).removeRecursively());
+    for (const QString &path : std::as_const(second))
+        QVERIFY(owner.addFile(path, "second " + path.toUtf8()));
+    const Publisher::Result republished = Publisher::publish(owner.siteWithFiles());
+    if (!error.isEmpty()) {
+        QCOMPARE(republished.errors, QStringList{error});
+        QVERIFY(!republished.published);
+        QCOMPARE(owner.siteFile(u"files"_s), firstList);
+        QCOMPARE(TestHome::readFile(owner.body(stranger)), "not the tool's"_ba);
+        return;
+    }
+    QVERIFY2(republished.published, qPrintable(joined(republished.errors)));
+    QCOMPARE(republished.files, second);
+    for (const QString &path : std::as_const(first)) {
+        if (!second.contains(path))
+            QVERIFY2(republished.removedFiles.contains(path), qPrintable(path));
+    }
+    QStringList expectedBodies;
+    for (const QString &path : std::as_const(second)) {
+        QCOMPARE(TestHome::readFile(owner.body(path)), "second " + path.toUtf8());
+        expectedBodies << describeTree({{path, "second " + path.toUtf8()}}).first();
+    }
+    // Nothing of the old layout is left.
+    QStringList bodies = describeTree(snapshotTree(owner.body()));
+    bodies.removeIf([](const QString &line) {
+        return line.endsWith(u'/');
+    });
+    expectedBodies.sort();
+    QCOMPARE(bodies, expectedBodies);
+    const SiteDocuments::FileListCheck check =
+        SiteDocuments::checkFileList(owner.siteFile(u"files"_s), nullptr, QString(), owner.manifest());
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+    QCOMPARE(check.fileList->files.size(), second.size());
 }
 
 void TestPublish::minisignAcceptsTheFileListSignature()

@@ -1054,16 +1054,18 @@ void TestSignedSite::linkedFolderIsNotWrittenThrough()
                   {u"config/new/b.toml"_s, SiteDocuments::FileMode::Sync, "b = 1\n"},
                   {u"options.txt"_s, SiteDocuments::FileMode::Once, "fov:90\n"}};
     publish(site, u"owner"_s);
-    InfoLog log;
     Built built = build(ownerKey());
     QVERIFY2(built.action, qPrintable(built.error));
-    QCOMPARE(run(*built.action), QString());
+    // The run cannot put the listed files in place, so it fails before any transfer, once for the link.
+    QCOMPARE(
+        thrownBy([&] {
+            built.action->startAction();
+        }),
+        u"Cannot install \"config/a.toml\": the folder \"config\" on your disk is a link, and nothing is "
+        u"written through a link. Put a real folder in its place and sync again."_s);
     QCOMPARE(describeTree(snapshotTree(outside)), describeTree(before));
-    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"options.txt"_s)), "fov:90\n"_ba);
-    QVERIFY(!server.requests().contains(bodyPath(u"config/a.toml"_s)));
-    QVERIFY2(log.lines.contains(u"Not installing \"config/new/b.toml\": the folder \"config\" is a link, and "
-                                u"nothing is written or deleted through a link."_s),
-             qPrintable(log.lines.join(u'\n')));
+    for (const QString &request : server.requests())
+        QVERIFY2(!request.startsWith(u"/profile-files/"_s), qPrintable(request));
 }
 
 void TestSignedSite::linkInAFilesPlaceIsReplaced()

@@ -204,19 +204,17 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
         <translation>die Antwort des Servers konnte nicht als HTTP gelesen werden</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>die Antwort des Servers hat zu lange Header, um gelesen zu werden</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>der Proxy %1 verlangt einen Benutzernamen und ein Passwort, die die Proxy-Einstellung dieses Computers nicht (oder falsch) angibt</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>der Proxy %1 hat diesen Computer nicht mit dem Sync-Server verbunden (er antwortete %2)</translation>
     </message>
@@ -246,7 +244,7 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
         <translation>innerhalb von %2 kam keine Verbindung zum Sync-Server unter %1 zustande (stimmt die Adresse, und kann dieser Computer ihn erreichen?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>sie kam nicht innerhalb von %1 an</translation>
     </message>
@@ -641,14 +639,29 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>der Ordner %1 ist eine Verknüpfung, und durch eine Verknüpfung wird nichts geschrieben oder gelöscht</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 ist eine Datei, kein Ordner</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
+        <translation>%1 kann nicht installiert werden: Der Ordner %2 auf deinem Datenträger ist eine Verknüpfung, und durch eine Verknüpfung wird nichts geschrieben. Lege an seiner Stelle einen echten Ordner an und synchronisiere erneut.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
+        <translation>%1 kann nicht installiert werden: Deine eigene Datei %2 liegt dort, wo ein Ordner dieses Namens hin muss. Verschiebe die Datei an einen anderen Ort und synchronisiere erneut.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
+        <translation>%1 kann nicht installiert werden: Der Ordner %2 auf deinem Datenträger enthält eigene Dateien von dir. Verschiebe ihn an einen anderen Ort und synchronisiere erneut.</translation>
     </message>
 </context>
 <context>
@@ -664,7 +677,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>In %1 kann nichts angelegt werden: Du darfst dort nicht schreiben, oder das Laufwerk ist schreibgeschützt.</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+88"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Der Profilordner %1 kann nicht angelegt werden</translation>
     </message>
@@ -700,7 +713,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>der öffentliche Schlüssel dieses Programms ist kein minisign-Schlüssel</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>der Profilordner konnte nicht auf die Festplatte geschrieben werden</translation>
     </message>
@@ -783,7 +796,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 Sekunde</translation>
     </message>
@@ -798,7 +811,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>die Festplatte ist voll</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>das ist kein einfacher Dateiname</translation>
     </message>

@@ -204,19 +204,17 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
         <translation>la respuesta del servidor no se pudo leer como HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la respuesta del servidor tiene cabeceras demasiado largas para leerlas</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>el proxy %1 pide un nombre de usuario y una contraseña que la configuración de proxy de este equipo no da (o da mal)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>el proxy %1 no quiso conectar este equipo con el servidor de sincronización (respondió %2)</translation>
     </message>
@@ -246,7 +244,7 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
         <translation>no se pudo conectar con el servidor de sincronización %1 en %2 (¿es correcta la dirección y puede este equipo llegar a él?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>no llegó en %1</translation>
     </message>
@@ -641,14 +639,29 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>la carpeta %1 es un enlace, y a través de un enlace no se escribe ni se borra nada</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 es un archivo, no una carpeta</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
+        <translation>No se puede instalar %1: la carpeta %2 de tu disco es un enlace, y nada se escribe a través de un enlace. Pon una carpeta real en su lugar y sincroniza de nuevo.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
+        <translation>No se puede instalar %1: tu propio archivo %2 está donde debe ir una carpeta con ese nombre. Mueve el archivo a otro lugar y sincroniza de nuevo.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
+        <translation>No se puede instalar %1: la carpeta %2 de tu disco contiene archivos tuyos. Muévela a otro lugar y sincroniza de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -664,7 +677,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>No se puede crear nada en %1: no tienes permiso para escribir ahí o el disco es de solo lectura.</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+88"/>
         <source>Cannot create the profile folder %1</source>
         <translation>No se puede crear la carpeta del perfil %1</translation>
     </message>
@@ -700,7 +713,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>la clave pública de este programa no es una clave pública de minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>la carpeta del perfil no se pudo escribir en el disco</translation>
     </message>
@@ -783,7 +796,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -798,7 +811,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>el disco está lleno</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>no es un nombre de archivo simple</translation>
     </message>

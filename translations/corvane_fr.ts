@@ -204,19 +204,17 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
         <translation>la réponse du serveur n&apos;a pas pu être lue comme du HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la réponse du serveur a des en-têtes trop longs pour être lus</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>le proxy %1 demande un nom d&apos;utilisateur et un mot de passe que le réglage de proxy de cet ordinateur ne donne pas (ou donne mal)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>le proxy %1 n&apos;a pas voulu relier cet ordinateur au serveur de synchronisation (il a répondu %2)</translation>
     </message>
@@ -246,7 +244,7 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
         <translation>aucune connexion au serveur de synchronisation %1 n&apos;a pu être établie en %2 (l&apos;adresse est-elle juste, et cet ordinateur peut-il le joindre ?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>il n&apos;est pas arrivé en %1</translation>
     </message>
@@ -641,14 +639,29 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>le dossier %1 est un lien, et rien n&apos;est écrit ni supprimé à travers un lien</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 est un fichier, pas un dossier</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
+        <translation>Impossible d'installer %1 : le dossier %2 sur votre disque est un lien, et rien n'est écrit à travers un lien. Mettez un vrai dossier à sa place et synchronisez à nouveau.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
+        <translation>Impossible d'installer %1 : votre propre fichier %2 se trouve là où doit aller un dossier de ce nom. Déplacez le fichier ailleurs et synchronisez à nouveau.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
+        <translation>Impossible d'installer %1 : le dossier %2 sur votre disque contient vos propres fichiers. Déplacez-le ailleurs et synchronisez à nouveau.</translation>
     </message>
 </context>
 <context>
@@ -664,7 +677,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Rien ne peut être créé dans %1 : vous n&apos;avez pas le droit d&apos;y écrire, ou le disque est en lecture seule.</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+88"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Impossible de créer le dossier du profil %1</translation>
     </message>
@@ -700,7 +713,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>la clé publique de ce programme n&apos;est pas une clé publique minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>le dossier du profil n&apos;a pas pu être écrit sur le disque</translation>
     </message>
@@ -783,7 +796,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 seconde</translation>
     </message>
@@ -798,7 +811,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le disque est plein</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>ce n&apos;est pas un simple nom de fichier</translation>
     </message>

@@ -204,19 +204,17 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
         <translation>odpowiedzi serwera nie udało się odczytać jako HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>odpowiedź serwera ma zbyt długie nagłówki, by dało się ją odczytać</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>serwer proxy %1 wymaga nazwy użytkownika i hasła, których ustawienia proxy tego komputera nie podają (lub podają błędnie)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>serwer proxy %1 nie połączył tego komputera z serwerem synchronizacji (odpowiedział %2)</translation>
     </message>
@@ -246,7 +244,7 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
         <translation>nie udało się połączyć z serwerem synchronizacji %1 w ciągu %2 (czy adres jest poprawny i czy ten komputer może się z nim połączyć?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>nie dotarł w ciągu %1</translation>
     </message>
@@ -642,14 +640,29 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>folder %1 jest dowiązaniem, a przez dowiązanie nic nie jest zapisywane ani usuwane</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 to plik, a nie folder</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
+        <translation>Nie można zainstalować %1: folder %2 na twoim dysku jest dowiązaniem, a przez dowiązanie nic nie jest zapisywane. Umieść w jego miejscu prawdziwy folder i zsynchronizuj ponownie.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
+        <translation>Nie można zainstalować %1: twój własny plik %2 znajduje się tam, gdzie musi być folder o tej nazwie. Przenieś plik w inne miejsce i zsynchronizuj ponownie.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
+        <translation>Nie można zainstalować %1: folder %2 na twoim dysku zawiera twoje własne pliki. Przenieś go w inne miejsce i zsynchronizuj ponownie.</translation>
     </message>
 </context>
 <context>
@@ -665,7 +678,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>W %1 nie można nic utworzyć: nie masz tam prawa zapisu albo dysk jest tylko do odczytu.</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+88"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Nie można utworzyć folderu profilu %1</translation>
     </message>
@@ -701,7 +714,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>klucz publiczny tego programu nie jest kluczem publicznym minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>nie udało się zapisać folderu profilu na dysku</translation>
     </message>
@@ -786,7 +799,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 s</translation>
     </message>
@@ -801,7 +814,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>dysk jest pełny</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>to nie jest zwykła nazwa pliku</translation>
     </message>

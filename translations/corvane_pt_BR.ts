@@ -204,19 +204,17 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
         <translation>a resposta do servidor não pôde ser lida como HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>a resposta do servidor tem cabeçalhos longos demais para serem lidos</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>o proxy %1 pede um nome de usuário e uma senha que a configuração de proxy deste computador não fornece (ou fornece errado)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>o proxy %1 não quis conectar este computador ao servidor de sincronização (ele respondeu %2)</translation>
     </message>
@@ -246,7 +244,7 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
         <translation>não foi possível conectar ao servidor de sincronização %1 em %2 (o endereço está certo, e este computador consegue alcançá-lo?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>ele não chegou em %1</translation>
     </message>
@@ -641,14 +639,29 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>a pasta %1 é um link, e nada é gravado ou excluído através de um link</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 é um arquivo, não uma pasta</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
+        <translation>Não é possível instalar %1: a pasta %2 no seu disco é um link, e nada é gravado através de um link. Coloque uma pasta de verdade no lugar dela e sincronize de novo.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
+        <translation>Não é possível instalar %1: seu próprio arquivo %2 está onde deve ficar uma pasta com esse nome. Mova o arquivo para outro lugar e sincronize de novo.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
+        <translation>Não é possível instalar %1: a pasta %2 no seu disco contém arquivos seus. Mova-a para outro lugar e sincronize de novo.</translation>
     </message>
 </context>
 <context>
@@ -664,7 +677,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Nada pode ser criado em %1: você não tem permissão para gravar lá, ou o disco é somente leitura.</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+88"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Não é possível criar a pasta do perfil %1</translation>
     </message>
@@ -700,7 +713,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>a chave pública deste programa não é uma chave pública do minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>a pasta do perfil não pôde ser gravada no disco</translation>
     </message>
@@ -783,7 +796,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -798,7 +811,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o disco está cheio</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>isso não é um nome de arquivo simples</translation>
     </message>

@@ -204,19 +204,17 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>ответ сервера не удалось прочитать как HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>в ответе сервера слишком длинные заголовки, их невозможно прочитать</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>прокси %1 требует имя пользователя и пароль, которых нет в настройках прокси этого компьютера (или они неверны)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>прокси %1 не соединил этот компьютер с сервером синхронизации (ответ: %2)</translation>
     </message>
@@ -246,7 +244,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>не удалось подключиться к серверу синхронизации %1 за %2 (верен ли адрес и доступен ли он с этого компьютера?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>он не был получен за %1</translation>
     </message>
@@ -642,14 +640,29 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>папка %1 — ссылка, а через ссылку ничего не записывается и не удаляется</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 — файл, а не папка</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
+        <translation>Не удалось установить %1: папка %2 на вашем диске — это ссылка, а через ссылку ничего не записывается. Поставьте на её место настоящую папку и синхронизируйте снова.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
+        <translation>Не удалось установить %1: ваш собственный файл %2 находится там, где должна быть папка с таким именем. Переместите файл в другое место и синхронизируйте снова.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
+        <translation>Не удалось установить %1: папка %2 на вашем диске содержит ваши собственные файлы. Переместите её в другое место и синхронизируйте снова.</translation>
     </message>
 </context>
 <context>
@@ -665,7 +678,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>В %1 ничего нельзя создать: у вас нет прав на запись или диск доступен только для чтения.</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+88"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Невозможно создать папку профиля %1</translation>
     </message>
@@ -701,7 +714,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>открытый ключ этой программы — не открытый ключ minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>папку профиля не удалось записать на диск</translation>
     </message>
@@ -786,7 +799,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 с</translation>
     </message>
@@ -801,7 +814,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>диск заполнен</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>это не простое имя файла</translation>
     </message>

@@ -204,19 +204,17 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>无法将服务器响应读取为 HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>服务器响应的标头过长，无法读取</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>代理 %1 要求提供用户名和密码，而本机的代理设置没有提供（或提供得不正确）</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>代理 %1 未将本机连接到同步服务器（它的回应是 %2）</translation>
     </message>
@@ -246,7 +244,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>在 %2 内无法连接到位于 %1 的同步服务器（地址是否正确，这台电脑能否访问它？）</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>未能在 %1 内收到</translation>
     </message>
@@ -640,14 +638,29 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+85"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>文件夹 %1 是一个链接，程序不会通过链接写入或删除任何内容</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 是文件，而不是文件夹</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
+        <translation>无法安装 %1：你磁盘上的文件夹 %2 是一个链接，程序不会通过链接写入任何内容。请在该处放一个真正的文件夹，然后重新同步。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
+        <translation>无法安装 %1：你自己的文件 %2 位于需要同名文件夹的位置。请将该文件移到别处，然后重新同步。</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
+        <translation>无法安装 %1：你磁盘上的文件夹 %2 中有你自己的文件。请将其移到别处，然后重新同步。</translation>
     </message>
 </context>
 <context>
@@ -663,7 +676,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>无法在 %1 中创建任何内容：你没有写入权限，或者磁盘是只读的。</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+88"/>
         <source>Cannot create the profile folder %1</source>
         <translation>无法创建配置文件夹 %1</translation>
     </message>
@@ -699,7 +712,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>本程序的公钥不是 minisign 公钥</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>配置文件夹无法写入磁盘</translation>
     </message>
@@ -780,7 +793,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 秒</translation>
     </message>
@@ -795,7 +808,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>磁盘已满</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>这不是一个普通的文件名</translation>
     </message>

@@ -58,6 +58,7 @@ public:
     // Sorted by path.
     QList<Entry> entries() const;
     qsizetype size() const { return byPath.size(); }
+    Qt::CaseSensitivity caseSensitivity() const { return sensitivity; }
 
     // Whether the file at absolutePath is still the one recorded for path, its stamp compared and
     // nothing read: false when the path is not recorded, or absolutePath is a link or no file.

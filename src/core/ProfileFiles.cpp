@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -71,27 +74,154 @@ void runChecks(const QDir &profileDir, std::vector<Check> &checks)
     pool.waitForDone();
 }
 
-} // namespace
+// The first folder on the way to path that is a link or no folder; nullopt when there is none
+// (folders still missing are fine).
+struct Obstacle
+{
+    QString path; // relative to the profile folder
+    bool link = false;
+};
 
-QString folderProblem(const QDir &profileDir, const QString &path)
+std::optional<Obstacle> obstacleOnTheWay(const QDir &profileDir, const QString &path)
 {
     const QStringList segments = path.split(QLatin1Char('/'));
     QString folder = profileDir.path();
     for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
         folder += QLatin1Char('/') + segments.at(i);
         const QFileInfo info(folder);
-        const QString shown = quoted(segments.mid(0, i + 1).join(QLatin1Char('/')));
+        const QString relative = segments.mid(0, i + 1).join(QLatin1Char('/'));
         if (FileSystem::isLink(info))
-            return QCoreApplication::translate(
-                       "ProfileFiles",
-                       "the folder %1 is a link, and nothing is written or deleted through a link")
-                .arg(shown);
+            return Obstacle{relative, true};
         if (!info.exists())
-            return {};
+            return std::nullopt;
         if (!info.isDir())
-            return QCoreApplication::translate("ProfileFiles", "%1 is a file, not a folder").arg(shown);
+            return Obstacle{relative, false};
     }
-    return {};
+    return std::nullopt;
+}
+
+// The recorded file's stamp when it still holds what was recorded: the recorded stamp spares the read.
+std::optional<FileSystem::FileStamp> unchangedStamp(const QDir &profileDir, const InstallRecord::Entry &entry)
+{
+    const QString absolute = profileDir.filePath(entry.path);
+    const std::optional<FileSystem::FileStamp> now = FileSystem::fileStamp(absolute);
+    if (now && *now == entry.stamp)
+        return now;
+    return stampIfMatches(absolute, entry.sha256, entry.stamp.size);
+}
+
+// Whether everything in the folder (relative to profileDir) is the program's, dropped by the list
+// and unchanged since installed; then its files and folders (the folder last) are added to the plan.
+bool folderGivesWay(const QDir &profileDir, const QString &folder, const InstallRecord &dropped, Plan &plan)
+{
+    const QString absolute = profileDir.filePath(folder);
+    QList<InstallRecord::Entry> files;
+    QStringList folders;
+    // Hidden and system entries too: Windows keeps desktop.ini and thumbnails in folders.
+    QDirIterator it(absolute, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = folder + it.filePath().sliced(absolute.size());
+        if (FileSystem::isLink(info) || info.fileName().startsWith(QLatin1Char('!')))
+            return false;
+        if (info.isDir()) {
+            folders.append(relative);
+            continue;
+        }
+        const InstallRecord::Entry *entry = dropped.find(relative);
+        if (!entry || !info.isFile())
+            return false;
+        const std::optional<FileSystem::FileStamp> stamp = unchangedStamp(profileDir, *entry);
+        if (!stamp)
+            return false;
+        files.append({entry->path, entry->sha256, *stamp});
+    }
+    plan.inTheWay.append(files);
+    plan.foldersInTheWay.append(folders);
+    plan.foldersInTheWay.append(folder);
+    return true;
+}
+
+// A folder the deletions may leave empty and that may then go.
+bool mayRemoveFolder(const QDir &profileDir, const QString &folder)
+{
+    const QStringList segments = folder.split(QLatin1Char('/'));
+    if (folder.isEmpty() || segments.first().compare(QLatin1String("mods"), Qt::CaseInsensitive) == 0)
+        return false;
+    for (const QString &segment : segments) {
+        if (segment.startsWith(QLatin1Char('!')))
+            return false;
+    }
+    return !obstacleOnTheWay(profileDir, folder + QStringLiteral("/x")) &&
+           FileSystem::entryKind(profileDir.filePath(folder)) == FileSystem::EntryKind::Directory;
+}
+
+// Deepest first: a folder is empty only once those inside it are gone. rmdir() removes only an
+// empty folder, so whatever the player put in one keeps it.
+void removeEmptiedFolders(const QDir &profileDir, QStringList folders, const QList<QString> &deletedFiles)
+{
+    for (const QString &file : deletedFiles) {
+        for (qsizetype slash = file.lastIndexOf(QLatin1Char('/')); slash > 0;
+             slash = file.lastIndexOf(QLatin1Char('/'), slash - 1))
+            folders.append(file.first(slash));
+    }
+    folders.removeDuplicates();
+    std::stable_sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
+    for (const QString &folder : std::as_const(folders)) {
+        if (!mayRemoveFolder(profileDir, folder) || !profileDir.rmdir(folder))
+            continue;
+        qInfo().noquote() << QStringLiteral("Removed the emptied folder %1.").arg(quoted(folder));
+    }
+}
+
+// Deletes each file still as checked; the paths deleted.
+QList<QString> deleteUnchanged(const QDir &profileDir, const QList<InstallRecord::Entry> &files,
+                               InstallRecord &record, const QString &reason)
+{
+    QList<QString> deleted;
+    for (const InstallRecord::Entry &entry : files) {
+        const QString absolute = profileDir.filePath(entry.path);
+        // Checked again: the player may have edited it since it was checked.
+        if (!folderProblem(profileDir, entry.path).isEmpty() ||
+            FileSystem::fileStamp(absolute) != entry.stamp) {
+            qInfo().noquote() << QStringLiteral("Keeping %1, which the sync site no longer lists: it changed "
+                                                "during the sync. It is no longer updated.")
+                                     .arg(quoted(entry.path));
+            record.remove(entry.path);
+            continue;
+        }
+        QFile file(absolute);
+        if (!file.remove()) {
+            qInfo().noquote() << QStringLiteral("Could not delete %1, which the sync site no longer lists: "
+                                                "%2. The next sync tries again.")
+                                     .arg(quoted(entry.path), file.errorString());
+            continue;
+        }
+        record.remove(entry.path);
+        deleted.append(entry.path);
+        qInfo().noquote() << QStringLiteral("Deleted %1: %2.").arg(quoted(entry.path), reason);
+    }
+    return deleted;
+}
+
+} // namespace
+
+QString folderProblem(const QDir &profileDir, const QString &path)
+{
+    const std::optional<Obstacle> obstacle = obstacleOnTheWay(profileDir, path);
+    if (!obstacle)
+        return {};
+    if (obstacle->link)
+        return QCoreApplication::translate(
+                   "ProfileFiles",
+                   "the folder %1 is a link, and nothing is written or deleted through a link")
+            .arg(quoted(obstacle->path));
+    return QCoreApplication::translate("ProfileFiles", "%1 is a file, not a folder")
+        .arg(quoted(obstacle->path));
 }
 
 Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, InstallRecord &record)
@@ -102,15 +232,51 @@ Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, Inst
     InstallRecord dropped = record;
     dropped.removeUnder(QStringLiteral("mods"));
 
+    for (const SiteDocuments::ListedFile &listed : list.files)
+        dropped.remove(listed.path);
+    // What gives way to the listed files, so that a second file behind the same one finds it taken.
+    InstallRecord givingWay(record.caseSensitivity());
+    // Each thing of the player's is named once, however many listed files it keeps out.
+    QSet<QString> reported;
+    const auto block = [&](const QString &path, const QString &obstacle, const char *why) {
+        const QString key = obstacle.normalized(QString::NormalizationForm_C).toCaseFolded();
+        if (reported.contains(key))
+            return;
+        reported.insert(key);
+        plan.blocked.append(
+            QCoreApplication::translate("ProfileFiles", why).arg(quoted(path), quoted(obstacle)));
+    };
+
     std::vector<Check> checks;
     checks.reserve(list.files.size());
     std::vector<const SiteDocuments::ListedFile *> checked;
     for (const SiteDocuments::ListedFile &listed : list.files) {
-        dropped.remove(listed.path);
         const QString absolute = profileDir.filePath(listed.path);
-        if (const QString problem = folderProblem(profileDir, listed.path); !problem.isEmpty()) {
-            qInfo().noquote() << QStringLiteral("Not installing %1: %2.").arg(quoted(listed.path), problem);
+        if (const std::optional<Obstacle> obstacle = obstacleOnTheWay(profileDir, listed.path)) {
+            // A file where a folder must go: a path cannot be both, so the list dropped it.
             record.remove(listed.path);
+            const InstallRecord::Entry *entry = obstacle->link ? nullptr : dropped.find(obstacle->path);
+            const std::optional<FileSystem::FileStamp> stamp =
+                entry ? unchangedStamp(profileDir, *entry) : std::nullopt;
+            if (stamp) {
+                plan.inTheWay.append({entry->path, entry->sha256, *stamp});
+                givingWay.insert(plan.inTheWay.last());
+                dropped.remove(obstacle->path);
+            } else if (!givingWay.find(obstacle->path)) {
+                if (obstacle->link)
+                    block(listed.path, obstacle->path,
+                          QT_TRANSLATE_NOOP("ProfileFiles",
+                                            "Cannot install %1: the folder %2 on your disk is a link, and "
+                                            "nothing is written through a link. Put a real folder in its "
+                                            "place and sync again."));
+                else
+                    block(listed.path, obstacle->path,
+                          QT_TRANSLATE_NOOP("ProfileFiles",
+                                            "Cannot install %1: your own file %2 is where a folder of that "
+                                            "name must go. Move the file elsewhere and sync again."));
+                continue;
+            }
+            plan.toDownload.append(listed);
             continue;
         }
         const QFileInfo info(absolute);
@@ -118,17 +284,25 @@ Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, Inst
         // without asking the system again, which counts with thousands of files.
         const bool link = FileSystem::isLink(info);
         const bool present = link || info.exists();
+        if (!link && info.isDir()) {
+            record.remove(listed.path);
+            if (!folderGivesWay(profileDir, listed.path, dropped, plan)) {
+                block(listed.path, listed.path,
+                      QT_TRANSLATE_NOOP("ProfileFiles",
+                                        "Cannot install %1: the folder %2 on your disk holds files of your "
+                                        "own. Move it elsewhere and sync again."));
+                continue;
+            }
+            for (const InstallRecord::Entry &entry : std::as_const(plan.inTheWay))
+                dropped.remove(entry.path);
+            plan.toDownload.append(listed);
+            continue;
+        }
         if (listed.mode == SiteDocuments::FileMode::Once) {
             // Anything of that name is the player's now, whatever it holds.
             record.remove(listed.path);
             if (!present)
                 plan.toDownload.append(listed);
-            continue;
-        }
-        if (!link && info.isDir()) {
-            qInfo().noquote() << QStringLiteral("Not installing %1: a folder of that name is in its place.")
-                                     .arg(quoted(listed.path));
-            record.remove(listed.path);
             continue;
         }
         // A link is never read: the download replaces the link itself.
@@ -190,30 +364,17 @@ Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, Inst
 
 void removeDropped(const QDir &profileDir, const QList<InstallRecord::Entry> &toDelete, InstallRecord &record)
 {
-    for (const InstallRecord::Entry &entry : toDelete) {
-        const QString absolute = profileDir.filePath(entry.path);
-        // Checked again: the player may have edited it while the downloads ran.
-        if (!folderProblem(profileDir, entry.path).isEmpty() ||
-            FileSystem::fileStamp(absolute) != entry.stamp) {
-            qInfo().noquote() << QStringLiteral(
-                                     "Keeping %1, which the sync site no longer lists: it changed during "
-                                     "the sync. It is no longer updated.")
-                                     .arg(quoted(entry.path));
-            record.remove(entry.path);
-            continue;
-        }
-        QFile file(absolute);
-        if (!file.remove()) {
-            qInfo().noquote() << QStringLiteral(
-                                     "Could not delete %1, which the sync site no longer lists: %2. "
-                                     "The next sync tries again.")
-                                     .arg(quoted(entry.path), file.errorString());
-            continue;
-        }
-        record.remove(entry.path);
-        qInfo().noquote()
-            << QStringLiteral("Deleted %1: the sync site no longer lists it.").arg(quoted(entry.path));
-    }
+    const QList<QString> deleted =
+        deleteUnchanged(profileDir, toDelete, record, QStringLiteral("the sync site no longer lists it"));
+    removeEmptiedFolders(profileDir, {}, deleted);
+}
+
+void clearTheWay(const QDir &profileDir, const Plan &plan, InstallRecord &record)
+{
+    const QList<QString> deleted = deleteUnchanged(
+        profileDir, plan.inTheWay, record,
+        QStringLiteral("the sync site no longer lists it, and a listed file needs its place"));
+    removeEmptiedFolders(profileDir, plan.foldersInTheWay, deleted);
 }
 
 } // namespace ProfileFiles

@@ -55,7 +55,8 @@ void ProfileSyncAction::syncProfileFiles(const ProfileFiles::Plan &plan)
 {
     delete profileFiles;
     profileFiles = new ProfileFileSyncer(PROFILEDIR, plan.toDownload, syncer->transferQueue(), this);
-    profileFilesToDelete = plan.toDelete;
+    profileFilesPlan = plan;
+    profileFilesPlan.toDownload.clear();
 }
 
 int ProfileSyncAction::getStepNumber() const
@@ -129,6 +130,13 @@ Result<> ProfileSyncAction::checkAndQueue()
             return target;
     }
     if (profileFiles) {
+        // A run that cannot put every listed file in place must not end as if it had.
+        if (!profileFilesPlan.blocked.isEmpty())
+            return Result<>::failure(profileFilesPlan.blocked.join(QLatin1Char('\n')));
+        // Before the folders are made: they may need the very places these files hold. These files
+        // are dropped by the list, so a run that fails later has lost nothing the player needs.
+        if (installRecord)
+            ProfileFiles::clearTheWay(PROFILEDIR, profileFilesPlan, *installRecord);
         if (const Result<> prepared = profileFiles->prepareFolders(); !prepared)
             return prepared;
     }
@@ -193,7 +201,7 @@ void ProfileSyncAction::finishIfDone()
         return fail(failures.join(QLatin1Char('\n')));
     // Only with a record: without one, nothing tells what the program installed.
     if (installRecord)
-        ProfileFiles::removeDropped(PROFILEDIR, profileFilesToDelete, *installRecord);
+        ProfileFiles::removeDropped(PROFILEDIR, profileFilesPlan.toDelete, *installRecord);
     if (entryNeedsWriting) {
         try {
             installer->addProfile();

@@ -48,7 +48,9 @@ public:
     }
 
     // The site's other files: downloads that run beside the mods, and, after they all arrived, the
-    // deletion of the dropped files that are still as installed. Called before the action starts.
+    // deletion of the dropped files that are still as installed. Dropped files in a listed file's
+    // place go before the first transfer, and anything of the player's there fails the run before
+    // it. Called before the action starts.
     void syncProfileFiles(const ProfileFiles::Plan &plan);
 
 private:
@@ -65,7 +67,7 @@ private:
     LoaderInstaller *installer;
     FileSyncer *syncer;
     ProfileFileSyncer *profileFiles = nullptr;
-    QList<InstallRecord::Entry> profileFilesToDelete;
+    ProfileFiles::Plan profileFilesPlan; // what stays of it once the syncer has the downloads
     bool loaderNeeded = false;
     bool entryNeedsWriting = false;
     bool loaderDownloaded = false;

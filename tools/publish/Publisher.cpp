@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -21,6 +22,7 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -311,6 +313,66 @@ void removeEmptyFolders(const QDir &root, QString path)
         if (!root.rmdir(path))
             return; // not empty: something else is still in it
     }
+}
+
+// Makes room for the body of path where the previous publish had a file where a folder goes now, or
+// a folder where a file goes: only bodies the previous list named give way. Empty, or why not.
+QString clearWayForBody(const QDir &siteFiles, const QString &path, const QSet<QString> &previous,
+                        Publisher::Result &result)
+{
+    const QStringList segments = path.split(u'/');
+    for (qsizetype i = 1; i < segments.size(); ++i) {
+        const QString folder = segments.mid(0, i).join(u'/');
+        const QFileInfo info(siteFiles.filePath(folder));
+        if (!info.exists() && !info.isSymLink())
+            break;
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        if (!previous.contains(folder) || !info.isFile() || info.isSymLink())
+            return u"%1 in the site's files is in the way of its folder, and no earlier publish put it "
+                   u"there"_s.arg(Publisher::quoted(folder));
+        if (!QFile::remove(info.filePath()))
+            return u"cannot remove the old file %1 that is in the way of its folder"_s.arg(
+                Publisher::quoted(folder));
+        result.removedFiles << folder;
+        break; // nothing can be below a file
+    }
+    const QString target = siteFiles.filePath(path);
+    const QFileInfo info(target);
+    if (!info.isDir() || info.isSymLink())
+        return {};
+    QStringList bodies;
+    QStringList folders;
+    QDirIterator it(target, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = siteFiles.relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
+            folders << relative;
+            continue;
+        }
+        if (!previous.contains(relative) || !it.fileInfo().isFile() || it.fileInfo().isSymLink())
+            return u"the folder %1 in the site's files is in its place and holds %2, which no earlier "
+                   u"publish put there"_s.arg(Publisher::quoted(path), Publisher::quoted(relative));
+        bodies << relative;
+    }
+    for (const QString &body : std::as_const(bodies)) {
+        if (!QFile::remove(siteFiles.filePath(body)))
+            return u"cannot remove the old file %1 from the folder in its place"_s.arg(
+                Publisher::quoted(body));
+        result.removedFiles << body;
+    }
+    // Deepest first, the folder itself last.
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) {
+        return a.count(u'/') > b.count(u'/');
+    });
+    folders << path;
+    for (const QString &folder : std::as_const(folders)) {
+        if (!siteFiles.rmdir(folder))
+            return u"cannot remove the old folder %1 in its place"_s.arg(Publisher::quoted(folder));
+    }
+    return {};
 }
 
 // Only bodies that the previous list named: anything else in the bodies' folder was put there by
@@ -747,9 +809,16 @@ Result publish(const Site &site)
 
     const QDir filesSource(site.filesDirectory);
     const QDir siteFiles(output.filePath(siteFilesFolder));
+    const QSet<QString> previousFiles(previous.files.cbegin(), previous.files.cend());
     for (const QString &path : files.paths) {
         const QString source = filesSource.filePath(path);
         const QString target = siteFiles.filePath(path);
+        // A path that switched between file and folder since the previous publish.
+        if (const QString blocked = clearWayForBody(siteFiles, path, previousFiles, result);
+            !blocked.isEmpty()) {
+            result.errors << u"Cannot publish the file %1: %2."_s.arg(quoted(path), blocked);
+            return result;
+        }
         if (QFileInfo::exists(target) && sameContents(source, target)) {
             ++result.unchangedFiles;
             continue;
