@@ -696,8 +696,9 @@ void TestPublish::commandLine_data()
         << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"option.txt"_s}) << 0
         << u"and its file list, unsigned."_s
         << u"warning: The --once pattern \"option.txt\" matches no file in the files folder."_s << true;
-    QTest::newRow("once without files") << (good + QStringList{u"--once"_s, u"options.txt"_s}) << 2
-                                        << QString() << u"--once goes with --files only"_s << false;
+    QTest::newRow("once without files")
+        << (good + QStringList{u"--once"_s, u"options.txt"_s}) << 2 << QString()
+        << u"--once goes with --files or --import only"_s << false;
     QTest::newRow("empty files folder name")
         << (good + QStringList{u"--files="_s}) << 2 << QString() << u"--files needs a folder"_s << false;
     QTest::newRow("missing files folder") << (good + QStringList{u"--files"_s, u"@mods/none"_s}) << 1

@@ -4,6 +4,7 @@
 #include "FileList.h"
 #include "Manifest.h"
 #include "Minisign.h"
+#include "PackImport.h"
 #include "PathGlob.h"
 #include "ProgramOffer.h"
 #include "SiteCheck.h"
@@ -1117,6 +1118,31 @@ int checkCommand(const QString &urlText, const std::optional<QString> &keyArgume
     return 1;
 }
 
+// Lays the pack out as the site's mods and files folders; false (the reasons written) when refused.
+bool importCommand(const QString &pack, Site &site, PackImport::Imported &imported, QTextStream &out,
+                   QTextStream &err)
+{
+    imported = PackImport::importPack({pack, site.modsDirectory, site.loaderId});
+    for (const QString &warning : std::as_const(imported.warnings))
+        err << u"warning: "_s << warning << u'\n';
+    for (const QString &error : std::as_const(imported.errors))
+        err << u"error: "_s << error << u'\n';
+    if (!imported.ok) {
+        err << u"Nothing was published."_s << u'\n';
+        return false;
+    }
+    out << u"Imported the %1 pack %2: %3 mods (%4 fetched, %5 from the cache, %6 from the mods folder) and "
+           u"%7 files; %8 server-only entries left out.\n"_s.arg(
+               imported.format, quoted(imported.name), QString::number(imported.mods),
+               QString::number(imported.fetched), QString::number(imported.fromCache),
+               QString::number(imported.fromModsFolder), QString::number(imported.files),
+               QString::number(imported.leftOut));
+    site.modsDirectory = imported.modsDirectory;
+    site.filesDirectory = imported.filesDirectory;
+    site.onceGlobs << imported.onceFiles;
+    return true;
+}
+
 } // namespace
 
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -1125,12 +1151,17 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     parser.setApplicationDescription(
         u"Turns a folder of mod files and a loader installer into the directory that the sync server "
         u"serves on port 5000: \"meta\", \"mods/\" and \"loader.jar\", and with --files the profile's "
-        u"other files, and with --program a newer Corvane for the players. With --new-key, makes the key "
+        u"other files (or both from a pack with --import), and with --program a newer Corvane for the "
+        u"players. With --new-key, makes the key "
         u"pair "
         u"that signs it; with --check, checks a published site over the network."_s);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption modsOption(u"mods"_s, u"Folder whose files are the profile's mods."_s, u"dir"_s);
+    const QCommandLineOption modsOption(
+        u"mods"_s,
+        u"Folder whose files are the profile's mods; with --import, where the "
+        u"pack's mods without a download address are found."_s,
+        u"dir"_s);
     const QCommandLineOption loaderOption(u"loader"_s, u"The mod loader's installer, a Java archive."_s,
                                           u"jar"_s);
     const QCommandLineOption loaderIdOption(
@@ -1197,9 +1228,16 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"CPack makes them. May be given once per platform. A publish without it withdraws an earlier "
         u"offer."_s,
         u"platform=package"_s);
+    const QCommandLineOption importOption(
+        u"import"_s,
+        u"Take the mods and files from a pack instead of --files: a Modrinth .mrpack, a packwiz folder or "
+        u"its pack.toml, or a CurseForge manifest.json beside its overrides folder. Only its client side "
+        u"is published; mods with an https download address are fetched once into your cache and checked "
+        u"against the pack's hashes, the others are taken from the folder given with --mods."_s,
+        u"pack"_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
                        filesOption, onceOption, programVersionOption, programOption, newKeyOption,
-                       noPasswordOption, checkOption, keyOption});
+                       noPasswordOption, checkOption, keyOption, importOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -1221,7 +1259,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList otherOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, programVersionOption, programOption, newKeyOption, noPasswordOption}) {
+              filesOption, onceOption, programVersionOption, programOption, newKeyOption, noPasswordOption,
+              importOption}) {
             if (parser.isSet(option))
                 otherOptions << u"--"_s + option.names().first();
         }
@@ -1242,7 +1281,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList publishOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, programVersionOption, programOption}) {
+              filesOption, onceOption, programVersionOption, programOption, importOption}) {
             if (parser.isSet(option))
                 publishOptions << u"--"_s + option.names().first();
         }
@@ -1257,8 +1296,12 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         err << u"--no-password goes with --new-key only.\nTry --help.\n"_s;
         return 2;
     }
-    if (parser.isSet(onceOption) && !parser.isSet(filesOption)) {
-        err << u"--once goes with --files only.\nTry --help.\n"_s;
+    if (parser.isSet(importOption) && parser.isSet(filesOption)) {
+        err << u"--import takes the files from the pack; give it without --files.\nTry --help.\n"_s;
+        return 2;
+    }
+    if (parser.isSet(onceOption) && !parser.isSet(filesOption) && !parser.isSet(importOption)) {
+        err << u"--once goes with --files or --import only.\nTry --help.\n"_s;
         return 2;
     }
     if (parser.isSet(filesOption) && parser.value(filesOption).isEmpty()) {
@@ -1285,7 +1328,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     QStringList missing;
     for (const QCommandLineOption &option :
          {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption}) {
-        if (!parser.isSet(option))
+        if (!parser.isSet(option) && !(option.names() == modsOption.names() && parser.isSet(importOption)))
             missing << u"--"_s + option.names().first();
     }
     if (!missing.isEmpty()) {
@@ -1299,6 +1342,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     site.onceGlobs = parser.values(onceOption);
     site.programVersion = parser.value(programVersionOption);
     site.programs = programs;
+    PackImport::Imported imported; // its folders stay until the publish is done
+    if (parser.isSet(importOption) && !importCommand(parser.value(importOption), site, imported, out, err))
+        return 1;
     if (parser.isSet(signOption)) {
         site.secretKeyFile = parser.value(signOption);
         QFile keyFile(site.secretKeyFile);
