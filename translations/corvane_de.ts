@@ -204,19 +204,17 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
         <translation>die Antwort des Servers konnte nicht als HTTP gelesen werden</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>die Antwort des Servers hat zu lange Header, um gelesen zu werden</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>der Proxy %1 verlangt einen Benutzernamen und ein Passwort, die die Proxy-Einstellung dieses Computers nicht (oder falsch) angibt</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>der Proxy %1 hat diesen Computer nicht mit dem Sync-Server verbunden (er antwortete %2)</translation>
     </message>
@@ -246,7 +244,7 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
         <translation>innerhalb von %2 kam keine Verbindung zum Sync-Server unter %1 zustande (stimmt die Adresse, und kann dieser Computer ihn erreichen?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>sie kam nicht innerhalb von %1 an</translation>
     </message>
@@ -700,7 +698,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>der öffentliche Schlüssel dieses Programms ist kein minisign-Schlüssel</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>der Profilordner konnte nicht auf die Festplatte geschrieben werden</translation>
     </message>
@@ -783,7 +781,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 Sekunde</translation>
     </message>
@@ -798,7 +796,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>die Festplatte ist voll</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>das ist kein einfacher Dateiname</translation>
     </message>
@@ -954,7 +952,17 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Fehler beim Abrufen der Sync-Metadaten</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Update unterbrochen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Ein Update von Corvane wurde unterbrochen und konnte nicht abgeschlossen werden, daher sind die Dateien von Corvane unvollständig. Bitte installiere Corvane neu.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Ungültiger Launcher</translation>
     </message>
@@ -969,7 +977,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Corvane hat den Ordner des Launchers unter %1 gesucht. Installiere den Minecraft Launcher, starte ihn einmal und starte dann Corvane erneut.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Kein Java</translation>
     </message>

@@ -204,19 +204,17 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
         <translation>la respuesta del servidor no se pudo leer como HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la respuesta del servidor tiene cabeceras demasiado largas para leerlas</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>el proxy %1 pide un nombre de usuario y una contraseña que la configuración de proxy de este equipo no da (o da mal)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>el proxy %1 no quiso conectar este equipo con el servidor de sincronización (respondió %2)</translation>
     </message>
@@ -246,7 +244,7 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
         <translation>no se pudo conectar con el servidor de sincronización %1 en %2 (¿es correcta la dirección y puede este equipo llegar a él?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>no llegó en %1</translation>
     </message>
@@ -700,7 +698,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>la clave pública de este programa no es una clave pública de minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>la carpeta del perfil no se pudo escribir en el disco</translation>
     </message>
@@ -783,7 +781,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -798,7 +796,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>el disco está lleno</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>no es un nombre de archivo simple</translation>
     </message>
@@ -954,7 +952,17 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Error al obtener los metadatos de sincronización</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Actualización interrumpida</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Una actualización de Corvane se interrumpió y no se pudo terminar, así que los archivos de Corvane están incompletos. Vuelve a instalar Corvane.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Launcher no válido</translation>
     </message>
@@ -969,7 +977,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Corvane buscó la carpeta del launcher en %1. Instala el Minecraft Launcher, ábrelo una vez y vuelve a ejecutar Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Sin Java</translation>
     </message>

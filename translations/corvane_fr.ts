@@ -204,19 +204,17 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
         <translation>la réponse du serveur n&apos;a pas pu être lue comme du HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>la réponse du serveur a des en-têtes trop longs pour être lus</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>le proxy %1 demande un nom d&apos;utilisateur et un mot de passe que le réglage de proxy de cet ordinateur ne donne pas (ou donne mal)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>le proxy %1 n&apos;a pas voulu relier cet ordinateur au serveur de synchronisation (il a répondu %2)</translation>
     </message>
@@ -246,7 +244,7 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
         <translation>aucune connexion au serveur de synchronisation %1 n&apos;a pu être établie en %2 (l&apos;adresse est-elle juste, et cet ordinateur peut-il le joindre ?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>il n&apos;est pas arrivé en %1</translation>
     </message>
@@ -700,7 +698,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>la clé publique de ce programme n&apos;est pas une clé publique minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>le dossier du profil n&apos;a pas pu être écrit sur le disque</translation>
     </message>
@@ -783,7 +781,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 seconde</translation>
     </message>
@@ -798,7 +796,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le disque est plein</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>ce n&apos;est pas un simple nom de fichier</translation>
     </message>
@@ -954,7 +952,17 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Erreur lors de la récupération des métadonnées de synchronisation</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Mise à jour interrompue</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Une mise à jour de Corvane a été interrompue et n&apos;a pas pu être terminée : les fichiers de Corvane sont incomplets. Veuillez réinstaller Corvane.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Launcher invalide</translation>
     </message>
@@ -969,7 +977,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Corvane a cherché le dossier du launcher dans %1. Installez le Minecraft Launcher, lancez-le une fois, puis relancez Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Pas de Java</translation>
     </message>

@@ -204,19 +204,17 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
         <translation>odpowiedzi serwera nie udało się odczytać jako HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>odpowiedź serwera ma zbyt długie nagłówki, by dało się ją odczytać</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>serwer proxy %1 wymaga nazwy użytkownika i hasła, których ustawienia proxy tego komputera nie podają (lub podają błędnie)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>serwer proxy %1 nie połączył tego komputera z serwerem synchronizacji (odpowiedział %2)</translation>
     </message>
@@ -246,7 +244,7 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
         <translation>nie udało się połączyć z serwerem synchronizacji %1 w ciągu %2 (czy adres jest poprawny i czy ten komputer może się z nim połączyć?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>nie dotarł w ciągu %1</translation>
     </message>
@@ -701,7 +699,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>klucz publiczny tego programu nie jest kluczem publicznym minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>nie udało się zapisać folderu profilu na dysku</translation>
     </message>
@@ -786,7 +784,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 s</translation>
     </message>
@@ -801,7 +799,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>dysk jest pełny</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>to nie jest zwykła nazwa pliku</translation>
     </message>
@@ -958,7 +956,17 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Błąd pobierania metadanych synchronizacji</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Aktualizacja przerwana</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Aktualizacja programu Corvane została przerwana i nie mogła zostać dokończona, więc pliki programu Corvane są niekompletne. Zainstaluj Corvane ponownie.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Nieprawidłowy launcher</translation>
     </message>
@@ -973,7 +981,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Corvane szukał folderu launchera w %1. Zainstaluj Minecraft Launcher, uruchom go raz, a potem ponownie uruchom Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Brak Javy</translation>
     </message>

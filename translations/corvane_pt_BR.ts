@@ -204,19 +204,17 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
         <translation>a resposta do servidor não pôde ser lida como HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>a resposta do servidor tem cabeçalhos longos demais para serem lidos</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>o proxy %1 pede um nome de usuário e uma senha que a configuração de proxy deste computador não fornece (ou fornece errado)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>o proxy %1 não quis conectar este computador ao servidor de sincronização (ele respondeu %2)</translation>
     </message>
@@ -246,7 +244,7 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
         <translation>não foi possível conectar ao servidor de sincronização %1 em %2 (o endereço está certo, e este computador consegue alcançá-lo?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>ele não chegou em %1</translation>
     </message>
@@ -700,7 +698,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>a chave pública deste programa não é uma chave pública do minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>a pasta do perfil não pôde ser gravada no disco</translation>
     </message>
@@ -783,7 +781,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 segundo</translation>
     </message>
@@ -798,7 +796,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o disco está cheio</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>isso não é um nome de arquivo simples</translation>
     </message>
@@ -954,7 +952,17 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Erro ao obter os metadados de sincronização</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Atualização interrompida</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Uma atualização do Corvane foi interrompida e não pôde ser concluída, por isso os arquivos do Corvane estão incompletos. Instale o Corvane novamente.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Launcher inválido</translation>
     </message>
@@ -969,7 +977,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>O Corvane procurou a pasta do launcher em %1. Instale o Minecraft Launcher, abra-o uma vez e execute o Corvane novamente.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Sem Java</translation>
     </message>

@@ -204,19 +204,17 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>ответ сервера не удалось прочитать как HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>в ответе сервера слишком длинные заголовки, их невозможно прочитать</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>прокси %1 требует имя пользователя и пароль, которых нет в настройках прокси этого компьютера (или они неверны)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>прокси %1 не соединил этот компьютер с сервером синхронизации (ответ: %2)</translation>
     </message>
@@ -246,7 +244,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>не удалось подключиться к серверу синхронизации %1 за %2 (верен ли адрес и доступен ли он с этого компьютера?)</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>он не был получен за %1</translation>
     </message>
@@ -701,7 +699,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>открытый ключ этой программы — не открытый ключ minisign</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>папку профиля не удалось записать на диск</translation>
     </message>
@@ -786,7 +784,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 с</translation>
     </message>
@@ -801,7 +799,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>диск заполнен</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>это не простое имя файла</translation>
     </message>
@@ -958,7 +956,17 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Ошибка получения метаданных синхронизации</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Обновление прервано</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Обновление Corvane было прервано и не может быть завершено, поэтому файлы Corvane неполны. Установите Corvane заново.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Неверный лаунчер</translation>
     </message>
@@ -973,7 +981,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Corvane искал папку лаунчера в %1. Установите Minecraft Launcher, запустите его один раз, затем снова запустите Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Нет Java</translation>
     </message>

@@ -204,19 +204,17 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>无法将服务器响应读取为 HTTP</translation>
     </message>
     <message>
-        <location line="+158"/>
-        <location line="+216"/>
+        <location line="+5"/>
         <source>the server&apos;s answer has headers too long to be read</source>
         <translation>服务器响应的标头过长，无法读取</translation>
     </message>
     <message>
-        <location line="-155"/>
-        <location line="+95"/>
+        <location line="+7"/>
         <source>the proxy %1 asks for a user name and password that this computer&apos;s proxy setting does not give (or gives wrongly)</source>
         <translation>代理 %1 要求提供用户名和密码，而本机的代理设置没有提供（或提供得不正确）</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+313"/>
         <source>the proxy %1 would not connect this computer to the sync server (it answered %2)</source>
         <translation>代理 %1 未将本机连接到同步服务器（它的回应是 %2）</translation>
     </message>
@@ -246,7 +244,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
         <translation>在 %2 内无法连接到位于 %1 的同步服务器（地址是否正确，这台电脑能否访问它？）</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
         <source>it did not arrive within %1</source>
         <translation>未能在 %1 内收到</translation>
     </message>
@@ -699,7 +697,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>本程序的公钥不是 minisign 公钥</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>the profile folder could not be synced to disk</source>
         <translation>配置文件夹无法写入磁盘</translation>
     </message>
@@ -780,7 +778,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>TransferQueue</name>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+28"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+26"/>
         <source>1 second</source>
         <translation>1 秒</translation>
     </message>
@@ -795,7 +793,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>磁盘已满</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+113"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
         <source>that is not a plain file name</source>
         <translation>这不是一个普通的文件名</translation>
     </message>
@@ -950,7 +948,17 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>获取同步元数据时出错</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>更新被中断</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Corvane 的一次更新被中断且无法完成，因此 Corvane 的文件不完整。请重新安装 Corvane。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>无效的启动器</translation>
     </message>
@@ -965,7 +973,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>Corvane 在 %1 查找了启动器的文件夹。请安装 Minecraft Launcher，启动一次，然后再次运行 Corvane。</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>没有 Java</translation>
     </message>
