@@ -214,6 +214,21 @@ int main(int argc, char **argv)
     // Before the first box: the startup checks already speak to the player.
     const QString language = Translations::install();
 
+    // First of all: a swap of the program's own files that a kill interrupted is ended before
+    // anything tidies up beside them or reads them.
+    if (const QString root = SelfUpdate::thisProgram().root; !root.isEmpty()) {
+        if (const QString broken = SelfUpdate::recoverInterruptedSwap(root); !broken.isEmpty()) {
+            ApplicationIcon::install();
+            MessageBoxes::critical(
+                nullptr, QCoreApplication::translate("main", "Update Interrupted"),
+                QCoreApplication::translate("main", "An update of Corvane was interrupted and could not be "
+                                                    "finished, so Corvane's files are incomplete. Please "
+                                                    "install Corvane again."),
+                PageFlow::withRunLog(broken));
+            return 1;
+        }
+    }
+
     if (!Initialise::isMinecraftDirExist()) {
         ApplicationIcon::install();
         MessageBoxes::critical(

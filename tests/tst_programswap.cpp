@@ -11,6 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QMap<QString, QByteArray> treeOf(const QMap<QString, QByteArray> &files)
+{
+    QMap<QString, QByteArray> tree = files;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        for (QString folder = QFileInfo(it.key()).path(); folder != u"."_s; folder = QFileInfo(folder).path())
+            tree.insert(folder, "<dir>");
+    }
+    return tree;
+}
+
 void writeTree(const QString &root, const QMap<QString, QByteArray> &files)
 {
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -36,6 +46,7 @@ const QMap<QString, QByteArray> newFiles{
     {u"lib/extra/libnew.so"_s, "only in the new one"},
 };
 constexpr int renamesInASwap = 8; // every old file out, every new file in
+const QString program = u"bin/corvane"_s;
 
 struct Scratch
 {
@@ -44,6 +55,7 @@ struct Scratch
     QString staging = folder.filePath(u"Corvane.corvane-update"_s);
     QString newRoot = staging + u"/package/Corvane-9.9.9"_s;
     QString aside = staging + u"/old"_s;
+    QString journal = ProgramSwap::journalPath(root);
 
     Scratch()
     {
@@ -100,7 +112,82 @@ struct FaultyOperations
     }
 };
 
+// What a kill does to the swap: every step before the n-th one happened, that one and every later one
+// never did, and nothing was undone. Thrown by the n-th step, before it touches the disk.
+struct Killed
+{
+};
+
+// Counts every step, and dies at the chosen one (from 1; 0: never).
+struct DyingOperations
+{
+    int dieAt = 0;
+    int steps = 0;
+
+    ProgramSwap::Operations operations()
+    {
+        const ProgramSwap::Operations real = ProgramSwap::systemOperations();
+        const auto step = [this] {
+            if (++steps == dieAt)
+                throw Killed{};
+        };
+        ProgramSwap::Operations dying;
+        dying.exchange = [](const QString &, const QString &, QString *error, bool *unsupported) {
+            *unsupported = true;
+            *error = u"injected"_s;
+            return false;
+        };
+        dying.rename = [step, real](const QString &from, const QString &to, QString *error) {
+            step();
+            return real.rename(from, to, error);
+        };
+        dying.makeFolder = [step, real](const QString &path) {
+            step();
+            return real.makeFolder(path);
+        };
+        dying.removeFolder = [step, real](const QString &path) {
+            step();
+            return real.removeFolder(path);
+        };
+        dying.writeFile = [step, real](const QString &path, const QByteArray &bytes) {
+            step();
+            return real.writeFile(path, bytes);
+        };
+        dying.removeFile = [step, real](const QString &path) {
+            step();
+            return real.removeFile(path);
+        };
+        return dying;
+    }
+};
+
+// Runs the swap until it dies at the step; false when it ended before.
+bool swapKilledAt(const Scratch &scratch, int step)
+{
+    DyingOperations dying{step};
+    try {
+        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, dying.operations(), program);
+    } catch (const Killed &) {
+        return true;
+    }
+    return false;
+}
+
+// Recovers with steps counted, dying at the step; the number of steps it took, or -1 when it died.
+int recoverKilledAt(const Scratch &scratch, int step)
+{
+    DyingOperations dying{step};
+    try {
+        ProgramSwap::recover(scratch.root, dying.operations());
+    } catch (const Killed &) {
+        return -1;
+    }
+    return dying.steps;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ProgramSwap::Recovery::Outcome)
 
 class TestProgramSwap : public QObject
 {
@@ -113,6 +200,11 @@ private slots:
     void interruptedSwapLeavesTheOldProgram();
     void failedExchangeTouchesNothing();
     void undoThatFailsSaysWhereTheOldFilesAre();
+    void killedSwapEndsWhole_data();
+    void killedSwapEndsWhole();
+    void recoveryThatCannotMoveLeavesEverything();
+    void reallyKilledSwapEndsWhole_data();
+    void reallyKilledSwapEndsWhole();
     void swapsWhileTheOldProgramRuns_data();
     void swapsWhileTheOldProgramRuns();
 };
@@ -138,13 +230,25 @@ void TestProgramSwap::swapsFileByFile()
     const auto oldTree = snapshotTree(scratch.root);
     const auto newTree = snapshotTree(scratch.newRoot);
 
+    ProgramSwap::Operations operations = faults.operations();
+    QStringList renamed;
+    operations.rename = [&renamed, rename = operations.rename](const QString &from, const QString &to,
+                                                               QString *error) {
+        renamed << QDir::cleanPath(from);
+        return rename(from, to, error);
+    };
     const ProgramSwap::Result result =
-        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, faults.operations());
+        ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, operations, program);
     QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
     QCOMPARE(faults.renames, renamesInASwap);
     // Exactly the new package: the old program's own folder is gone, nothing of it stays.
     QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(newTree));
     QCOMPARE(describeTree(snapshotTree(scratch.aside)), describeTree(oldTree));
+    QVERIFY(!QFileInfo::exists(scratch.journal));
+    // The program is missing from root for the one rename between its two moves only.
+    const qsizetype out = renamed.indexOf(QDir(scratch.root).filePath(program));
+    QCOMPARE(out, qsizetype(oldFiles.size() - 1));
+    QCOMPARE(renamed.value(out + 1), QDir(scratch.newRoot).filePath(program));
 }
 
 void TestProgramSwap::interruptedSwapLeavesTheOldProgram_data()
@@ -182,6 +286,7 @@ void TestProgramSwap::interruptedSwapLeavesTheOldProgram()
     // still there to try again.
     QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(oldTree));
     QCOMPARE(describeTree(snapshotTree(scratch.newRoot)), describeTree(newTree));
+    QVERIFY(!QFileInfo::exists(scratch.journal));
 }
 
 void TestProgramSwap::failedExchangeTouchesNothing()
@@ -213,6 +318,103 @@ void TestProgramSwap::undoThatFailsSaysWhereTheOldFilesAre()
     QFile stuck(scratch.aside + u"/bin/corvane"_s);
     QVERIFY(stuck.open(QIODevice::ReadOnly));
     QCOMPARE(stuck.readAll(), QByteArray("old program"));
+    stuck.close();
+
+    // The journal stays for the next start, which puts the old program back.
+    QVERIFY(QFileInfo::exists(scratch.journal));
+    const ProgramSwap::Recovery recovery = ProgramSwap::recover(scratch.root);
+    QCOMPARE(recovery.outcome, ProgramSwap::Recovery::Outcome::RolledBack);
+    QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(treeOf(oldFiles)));
+    QVERIFY(!QFileInfo::exists(scratch.journal));
+}
+
+void TestProgramSwap::killedSwapEndsWhole_data()
+{
+    QTest::addColumn<int>("swapDiesAt");
+    QTest::addColumn<int>("recoveryDiesAt");
+
+    // Every step a whole swap takes: the journal, the folders, the renames, the end, the clean-up.
+    int steps = 0;
+    {
+        Scratch scratch;
+        DyingOperations counting;
+        const ProgramSwap::Result result =
+            ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, counting.operations(), program);
+        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+        steps = counting.steps;
+        QVERIFY(steps > renamesInASwap);
+    }
+    for (int n = 1; n <= steps; ++n) {
+        QTest::addRow("swap killed at step %d of %d", n, steps) << n << 0;
+        // And each step of the recovery from there.
+        Scratch scratch;
+        QVERIFY(swapKilledAt(scratch, n));
+        const int recoverySteps = recoverKilledAt(scratch, 0);
+        for (int m = 1; m <= recoverySteps; ++m)
+            QTest::addRow("swap killed at step %d, recovery at step %d of %d", n, m, recoverySteps) << n << m;
+    }
+}
+
+// A kill (process killed, power lost) at any step of a swap, or of the recovery at the next start,
+// leaves root with one whole program once a recovery ran to its end: the old one or the new one.
+void TestProgramSwap::killedSwapEndsWhole()
+{
+    QFETCH(int, swapDiesAt);
+    QFETCH(int, recoveryDiesAt);
+
+    Scratch scratch;
+    const auto oldTree = snapshotTree(scratch.root);
+    const auto newTree = snapshotTree(scratch.newRoot);
+    QVERIFY2(swapKilledAt(scratch, swapDiesAt), "the swap ended before that step");
+    if (recoveryDiesAt > 0)
+        QCOMPARE(recoverKilledAt(scratch, recoveryDiesAt), -1);
+
+    const ProgramSwap::Recovery recovery = ProgramSwap::recover(scratch.root);
+    QVERIFY2(recovery.error.isEmpty(), qPrintable(recovery.error));
+    const auto rootTree = snapshotTree(scratch.root);
+    if (rootTree == newTree) {
+        QCOMPARE(recovery.outcome, ProgramSwap::Recovery::Outcome::Finished);
+        QCOMPARE(describeTree(snapshotTree(scratch.aside)), describeTree(oldTree));
+    } else {
+        QCOMPARE(describeTree(rootTree), describeTree(oldTree));
+        QVERIFY(recovery.outcome != ProgramSwap::Recovery::Outcome::Finished);
+        // The package is whole again, for another try.
+        QCOMPARE(describeTree(snapshotTree(scratch.newRoot)), describeTree(newTree));
+    }
+    QVERIFY(!QFileInfo::exists(scratch.journal));
+
+    const ProgramSwap::Recovery again = ProgramSwap::recover(scratch.root);
+    QCOMPARE(again.outcome, ProgramSwap::Recovery::Outcome::NothingToDo);
+    QCOMPARE(snapshotTree(scratch.root), rootTree);
+}
+
+// A rename that the system refuses (a file locked by another program) stops the recovery: the
+// journal and every file stay where they are, for a later start.
+void TestProgramSwap::recoveryThatCannotMoveLeavesEverything()
+{
+    Scratch scratch;
+    const auto oldTree = snapshotTree(scratch.root);
+    // Two old files aside: root holds neither program whole.
+    QVERIFY(swapKilledAt(scratch, 7));
+    QVERIFY(QFileInfo::exists(scratch.aside + u"/bin/libQt6Core.so.6"_s));
+    QVERIFY(QFileInfo::exists(scratch.root + u"/bin/corvane"_s));
+    const auto disk = snapshotTree(scratch.folder.path());
+
+    ProgramSwap::Operations refusing = ProgramSwap::systemOperations();
+    refusing.rename = [](const QString &, const QString &, QString *error) {
+        *error = u"injected: the file is in use"_s;
+        return false;
+    };
+    const ProgramSwap::Recovery failed = ProgramSwap::recover(scratch.root, refusing);
+    QCOMPARE(failed.outcome, ProgramSwap::Recovery::Outcome::Failed);
+    QVERIFY2(failed.error.contains(u"in use"_s), qPrintable(failed.error));
+    QVERIFY(!failed.rootWhole);
+    QCOMPARE(describeTree(snapshotTree(scratch.folder.path())), describeTree(disk));
+
+    const ProgramSwap::Recovery recovered = ProgramSwap::recover(scratch.root);
+    QCOMPARE(recovered.outcome, ProgramSwap::Recovery::Outcome::RolledBack);
+    QCOMPARE(describeTree(snapshotTree(scratch.root)), describeTree(oldTree));
+    QVERIFY(!QFileInfo::exists(scratch.journal));
 }
 
 void TestProgramSwap::swapsWhileTheOldProgramRuns_data()
@@ -272,6 +474,43 @@ void TestProgramSwap::swapsWhileTheOldProgramRuns()
     QVERIFY(running.waitForFinished(20000));
     QCOMPARE(running.exitStatus(), QProcess::NormalExit);
     QCOMPARE(running.exitCode(), 0);
+}
+
+void TestProgramSwap::reallyKilledSwapEndsWhole_data()
+{
+    QTest::addColumn<int>("step");
+    Scratch scratch;
+    DyingOperations counting;
+    ProgramSwap::swap(scratch.root, scratch.newRoot, scratch.aside, counting.operations(), program);
+    for (int n = 1; n <= counting.steps; ++n)
+        QTest::addRow("killed at step %d of %d", n, counting.steps) << n;
+}
+
+// The process itself dies (SIGKILL, TerminateProcess): what it wrote is on disk only as far as the
+// system took it, nothing is undone on the way out.
+void TestProgramSwap::reallyKilledSwapEndsWhole()
+{
+    QFETCH(int, step);
+
+    Scratch scratch;
+    const auto oldTree = snapshotTree(scratch.root);
+    const auto newTree = snapshotTree(scratch.newRoot);
+    QProcess swapper;
+    swapper.start(QStringLiteral(SWAP_KILLER),
+                  {scratch.root, scratch.newRoot, scratch.aside, program, QString::number(step)});
+    QVERIFY2(swapper.waitForFinished(60000), qPrintable(swapper.errorString()));
+#if defined(Q_OS_WIN)
+    QCOMPARE(swapper.exitCode(), 137);
+#else
+    QCOMPARE(swapper.exitStatus(), QProcess::CrashExit);
+#endif
+
+    const ProgramSwap::Recovery recovery = ProgramSwap::recover(scratch.root);
+    QVERIFY2(recovery.error.isEmpty(), qPrintable(recovery.error));
+    const auto rootTree = snapshotTree(scratch.root);
+    QVERIFY2(rootTree == oldTree || rootTree == newTree, qPrintable(describeTree(rootTree).join(u'\n')));
+    QCOMPARE(recovery.outcome == ProgramSwap::Recovery::Outcome::Finished, rootTree == newTree);
+    QVERIFY(!QFileInfo::exists(scratch.journal));
 }
 
 QTEST_GUILESS_MAIN(TestProgramSwap)

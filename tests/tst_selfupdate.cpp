@@ -5,6 +5,7 @@
 #include "Minisign.h"
 #include "PrivateMounts.h"
 #include "ProgramOffer.h"
+#include "ProgramSwap.h"
 #include "SelfUpdate.h"
 #include "SiteRecord.h"
 #include "TestHome.h"
@@ -194,6 +195,7 @@ private slots:
     void refusesToUpdate();
     void readOnlyFolderNeverUpdates();
     void tidyUpRemovesTheOldProgram();
+    void interruptedSwapKeepsTheStagingFolder();
     void updatesWhileTheOldProgramRuns();
     void startsTheNewProgramWithTheSameArguments();
     void cancelledDownloadLeavesNothing();
@@ -457,6 +459,56 @@ void TestSelfUpdate::tidyUpRemovesTheOldProgram()
     SelfUpdate::tidyUp(root);
     QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
     QCOMPARE(describeTree(snapshotTree(root)), describeTree(treeOf(newFiles)));
+}
+
+// A swap killed halfway leaves its journal: the staging folder holds the rest of both programs, so
+// neither tidyUp nor a new update removes it, and the next start's recovery puts root back whole.
+void TestSelfUpdate::interruptedSwapKeepsTheStagingFolder()
+{
+    struct Killed
+    {
+    };
+    const auto oldTree = snapshotTree(root);
+    const QString staging = SelfUpdate::stagingFolder(root);
+    const QString newRoot = staging + u"/package/"_s + packageTop;
+    writeFiles(newRoot, programFiles({"Corvane 9.9.9"}));
+    ProgramSwap::Operations dying = ProgramSwap::systemOperations();
+    dying.exchange = [](const QString &, const QString &, QString *error, bool *unsupported) {
+        *unsupported = true;
+        *error = u"injected"_s;
+        return false;
+    };
+    // Killed before the second rename: one old file lies aside, the program is still in root.
+    int renames = 0;
+    dying.rename = [&renames, rename = dying.rename](const QString &from, const QString &to, QString *error) {
+        if (++renames == 2)
+            throw Killed{};
+        return rename(from, to, error);
+    };
+    QVERIFY_THROWS_EXCEPTION(Killed,
+                             ProgramSwap::swap(root, newRoot, staging + u"/old"_s, dying, programPath));
+    const QString journal = ProgramSwap::journalPath(root);
+    QVERIFY(QFileInfo::exists(journal));
+    const auto left = snapshotTree(folder->path());
+
+    SelfUpdate::tidyUp(root);
+    serve({package(programFiles({"Corvane 9.9.9"}))});
+    QVERIFY(!runUpdate(installation()));
+    QCOMPARE(describeTree(snapshotTree(folder->path())), describeTree(left));
+
+    // A journal that cannot be read is left alone, and the player is told.
+    const QByteArray written = TestHome::readFile(journal);
+    writeFile(journal, "{\"format\": 1, \"root\": ");
+    QVERIFY(SelfUpdate::recoverInterruptedSwap(root).contains(u"damaged"_s));
+    SelfUpdate::tidyUp(root);
+    QVERIFY(QFileInfo::exists(newRoot + u'/' + programPath));
+    writeFile(journal, written);
+
+    QCOMPARE(SelfUpdate::recoverInterruptedSwap(root), QString());
+    QCOMPARE(describeTree(snapshotTree(root)), describeTree(oldTree));
+    QVERIFY(!QFileInfo::exists(journal));
+    SelfUpdate::tidyUp(root);
+    QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
 }
 
 // Windows neither deletes nor overwrites the program file of a running process (only renames it):

@@ -967,7 +967,17 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Fehler beim Abrufen der Sync-Metadaten</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Update unterbrochen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Ein Update von Corvane wurde unterbrochen und konnte nicht abgeschlossen werden, daher sind die Dateien von Corvane unvollständig. Bitte installiere Corvane neu.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Ungültiger Launcher</translation>
     </message>
@@ -982,7 +992,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Corvane hat den Ordner des Launchers unter %1 gesucht. Installiere den Minecraft Launcher, starte ihn einmal und starte dann Corvane erneut.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Kein Java</translation>
     </message>

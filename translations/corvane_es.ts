@@ -967,7 +967,17 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Error al obtener los metadatos de sincronización</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Actualización interrumpida</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Una actualización de Corvane se interrumpió y no se pudo terminar, así que los archivos de Corvane están incompletos. Vuelve a instalar Corvane.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Launcher no válido</translation>
     </message>
@@ -982,7 +992,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Corvane buscó la carpeta del launcher en %1. Instala el Minecraft Launcher, ábrelo una vez y vuelve a ejecutar Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Sin Java</translation>
     </message>

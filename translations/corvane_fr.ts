@@ -967,7 +967,17 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Erreur lors de la récupération des métadonnées de synchronisation</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Mise à jour interrompue</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Une mise à jour de Corvane a été interrompue et n&apos;a pas pu être terminée : les fichiers de Corvane sont incomplets. Veuillez réinstaller Corvane.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Launcher invalide</translation>
     </message>
@@ -982,7 +992,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Corvane a cherché le dossier du launcher dans %1. Installez le Minecraft Launcher, lancez-le une fois, puis relancez Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Pas de Java</translation>
     </message>

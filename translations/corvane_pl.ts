@@ -971,7 +971,17 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Błąd pobierania metadanych synchronizacji</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Aktualizacja przerwana</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Aktualizacja programu Corvane została przerwana i nie mogła zostać dokończona, więc pliki programu Corvane są niekompletne. Zainstaluj Corvane ponownie.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Nieprawidłowy launcher</translation>
     </message>
@@ -986,7 +996,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Corvane szukał folderu launchera w %1. Zainstaluj Minecraft Launcher, uruchom go raz, a potem ponownie uruchom Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Brak Javy</translation>
     </message>

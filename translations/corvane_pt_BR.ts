@@ -967,7 +967,17 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Erro ao obter os metadados de sincronização</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Atualização interrompida</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Uma atualização do Corvane foi interrompida e não pôde ser concluída, por isso os arquivos do Corvane estão incompletos. Instale o Corvane novamente.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Launcher inválido</translation>
     </message>
@@ -982,7 +992,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>O Corvane procurou a pasta do launcher em %1. Instale o Minecraft Launcher, abra-o uma vez e execute o Corvane novamente.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Sem Java</translation>
     </message>

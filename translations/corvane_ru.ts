@@ -971,7 +971,17 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Ошибка получения метаданных синхронизации</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>Обновление прервано</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Обновление Corvane было прервано и не может быть завершено, поэтому файлы Corvane неполны. Установите Corvane заново.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>Неверный лаунчер</translation>
     </message>
@@ -986,7 +996,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Corvane искал папку лаунчера в %1. Установите Minecraft Launcher, запустите его один раз, затем снова запустите Corvane.</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>Нет Java</translation>
     </message>

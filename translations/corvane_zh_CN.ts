@@ -963,7 +963,17 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>获取同步元数据时出错</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+61"/>
+        <source>Update Interrupted</source>
+        <translation>更新被中断</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>An update of Corvane was interrupted and could not be finished, so Corvane&apos;s files are incomplete. Please install Corvane again.</source>
+        <translation>Corvane 的一次更新被中断且无法完成，因此 Corvane 的文件不完整。请重新安装 Corvane。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Invalid Launcher</source>
         <translation>无效的启动器</translation>
     </message>
@@ -978,7 +988,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>Corvane 在 %1 查找了启动器的文件夹。请安装 Minecraft Launcher，启动一次，然后再次运行 Corvane。</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-183"/>
         <source>No Java</source>
         <translation>没有 Java</translation>
     </message>

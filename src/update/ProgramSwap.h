@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -7,6 +8,11 @@
 // Puts a new program's package in place of the running one so that the folder the player starts
 // always holds one whole program: the old one or the new one, never a mix that stays.
 namespace ProgramSwap {
+
+// The real steps that Operations defaults to.
+bool removeEmptyFolder(const QString &path);
+QString writeFileDurably(const QString &path, const QByteArray &bytes);
+bool removeFileDurably(const QString &path);
 
 // The file system steps a swap takes. Tests replace them to interrupt a swap at any step.
 struct Operations
@@ -19,6 +25,12 @@ struct Operations
     std::function<bool(const QString &from, const QString &to, QString *error)> rename;
     // Creates a folder and its parents. False when it cannot.
     std::function<bool(const QString &path)> makeFolder;
+    // Removes an empty folder. False when it cannot (not empty, in use).
+    std::function<bool(const QString &path)> removeFolder = removeEmptyFolder;
+    // Puts a small file (the journal) at path whole and durably. Empty, or the reason.
+    std::function<QString(const QString &path, const QByteArray &bytes)> writeFile = writeFileDurably;
+    // Removes a file durably. False when it cannot.
+    std::function<bool(const QString &path)> removeFile = removeFileDurably;
 };
 
 // The real steps: renameat2(RENAME_EXCHANGE) on Linux, renamex_np(RENAME_SWAP) on macOS, none on
@@ -29,6 +41,7 @@ struct Result
 {
     QString error; // empty when root holds the new package
     // Only when a failed swap could not be undone: root may hold a mix, and the old files lie here.
+    // The journal stays, and recover() tries again.
     QString oldFilesAt;
 };
 
@@ -36,12 +49,42 @@ struct Result
 // one step where the file system can; otherwise file by file: every old file is moved into aside
 // (a new folder beside), then every new file into root, and a failed step moves everything back.
 // Afterwards root holds exactly the new package's files and the old program lies at newRoot or in
-// aside; after a failure root holds the old program as it was.
+// aside; after a failure root holds the old program as it was. program (relative to root) is
+// the last old file to leave and the first new one to arrive, so that it is missing for one
+// rename only.
 Result swap(const QString &root, const QString &newRoot, const QString &aside,
-            const Operations &operations = systemOperations());
+            const Operations &operations = systemOperations(), const QString &program = {});
 
 // The file-by-file way alone: on Windows always, elsewhere where folders cannot trade places.
+// Before its first rename it writes a journal (journalPath) with the planned moves; it removes it
+// once root is whole again.
 Result swapFileByFile(const QString &root, const QString &newRoot, const QString &aside,
-                      const Operations &operations = systemOperations());
+                      const Operations &operations = systemOperations(), const QString &program = {});
+
+// Beside root, so that a start finds it from its own folder alone, and a staging folder removed
+// whole never takes it along.
+QString journalPath(const QString &root);
+
+// Whether a journal says that a file-by-file swap at root has not ended: the files it names
+// (aside, newRoot) are still needed.
+bool hasUnfinishedSwap(const QString &root);
+
+struct Recovery
+{
+    enum class Outcome {
+        NothingToDo, // no journal
+        Finished,    // root holds the new program; the old one lies in aside
+        RolledBack,  // root holds the old program; the package is back at newRoot
+        Failed,      // the journal and every file it names are left as they are
+    };
+    Outcome outcome = Outcome::NothingToDo;
+    QString error;         // when Failed
+    bool rootWhole = true; // when Failed: whether root holds one whole program all the same
+};
+
+// Ends a file-by-file swap that a kill or a power loss interrupted: forward when every old file
+// had left root (the new program's files follow from the package), else back. A kill during this
+// leaves a state the next call ends the same way.
+Recovery recover(const QString &root, const Operations &operations = systemOperations());
 
 } // namespace ProgramSwap

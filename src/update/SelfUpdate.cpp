@@ -165,6 +165,39 @@ QString SelfUpdate::stagingFolder(const QString &root)
     return QDir::cleanPath(root) + stagingSuffix;
 }
 
+QString SelfUpdate::recoverInterruptedSwap(const QString &root)
+{
+    if (!ProgramSwap::hasUnfinishedSwap(root))
+        return {};
+    const std::unique_ptr<QLockFile> lock = takeLock(root);
+    if (!lock)
+        return {}; // the swap is another run's, still going on
+    const ProgramSwap::Recovery recovery = ProgramSwap::recover(root);
+    switch (recovery.outcome) {
+    case ProgramSwap::Recovery::Outcome::NothingToDo:
+        return {};
+    case ProgramSwap::Recovery::Outcome::Finished:
+        qInfo().noquote() << u"Finished an interrupted update: %1 holds the new program."_s.arg(shown(root));
+        return {};
+    case ProgramSwap::Recovery::Outcome::RolledBack:
+        qInfo().noquote() << u"Rolled back an interrupted update: %1 holds the old program again."_s.arg(
+            shown(root));
+        return {};
+    case ProgramSwap::Recovery::Outcome::Failed:
+        break;
+    }
+    const QString why = u"An interrupted update of %1 could not be finished or rolled back: %2. %3 and %4 "
+                        u"stay as they are for the next start."_s.arg(shown(root), recovery.error,
+                                                                      shown(ProgramSwap::journalPath(root)),
+                                                                      shown(stagingFolder(root)));
+    qInfo().noquote() << why;
+    if (recovery.rootWhole) {
+        qInfo().noquote() << u"%1 holds one whole program all the same; it goes on."_s.arg(shown(root));
+        return {};
+    }
+    return why;
+}
+
 void SelfUpdate::tidyUp(const QString &root)
 {
     const QString staging = stagingFolder(root);
@@ -173,6 +206,11 @@ void SelfUpdate::tidyUp(const QString &root)
     const std::unique_ptr<QLockFile> lock = takeLock(root);
     if (!lock)
         return; // another run is updating right now
+    // The swap's journal names the files in here that a later start needs to end it.
+    if (ProgramSwap::hasUnfinishedSwap(root)) {
+        qInfo().noquote() << u"Kept %1: an interrupted update is not finished."_s.arg(shown(staging));
+        return;
+    }
     if (QDir(staging).removeRecursively())
         qInfo().noquote() << u"Removed %1, what the last update left beside the program."_s.arg(
             shown(staging));
@@ -232,6 +270,11 @@ void SelfUpdate::start()
     if (!lock)
         return fail(u"another Corvane is updating this program right now"_s);
     const QString staging = stagingFolder(installation.root);
+    if (ProgramSwap::hasUnfinishedSwap(installation.root)) {
+        keepStaging = true;
+        return fail(u"an interrupted update is not finished (%1)"_s.arg(
+            shown(ProgramSwap::journalPath(installation.root))));
+    }
     // Left by a run that ended before it could tidy up.
     if (QFileInfo::exists(staging) && !QDir(staging).removeRecursively())
         return fail(u"cannot remove %1, left by an earlier update"_s.arg(shown(staging)));
@@ -453,7 +496,8 @@ void SelfUpdate::onVersionAnswer()
 void SelfUpdate::swapIn()
 {
     const ProgramSwap::Result swapped =
-        ProgramSwap::swap(installation.root, newRoot, stagingPath(asideFolder));
+        ProgramSwap::swap(installation.root, newRoot, stagingPath(asideFolder),
+                          ProgramSwap::systemOperations(), installation.executable);
     if (!swapped.error.isEmpty()) {
         if (!swapped.oldFilesAt.isEmpty()) {
             keepStaging = true;
@@ -491,7 +535,7 @@ void SelfUpdate::end(bool updated)
     // After a swap the old program lies in the staging folder: the next start removes it, once the
     // new program runs. Otherwise nothing of this attempt stays.
     const QString staging = stagingFolder(installation.root);
-    if (!updated && !keepStaging && lock)
+    if (!updated && !keepStaging && lock && !ProgramSwap::hasUnfinishedSwap(installation.root))
         QDir(staging).removeRecursively();
     lock.reset();
     emit finished(updated);

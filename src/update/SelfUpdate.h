@@ -44,7 +44,12 @@ public:
     // Beside the program's folder: what an update downloads and unpacks, and after a swap the old
     // program, until the next start removes it.
     static QString stagingFolder(const QString &root);
-    // Removes what an earlier update left beside the program, unless another run is updating it.
+    // Ends a swap that a kill or a power loss interrupted (ProgramSwap::recover), unless another
+    // run is updating right now; first at every start, before tidyUp. Empty when root holds one
+    // whole program, else why it does not, for the player's box.
+    static QString recoverInterruptedSwap(const QString &root);
+    // Removes what an earlier update left beside the program, unless another run is updating it or
+    // a swap is not finished.
     static void tidyUp(const QString &root);
     // Logs which version this one replaced, when an update started it.
     static void noteUpdate();
