@@ -2,6 +2,7 @@
 #include "Manifest.h"
 #include "Minisign.h"
 #include "MinisignTool.h"
+#include "PackDocument.h"
 #include "PathGlob.h"
 #include "SiteDocuments.h"
 
@@ -120,6 +121,12 @@ private slots:
     void fileListListsAnExactRepeatOnce();
     void checksFileList_data();
     void checksFileList();
+
+    void packDocumentRoundTrip();
+    void refusesPackDocument_data();
+    void refusesPackDocument();
+    void checksPackDocument_data();
+    void checksPackDocument();
 
 private:
     MinisignTool minisign;
@@ -1075,7 +1082,8 @@ void TestSiteDocuments::newKeyFilesAreMinisigns()
     QVERIFY2(commentFits(publicFile), publicFile.constData());
 
     const QByteArrayList ourLines = secretFile->split('\n');
-    const QByteArrayList theirLines = readFile(minisign.secretKeyPath(theirs)).replace("\r\n", "\n").split('\n');
+    const QByteArrayList theirLines =
+        readFile(minisign.secretKeyPath(theirs)).replace("\r\n", "\n").split('\n');
     QCOMPARE(ourLines.size(), theirLines.size());
     QCOMPARE(ourLines.at(0), theirLines.at(0));
     const QByteArray ours = QByteArray::fromBase64(ourLines.at(1));
@@ -1383,6 +1391,183 @@ void TestSiteDocuments::checksFileList()
         QVERIFY2(check.error.contains(error), qPrintable(check.error));
         QVERIFY(!check.fileList);
     }
+}
+
+// A pack document bound to manifestBytes, with whatever lines follow its header.
+QByteArray packFor(const QByteArray &manifestBytes, quint64 sequence, const QByteArray &body)
+{
+    return "corvane-pack 1\nsequence " + QByteArray::number(sequence) + "\nmanifest " +
+           sha256(manifestBytes).toHex() + ' ' + QByteArray::number(manifestBytes.size()) + '\n' + body;
+}
+
+void TestSiteDocuments::packDocumentRoundTrip()
+{
+    PackDocument pack;
+    pack.sequence = 1797393517;
+    pack.manifestSha256 = sha256("manifest");
+    pack.manifestSize = 8;
+    pack.memoryMiB = 6144;
+    pack.sources.insert(u"mods/my mod (1).jar"_s,
+                        {u"https://cdn.modrinth.com/data/AANobbMI/versions/a%20b/my%20mod.jar"_s,
+                         u"https://mirror.example.org/m.jar?x=1"_s});
+    pack.sources.insert(u"resourcepacks/Faithful 32x.zip"_s, {u"https://cdn.example.org/f.zip"_s});
+    pack.optionalMods << OptionalMod{u"mods/sodium-0.6.0.jar"_s,
+                                     u"Faster rendering; turn off if it crashes"_s}
+                      << OptionalMod{u"mods/xaeros-minimap.jar"_s, {}};
+    pack.updatePaths << u"config/m\u00fcnchen.toml"_s;
+    const QByteArray bytes = writePackDocument(pack);
+    // Sources sorted by path, each file's in the order to try them.
+    QVERIFY(bytes.contains(
+        "memory 6144\nsource https://cdn.modrinth.com/data/AANobbMI/versions/a%20b/my%20mod.jar "
+        "mods/my mod (1).jar\nsource https://mirror.example.org/m.jar?x=1 mods/my mod (1).jar\n"
+        "source https://cdn.example.org/f.zip resourcepacks/Faithful 32x.zip\n"
+        "optional mods/sodium-0.6.0.jar\nabout Faster rendering; turn off if it crashes\n"
+        "optional mods/xaeros-minimap.jar\nupdate config/m\xc3\xbcnchen.toml\n"));
+
+    ParseError error;
+    const std::optional<PackDocument> parsed = parsePackDocument(bytes, &error);
+    QVERIFY2(parsed, qPrintable(error.reason + u' ' + error.line));
+    QCOMPARE(parsed->sequence, pack.sequence);
+    QCOMPARE(parsed->manifestSha256, pack.manifestSha256);
+    QCOMPARE(parsed->memoryMiB, pack.memoryMiB);
+    QCOMPARE(parsed->sources, pack.sources);
+    QCOMPARE(parsed->optionalMods.size(), 2);
+    QCOMPARE(parsed->optionalMod(u"mods/sodium-0.6.0.jar"_s)->description,
+             pack.optionalMods.first().description);
+    QCOMPARE(parsed->optionalMod(u"mods/xaeros-minimap.jar"_s)->description, QString());
+    QCOMPARE(parsed->updatePaths, pack.updatePaths);
+    QCOMPARE(writePackDocument(*parsed), bytes);
+
+    // Nothing but the header: a publish with none of these.
+    const QByteArray bare = packFor("m", 1, {});
+    QVERIFY(parsePackDocument(bare));
+    QVERIFY(!parsePackDocument(bare)->memoryMiB);
+    // A later format, or a document cut short (no line break at its end), is no document.
+    QVERIFY(!parsePackDocument("corvane-pack 2\nsequence 1\nmanifest " + sha256("m").toHex() + " 1\n"));
+    QVERIFY(!parsePackDocument(packFor("m", 1, "memory 4096")));
+}
+
+void TestSiteDocuments::refusesPackDocument_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray url = "https://cdn.example.org/a.jar";
+    QTest::newRow("unknown line") << "delete mods/a.jar\n"_ba << u"none of"_s;
+    QTest::newRow("memory twice") << "memory 4096\nmemory 8192\n"_ba << u"twice"_s;
+    QTest::newRow("memory too small") << "memory 512\n"_ba << u"from 1024"_s;
+    QTest::newRow("memory with a unit") << "memory 6G\n"_ba << u"from 1024"_s;
+    QTest::newRow("memory leading zero") << "memory 04096\n"_ba << u"from 1024"_s;
+    QTest::newRow("plain http source")
+        << "source http://cdn.example.org/a.jar mods/a.jar\n"_ba << u"not https"_s;
+    QTest::newRow("source with a password")
+        << "source https://user:secret@cdn.example.org/a.jar mods/a.jar\n"_ba << u"password"_s;
+    QTest::newRow("source with a fragment")
+        << "source https://cdn.example.org/a.jar#x mods/a.jar\n"_ba << u"fragment"_s;
+    QTest::newRow("source outside ASCII")
+        << "source https://cdn.ex\xc3\xa4mple.org/a.jar mods/a.jar\n"_ba << u"outside ASCII"_s;
+    QTest::newRow("source without a path") << "source " + url + '\n' << u"an address and a path"_s;
+    QTest::newRow("source for a mod in a folder") << "source " + url + " mods/sub/a.jar\n" << u"directly"_s;
+    QTest::newRow("source for a player's mod") << "source " + url + " mods/!mine.jar\n"
+                                               << u"cannot be used"_s;
+    QTest::newRow("source for a path leaving the profile") << "source " + url + " ../launcher_profiles.json\n"
+                                                           << u"cannot be used"_s;
+    QTest::newRow("five sources")
+        << "source https://a.example/1 mods/a.jar\nsource https://a.example/2 mods/a.jar\n"
+           "source https://a.example/3 mods/a.jar\nsource https://a.example/4 mods/a.jar\n"
+           "source https://a.example/5 mods/a.jar\n"_ba
+        << u"more than 4"_s;
+    QTest::newRow("about alone") << "about what it does\n"_ba << u"must follow"_s;
+    QTest::newRow("two abouts") << "optional mods/a.jar\nabout one\nabout two\n"_ba << u"must follow"_s;
+    QTest::newRow("optional profile file") << "optional config/a.toml\n"_ba << u"only mods"_s;
+    QTest::newRow("optional twice") << "optional mods/a.jar\noptional mods/a.jar\n"_ba << u"twice"_s;
+    QTest::newRow("update for a mod") << "update mods/a.jar\n"_ba << u"only profile files"_s;
+    QTest::newRow("update for the program's own file")
+        << "update installed-files\n"_ba << u"cannot be used"_s;
+}
+
+void TestSiteDocuments::refusesPackDocument()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    ParseError error;
+    QVERIFY(!parsePackDocument(packFor("m", 1, body), &error));
+    QVERIFY2(error.reason.contains(reason), qPrintable(error.reason));
+}
+
+void TestSiteDocuments::checksPackDocument_data()
+{
+    QTest::addColumn<QByteArray>("pack");
+    QTest::addColumn<QByteArray>("signature"); // null: the site has no pack.minisig
+    QTest::addColumn<QString>("publicKey");
+    QTest::addColumn<QString>("error");    // part of the error; empty: accepted
+    QTest::addColumn<QStringList>("kept"); // with no error: the sources of "mods/sodium-0.6.0.jar" kept
+
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    const QByteArray manifest = writeManifest(manifestFor(sampleMeta, 1000));
+    const QString key = minisign.publicKeyLine(u"owner"_s);
+    const auto signedRow = [&](const char *name, const QByteArray &bytes, const QString &error,
+                               const QStringList &kept = {}) {
+        QTest::newRow(name) << bytes << minisign.sign(u"owner"_s, bytes) << key << error << kept;
+    };
+
+    // The second source is on the sync site's own server (the test's base URL below).
+    const QByteArray good =
+        packFor(manifest, 1000,
+                "memory 6144\nsource https://cdn.example.org/sodium.jar mods/sodium-0.6.0.jar\n"
+                "source https://127.0.0.1:5000/elsewhere/sodium.jar mods/sodium-0.6.0.jar\n"
+                "optional mods/my mod (1).jar\nabout A mod\nupdate config/a.toml\n");
+    signedRow("good", good, {},
+              {u"https://cdn.example.org/sodium.jar"_s, u"https://127.0.0.1:5000/elsewhere/sodium.jar"_s});
+    QTest::newRow("missing signature") << good << QByteArray() << key << u"not signed"_s << QStringList();
+    QTest::newRow("signed by a stranger")
+        << good << minisign.sign(u"stranger"_s, good) << key << u"another key"_s << QStringList();
+    QTest::newRow("the manifest's signature")
+        << good << minisign.sign(u"owner"_s, manifest) << key << u"does not match"_s << QStringList();
+    signedRow("another publish's", packFor(writeManifest(manifestFor(sampleMeta, 999)), 999, {}),
+              u"another publish"_s);
+    signedRow("another sequence", packFor(manifest, 1001, {}), u"another publish"_s);
+    signedRow("source for a mod meta does not name",
+              packFor(manifest, 1000, "source https://cdn.example.org/x.jar mods/other.jar\n"),
+              u"\"mods/other.jar\", which is neither"_s);
+    signedRow("source for an unlisted file",
+              packFor(manifest, 1000, "source https://cdn.example.org/x.zip resourcepacks/x.zip\n"),
+              u"neither a mod"_s);
+    signedRow("optional mod meta does not name", packFor(manifest, 1000, "optional mods/other.jar\n"),
+              u"neither a mod"_s);
+    signedRow("update for a once file", packFor(manifest, 1000, "update options.txt\n"), u"neither a mod"_s);
+    // Built without a key: only the sync site's own server may be named.
+    QTest::newRow("no key keeps the site's own server")
+        << good << QByteArray() << QString() << QString()
+        << QStringList{u"https://127.0.0.1:5000/elsewhere/sodium.jar"_s};
+}
+
+void TestSiteDocuments::checksPackDocument()
+{
+    QFETCH(QByteArray, pack);
+    QFETCH(QByteArray, signature);
+    QFETCH(QString, publicKey);
+    QFETCH(QString, error);
+    QFETCH(QStringList, kept);
+
+    const QByteArray manifest = writeManifest(manifestFor(sampleMeta, 1000));
+    FileList list;
+    list.files << ListedFile{u"config/a.toml"_s, FileMode::Sync, 1, sha256("a")}
+               << ListedFile{u"options.txt"_s, FileMode::Once, 1, sha256("o")};
+    const PackDocumentCheck check = checkPackDocument(
+        pack, signature.isNull() ? nullptr : &signature, publicKey, manifest,
+        {u"sodium-0.6.0.jar"_s, u"my mod (1).jar"_s}, &list, QUrl(u"https://127.0.0.1:5000/"_s));
+    if (!error.isEmpty()) {
+        QVERIFY2(check.error.contains(error), qPrintable(check.error));
+        QVERIFY(!check.pack);
+        return;
+    }
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+    QVERIFY(check.pack);
+    QCOMPARE(check.pack->sourcesOf(u"mods/sodium-0.6.0.jar"_s), kept);
+    QCOMPARE(check.pack->memoryMiB, std::optional<qint64>(6144));
+    QVERIFY(check.pack->optionalMod(u"mods/my mod (1).jar"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSiteDocuments)

@@ -598,6 +598,34 @@ Corvane hat das Java unter %2 versucht.</translation>
     </message>
 </context>
 <context>
+    <name>PackDocument</name>
+    <message>
+        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>Die Pack-Beschreibung der Sync-Seite ist nicht signiert (keine pack.minisig), aber dieses Programm nimmt nur ein vom Serverbetreiber signiertes Profil an.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s pack document is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>Die Signatur der Pack-Beschreibung der Sync-Seite ist ungültig: %1. Die Seite wurde möglicherweise manipuliert; frag den Serverbetreiber.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
+        <translation>Die Pack-Beschreibung der Sync-Seite ist fehlerhaft: %1 (Zeile %2).</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>Die Pack-Beschreibung der Sync-Seite gehört zu einer anderen Veröffentlichung als ihr Manifest. Der Serverbetreiber veröffentlicht vielleicht gerade; versuche es in ein paar Minuten erneut.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sync site&apos;s pack document names %1, which is neither a mod nor a file of the profile. Tell the server owner.</source>
+        <translation>Die Pack-Beschreibung der Sync-Seite nennt %1, das weder eine Mod noch eine Datei des Profils ist. Sag dem Serverbetreiber Bescheid.</translation>
+    </message>
+</context>
+<context>
     <name>PageFlow</name>
     <message>
         <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
@@ -644,12 +672,12 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>der Ordner %1 ist eine Verknüpfung, und durch eine Verknüpfung wird nichts geschrieben oder gelöscht</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 ist eine Datei, kein Ordner</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>%1 kann nicht installiert werden: Der Ordner %2 auf deinem Datenträger ist eine Verknüpfung, und durch eine Verknüpfung wird nichts geschrieben. Lege an seiner Stelle einen echten Ordner an und synchronisiere erneut.</translation>
     </message>

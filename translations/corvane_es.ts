@@ -598,6 +598,34 @@ Corvane intentó usar el Java de %2.</translation>
     </message>
 </context>
 <context>
+    <name>PackDocument</name>
+    <message>
+        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>La descripción del pack del sitio de sincronización no está firmada (falta pack.minisig), pero este programa solo acepta un perfil firmado por el dueño del servidor.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s pack document is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>La firma de la descripción del pack del sitio de sincronización no es válida: %1. Puede que el sitio haya sido manipulado; consulta al dueño del servidor.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
+        <translation>La descripción del pack del sitio de sincronización está mal formada: %1 (línea %2).</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>La descripción del pack del sitio de sincronización pertenece a otra publicación distinta de su manifiesto. Puede que el dueño del servidor esté publicando ahora mismo; vuelve a intentarlo en unos minutos.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sync site&apos;s pack document names %1, which is neither a mod nor a file of the profile. Tell the server owner.</source>
+        <translation>La descripción del pack del sitio de sincronización nombra %1, que no es ni un mod ni un archivo del perfil. Avisa al dueño del servidor.</translation>
+    </message>
+</context>
+<context>
     <name>PageFlow</name>
     <message>
         <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
@@ -644,12 +672,12 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>la carpeta %1 es un enlace, y a través de un enlace no se escribe ni se borra nada</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 es un archivo, no una carpeta</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>No se puede instalar %1: la carpeta %2 de tu disco es un enlace, y nada se escribe a través de un enlace. Pon una carpeta real en su lugar y sincroniza de nuevo.</translation>
     </message>

@@ -598,6 +598,34 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
     </message>
 </context>
 <context>
+    <name>PackDocument</name>
+    <message>
+        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>La description du pack du site de synchronisation n&apos;est pas signée (pas de pack.minisig), mais ce programme n&apos;accepte qu&apos;un profil signé par le propriétaire du serveur.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s pack document is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>La signature de la description du pack du site de synchronisation n&apos;est pas valide : %1. Le site a peut-être été modifié par un tiers ; demandez au propriétaire du serveur.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
+        <translation>La description du pack du site de synchronisation est mal formée : %1 (ligne %2).</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>La description du pack du site de synchronisation appartient à une autre publication que son manifeste. Le propriétaire du serveur est peut-être en train de publier ; réessayez dans quelques minutes.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sync site&apos;s pack document names %1, which is neither a mod nor a file of the profile. Tell the server owner.</source>
+        <translation>La description du pack du site de synchronisation nomme %1, qui n&apos;est ni un mod ni un fichier du profil. Prévenez le propriétaire du serveur.</translation>
+    </message>
+</context>
+<context>
     <name>PageFlow</name>
     <message>
         <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
@@ -644,24 +672,24 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le dossier %1 est un lien, et rien n&apos;est écrit ni supprimé à travers un lien</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 est un fichier, pas un dossier</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
-        <translation>Impossible d'installer %1 : le dossier %2 sur votre disque est un lien, et rien n'est écrit à travers un lien. Mettez un vrai dossier à sa place et synchronisez à nouveau.</translation>
+        <translation>Impossible d&apos;installer %1 : le dossier %2 sur votre disque est un lien, et rien n&apos;est écrit à travers un lien. Mettez un vrai dossier à sa place et synchronisez à nouveau.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Cannot install %1: your own file %2 is where a folder of that name must go. Move the file elsewhere and sync again.</source>
-        <translation>Impossible d'installer %1 : votre propre fichier %2 se trouve là où doit aller un dossier de ce nom. Déplacez le fichier ailleurs et synchronisez à nouveau.</translation>
+        <translation>Impossible d&apos;installer %1 : votre propre fichier %2 se trouve là où doit aller un dossier de ce nom. Déplacez le fichier ailleurs et synchronisez à nouveau.</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Cannot install %1: the folder %2 on your disk holds files of your own. Move it elsewhere and sync again.</source>
-        <translation>Impossible d'installer %1 : le dossier %2 sur votre disque contient vos propres fichiers. Déplacez-le ailleurs et synchronisez à nouveau.</translation>
+        <translation>Impossible d&apos;installer %1 : le dossier %2 sur votre disque contient vos propres fichiers. Déplacez-le ailleurs et synchronisez à nouveau.</translation>
     </message>
 </context>
 <context>

@@ -599,6 +599,34 @@ Corvane próbował uruchomić Javę z %2.</translation>
     </message>
 </context>
 <context>
+    <name>PackDocument</name>
+    <message>
+        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>Opis paczki na stronie synchronizacji nie jest podpisany (brak pack.minisig), a ten program przyjmuje tylko profil podpisany przez właściciela serwera.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s pack document is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>Podpis opisu paczki na stronie synchronizacji jest nieprawidłowy: %1. Strona mogła zostać podmieniona; zapytaj właściciela serwera.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
+        <translation>Opis paczki na stronie synchronizacji jest uszkodzony: %1 (wiersz %2).</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>Opis paczki na stronie synchronizacji dotyczy innej publikacji niż jego manifest. Właściciel serwera może właśnie publikować; spróbuj ponownie za kilka minut.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sync site&apos;s pack document names %1, which is neither a mod nor a file of the profile. Tell the server owner.</source>
+        <translation>Opis paczki na stronie synchronizacji wymienia %1, który nie jest ani modem, ani plikiem profilu. Powiadom właściciela serwera.</translation>
+    </message>
+</context>
+<context>
     <name>PageFlow</name>
     <message>
         <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
@@ -645,12 +673,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>folder %1 jest dowiązaniem, a przez dowiązanie nic nie jest zapisywane ani usuwane</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 to plik, a nie folder</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>Nie można zainstalować %1: folder %2 na twoim dysku jest dowiązaniem, a przez dowiązanie nic nie jest zapisywane. Umieść w jego miejscu prawdziwy folder i zsynchronizuj ponownie.</translation>
     </message>

@@ -598,6 +598,34 @@ O Corvane tentou usar o Java em %2.</translation>
     </message>
 </context>
 <context>
+    <name>PackDocument</name>
+    <message>
+        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>A descrição do pacote do site de sincronização não está assinada (sem pack.minisig), mas este programa só aceita um perfil assinado pelo dono do servidor.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s pack document is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>A assinatura da descrição do pacote do site de sincronização não é válida: %1. O site pode ter sido adulterado; fale com o dono do servidor.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
+        <translation>A descrição do pacote do site de sincronização está malformada: %1 (linha %2).</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>A descrição do pacote do site de sincronização é de outra publicação, não da do seu manifesto. O dono do servidor pode estar publicando agora; tente novamente em alguns minutos.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sync site&apos;s pack document names %1, which is neither a mod nor a file of the profile. Tell the server owner.</source>
+        <translation>A descrição do pacote do site de sincronização cita %1, que não é nem um mod nem um arquivo do perfil. Avise o dono do servidor.</translation>
+    </message>
+</context>
+<context>
     <name>PageFlow</name>
     <message>
         <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
@@ -644,12 +672,12 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>a pasta %1 é um link, e nada é gravado ou excluído através de um link</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 é um arquivo, não uma pasta</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>Não é possível instalar %1: a pasta %2 no seu disco é um link, e nada é gravado através de um link. Coloque uma pasta de verdade no lugar dela e sincronize de novo.</translation>
     </message>

@@ -599,6 +599,34 @@ Corvane пытался запустить Java по пути %2.</translation>
     </message>
 </context>
 <context>
+    <name>PackDocument</name>
+    <message>
+        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>Описание сборки на сайте синхронизации не подписано (нет pack.minisig), а эта программа принимает только профиль, подписанный владельцем сервера.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s pack document is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>Подпись описания сборки на сайте синхронизации недействительна: %1. Возможно, сайт был подменён; обратитесь к владельцу сервера.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
+        <translation>Описание сборки на сайте синхронизации повреждено: %1 (строка %2).</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>Описание сборки на сайте синхронизации относится к другой публикации, чем его манифест. Возможно, владелец сервера сейчас публикует обновление; попробуйте снова через несколько минут.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sync site&apos;s pack document names %1, which is neither a mod nor a file of the profile. Tell the server owner.</source>
+        <translation>Описание сборки на сайте синхронизации называет %1, но это ни мод, ни файл профиля. Сообщите владельцу сервера.</translation>
+    </message>
+</context>
+<context>
     <name>PageFlow</name>
     <message>
         <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
@@ -645,12 +673,12 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>папка %1 — ссылка, а через ссылку ничего не записывается и не удаляется</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 — файл, а не папка</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>Не удалось установить %1: папка %2 на вашем диске — это ссылка, а через ссылку ничего не записывается. Поставьте на её место настоящую папку и синхронизируйте снова.</translation>
     </message>

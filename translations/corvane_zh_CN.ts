@@ -597,6 +597,34 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
     </message>
 </context>
 <context>
+    <name>PackDocument</name>
+    <message>
+        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
+        <translation>同步站点的整合包说明未签名（没有 pack.minisig），但本程序只接受服务器所有者签名的配置。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The signature of the sync site&apos;s pack document is not valid: %1. The site may have been tampered with; ask the server owner.</source>
+        <translation>同步站点整合包说明的签名无效：%1。站点可能已被篡改；请询问服务器所有者。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
+        <translation>同步站点的整合包说明格式错误：%1（第 %2 行）。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>同步站点的整合包说明属于另一次发布，与其清单不符。服务器所有者可能正在发布；请几分钟后重试。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sync site&apos;s pack document names %1, which is neither a mod nor a file of the profile. Tell the server owner.</source>
+        <translation>同步站点的整合包说明提到了 %1，它既不是模组也不是配置中的文件。请告知服务器所有者。</translation>
+    </message>
+</context>
+<context>
     <name>PageFlow</name>
     <message>
         <location filename="../src/wizard/PageFlow.cpp" line="+58"/>
@@ -643,12 +671,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>文件夹 %1 是一个链接，程序不会通过链接写入或删除任何内容</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>%1 is a file, not a folder</source>
         <translation>%1 是文件，而不是文件夹</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+45"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>无法安装 %1：你磁盘上的文件夹 %2 是一个链接，程序不会通过链接写入任何内容。请在该处放一个真正的文件夹，然后重新同步。</translation>
     </message>
