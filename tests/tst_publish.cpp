@@ -4,6 +4,7 @@
 #include "Manifest.h"
 #include "Minisign.h"
 #include "MinisignTool.h"
+#include "PackDocument.h"
 #include "PrivateMounts.h"
 #include "ProgramOffer.h"
 #include "Publisher.h"
@@ -324,6 +325,7 @@ private slots:
     void republishSwitchesFileAndFolder_data();
     void republishSwitchesFileAndFolder();
     void minisignAcceptsTheFileListSignature();
+    void publishesThePackDocument();
 
     void programOptions_data();
     void programOptions();
@@ -1968,6 +1970,64 @@ void TestPublish::minisignAcceptsTheFileListSignature()
     QVERIFY(!owner.siteHas(u"files"_s));
     QVERIFY(!QFileInfo::exists(owner.body()));
     QVERIFY(!owner.siteHas(u"files.minisig"_s));
+}
+
+void TestPublish::publishesThePackDocument()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    owner.addMod(u"minimap.jar"_s);
+    QVERIFY(owner.addFile(u"config/a.toml"_s));
+    QVERIFY(owner.addFile(u"options.txt"_s));
+    Publisher::Site site = owner.siteWithFiles({u"options.txt"_s});
+    site.secretKeyFile = minisign.secretKeyPath(u"owner"_s);
+    site.pack.memoryMiB = 6144;
+    site.pack.sources.insert(u"mods/a.jar"_s, {u"https://cdn.example.org/a.jar"_s});
+    site.pack.optionalMods << SiteDocuments::OptionalMod{u"mods/minimap.jar"_s, u"A minimap"_s};
+    site.pack.updatePaths << u"config/a.toml"_s;
+    Publisher::Result result = Publisher::publish(site);
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+
+    // As a player's program checks it: signed, bound to this manifest, every path one of the publish's.
+    const QByteArray pack = owner.siteFile(u"pack"_s);
+    const QByteArray signature = owner.siteFile(u"pack.minisig"_s);
+    QVERIFY2(minisign.verifies(u"owner"_s, pack, signature), qPrintable(minisign.lastError));
+    QVERIFY(minisign.lastError.contains(u"file:pack"_s));
+    const std::optional<SiteDocuments::FileList> list =
+        SiteDocuments::parseFileList(owner.siteFile(u"files"_s));
+    QVERIFY(list);
+    const SiteDocuments::PackDocumentCheck check = SiteDocuments::checkPackDocument(
+        pack, &signature, minisign.publicKeyLine(u"owner"_s), owner.manifest(),
+        {u"a.jar"_s, u"minimap.jar"_s}, &*list, QUrl(u"https://mc.example.org/"_s));
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+    QCOMPARE(check.pack->memoryMiB, std::optional<qint64>(6144));
+    QCOMPARE(check.pack->sourcesOf(u"mods/a.jar"_s), QStringList{u"https://cdn.example.org/a.jar"_s});
+    QCOMPARE(check.pack->updatePaths, QStringList{u"config/a.toml"_s});
+
+    // Refused before anything is written: a path the publish does not hold, an "update" for a file
+    // installed once, and sources on another server without a signature.
+    const QByteArray manifestBefore = owner.manifest();
+    Publisher::Site unknown = site;
+    unknown.pack.optionalMods << SiteDocuments::OptionalMod{u"mods/gone.jar"_s, {}};
+    unknown.pack.updatePaths << u"options.txt"_s;
+    result = Publisher::publish(unknown);
+    QVERIFY(!result.published);
+    QVERIFY2(joined(result.errors).contains(u"\"mods/gone.jar\", \"options.txt\""_s),
+             qPrintable(joined(result.errors)));
+    Publisher::Site unsignedSources = site;
+    unsignedSources.secretKeyFile.clear();
+    result = Publisher::publish(unsignedSources);
+    QVERIFY(!result.published);
+    QVERIFY2(joined(result.errors).contains(u"need a signed publish"_s), qPrintable(joined(result.errors)));
+    QCOMPARE(owner.manifest(), manifestBefore);
+
+    // A publish with none of it withdraws the document and its signature.
+    site.pack = {};
+    QVERIFY(Publisher::publish(site).published);
+    QVERIFY(!owner.siteHas(u"pack"_s));
+    QVERIFY(!owner.siteHas(u"pack.minisig"_s));
 }
 
 // Packages as CPack makes them, as far as corvane-publish looks: the zip's and gzip's first bytes,

@@ -94,6 +94,8 @@ const QString signatureFileName = u"manifest.minisig"_s;
 const QString fileListName = SiteDocuments::fileListName;
 const QString fileListSignatureName = SiteDocuments::fileListSignatureName;
 const QString siteFilesFolder = SiteDocuments::fileBodiesFolder;
+const QString packDocumentName = SiteDocuments::packDocumentName;
+const QString packSignatureName = SiteDocuments::packDocumentSignatureName;
 const QString programOfferName = SiteDocuments::programOfferName;
 const QString programOfferSignatureName = SiteDocuments::programOfferSignatureName;
 const QString siteProgramsFolder = SiteDocuments::programArchivesFolder;
@@ -374,6 +376,12 @@ QString clearWayForBody(const QDir &siteFiles, const QString &path, const QSet<Q
             return u"cannot remove the old folder %1 in its place"_s.arg(Publisher::quoted(folder));
     }
     return {};
+}
+
+bool isEmptyPack(const SiteDocuments::PackDocument &pack)
+{
+    return !pack.memoryMiB && pack.sources.isEmpty() && pack.optionalMods.isEmpty() &&
+           pack.updatePaths.isEmpty();
 }
 
 // Only bodies that the previous list named: anything else in the bodies' folder was put there by
@@ -901,6 +909,40 @@ Result publish(const Site &site)
         result.errors << error;
         return result;
     }
+    // Every path the pack document names is one of this publish's mods or files: players' programs
+    // refuse the whole document otherwise.
+    const bool withPack = !isEmptyPack(site.pack);
+    if (withPack) {
+        const QSet<QString> mods(result.mods.cbegin(), result.mods.cend());
+        const auto named = [&](const QString &path) {
+            return path.startsWith(u"mods/"_s) ? mods.contains(path.sliced(5))
+                                               : fileList.file(path) != nullptr;
+        };
+        QStringList unknown;
+        for (auto it = site.pack.sources.cbegin(); it != site.pack.sources.cend(); ++it) {
+            if (!named(it.key()))
+                unknown << quoted(it.key());
+        }
+        for (const SiteDocuments::OptionalMod &mod : site.pack.optionalMods) {
+            if (!named(mod.path))
+                unknown << quoted(mod.path);
+        }
+        for (const QString &path : site.pack.updatePaths) {
+            const SiteDocuments::ListedFile *file = fileList.file(path);
+            if (!file || file->mode != SiteDocuments::FileMode::Sync)
+                unknown << quoted(path);
+        }
+        if (!unknown.isEmpty()) {
+            result.errors << u"The pack document would name what this publish does not hold as a mod or "
+                             u"a kept-in-step file: %1."_s.arg(unknown.join(u", "_s));
+            return result;
+        }
+        if (!signingKey && !site.pack.sources.isEmpty()) {
+            // Players' programs trust an address on another server only on the owner's signature.
+            result.errors << u"Public sources need a signed publish (--sign)."_s;
+            return result;
+        }
+    }
     const QByteArray manifestBytes = SiteDocuments::writeManifest(manifest);
     fileList.sequence = manifest.sequence;
     fileList.manifestSha256 = QCryptographicHash::hash(manifestBytes, QCryptographicHash::Sha256);
@@ -963,6 +1005,29 @@ Result publish(const Site &site)
             }
         }
     }
+    // After the file list, whose paths it names.
+    const QString packFile = output.filePath(packDocumentName);
+    const QString packSignatureFile = output.filePath(packSignatureName);
+    if (withPack) {
+        SiteDocuments::PackDocument pack = site.pack;
+        pack.sequence = manifest.sequence;
+        pack.manifestSha256 = fileList.manifestSha256;
+        pack.manifestSize = fileList.manifestSize;
+        const QByteArray packBytes = SiteDocuments::writePackDocument(pack);
+        if (const QString failure = writeFile(packFile, packBytes); !failure.isEmpty()) {
+            result.errors << failure;
+            return result;
+        }
+        if (signingKey) {
+            const QByteArray packSignature = Minisign::sign(
+                packBytes, *signingKey,
+                u"timestamp:%1\tfile:pack\tprehashed"_s.arg(QDateTime::currentSecsSinceEpoch()));
+            if (const QString failure = writeFile(packSignatureFile, packSignature); !failure.isEmpty()) {
+                result.errors << failure;
+                return result;
+            }
+        }
+    }
     // After the file list: a player's program that finds the offer has the whole publish to sync.
     const QString programOfferFile = output.filePath(programOfferName);
     const QString programOfferSignatureFile = output.filePath(programOfferSignatureName);
@@ -987,6 +1052,7 @@ Result publish(const Site &site)
     // same goes for an offer, whose packages go with it.
     for (const QString &stale :
          {withFiles ? QString() : fileListFile, withFiles && signingKey ? QString() : fileListSignatureFile,
+          withPack ? QString() : packFile, withPack && signingKey ? QString() : packSignatureFile,
           withPrograms ? QString() : programOfferFile,
           withPrograms ? QString() : programOfferSignatureFile}) {
         if (stale.isEmpty() || !somethingAt(stale))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PackDocument.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,6 +38,9 @@ struct Site
     QStringList onceGlobs;        // paths in filesDirectory to install once (SiteDocuments::globMatches)
     QString programVersion;       // the packages' version, X.Y.Z; empty with no packages: no offer
     QList<ProgramPackage> programs;
+    // What goes into the "pack" document beyond meta and files (its sequence and manifest lines are
+    // the publish's): sources, optional mods, files that follow updates, memory. All empty: no pack.
+    SiteDocuments::PackDocument pack;
 };
 
 struct Result
