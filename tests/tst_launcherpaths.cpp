@@ -42,6 +42,18 @@ void TestLauncherPaths::decision_data()
     QTest::newRow("Linux ignores APPDATA")
         << Platform::OtherUnix << linuxHome << u"/srv/roaming"_s << QStringList{u"/srv/roaming/.minecraft"_s}
         << u"/home/ana/.minecraft"_s;
+    const QString flatpak = linuxHome + u"/.var/app/com.mojang.Minecraft/.minecraft"_s;
+    QTest::newRow("Linux, the launcher as a Flatpak")
+        << Platform::OtherUnix << linuxHome << QString() << QStringList{flatpak} << flatpak;
+    QTest::newRow("Linux, a launcher and a Flatpak one")
+        << Platform::OtherUnix << linuxHome << QString() << QStringList{u"/home/ana/.minecraft"_s, flatpak}
+        << u"/home/ana/.minecraft"_s;
+    QTest::newRow("Linux, AppData folder and a Flatpak launcher")
+        << Platform::OtherUnix << linuxHome << QString() << QStringList{linuxOld, flatpak} << linuxOld;
+    QTest::newRow("macOS ignores the Flatpak folder")
+        << Platform::MacOS << u"/Users/ana"_s << QString()
+        << QStringList{u"/Users/ana/.var/app/com.mojang.Minecraft/.minecraft"_s}
+        << u"/Users/ana/Library/Application Support/minecraft"_s;
     QTest::newRow("Linux, only a parent of the AppData folder")
         << Platform::OtherUnix << linuxHome << QString() << QStringList{linuxHome + u"/AppData/Roaming"_s}
         << u"/home/ana/.minecraft"_s;

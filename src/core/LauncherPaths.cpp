@@ -50,8 +50,14 @@ QString launcherDir(Platform platform, const QString &home, const QString &roami
     }
     case Platform::MacOS:
         return home + QLatin1String("/Library/Application Support/minecraft");
-    case Platform::OtherUnix:
+    case Platform::OtherUnix: {
+        // The launcher installed as a Flatpak keeps its folder in its sandbox's home, and looks
+        // nowhere else; a launcher installed otherwise wins where both exist.
+        const QString flatpak = home + QLatin1String("/.var/app/com.mojang.Minecraft/.minecraft");
+        if (!isDirectory(home + QLatin1String("/.minecraft")) && isDirectory(flatpak))
+            return flatpak;
         break;
+    }
     }
     return home + QLatin1String("/.minecraft");
 }
