@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using SiteDocuments::FileMode;
 
@@ -50,9 +52,18 @@ QStringList entriesBelow(const QString &root)
     return entries;
 }
 
+// What the record knows of an "update" file before the run.
+enum class Installed {
+    No,
+    ListedVersion,     // installed as listed, with its stamp then; the disk may hold another copy since
+    OlderVersion,      // installed as `installed`, which the owner has replaced with `listed` since
+    ListedVersionOnly, // the listed version without a stamp, as a run that kept the player's copy left it
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(FileMode)
+Q_DECLARE_METATYPE(Installed)
 Q_DECLARE_METATYPE(Recorded)
 Q_DECLARE_METATYPE(Outcome)
 
@@ -63,6 +74,8 @@ class TestProfileFiles : public QObject
 private slots:
     void reconcile_data();
     void reconcile();
+    void followsTheOwnersVersions_data();
+    void followsTheOwnersVersions();
     void linkedFolderIsNeverFollowed_data();
     void linkedFolderIsNeverFollowed();
     void fileChangedDuringTheRunIsKept();
@@ -171,6 +184,116 @@ void TestProfileFiles::reconcile()
     QVERIFY(record.find(u"mods/a.jar"_s)); // the mods are the mod check's
     QCOMPARE(TestHome::readFile(profile.filePath(u"config/!player.toml"_s)), "mine"_ba);
     QCOMPARE(TestHome::readFile(profile.filePath(u"mods/a.jar"_s)), "mod"_ba);
+}
+
+void TestProfileFiles::followsTheOwnersVersions_data()
+{
+    QTest::addColumn<QByteArray>("onDisk"); // null: missing
+    QTest::addColumn<Installed>("installedAs");
+    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<QString>("logged"); // the start of a line the run logs; empty: none expected
+    QTest::addColumn<bool>("deletedOnceDropped");
+
+    const QByteArray missing;
+    const QString keeping = u"Keeping \"config/jei/jei-client.ini\" as it is"_s;
+    const QString replacing =
+        u"Replacing \"config/jei/jei-client.ini\": the server owner published a new version of it."_s;
+    // `other` has the listed size: an edit that keeps the size must not pass for the listed bytes.
+    // clang-format off
+    QTest::newRow("missing")                      << missing << Installed::No << true << QString() << false;
+    QTest::newRow("deleted by the player")        << missing << Installed::ListedVersion << true << QString() << false;
+    QTest::newRow("the listed bytes, unrecorded") << listed << Installed::No << false << QString() << true;
+    QTest::newRow("the player's own, unrecorded") << other << Installed::No << false << keeping << false;
+    QTest::newRow("unchanged since installed")    << listed << Installed::ListedVersion << false << QString() << true;
+    QTest::newRow("changed since installed")      << other << Installed::ListedVersion << false << QString() << false;
+    QTest::newRow("kept before, unchanged since") << other << Installed::ListedVersionOnly << false << QString() << false;
+    QTest::newRow("new version, old one as installed") << installed << Installed::OlderVersion << true << replacing << false;
+    QTest::newRow("new version, old one changed") << other << Installed::OlderVersion << true << replacing << false;
+    QTest::newRow("new version already on disk")  << listed << Installed::OlderVersion << false << QString() << true;
+    // clang-format on
+}
+
+void TestProfileFiles::followsTheOwnersVersions()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(Installed, installedAs);
+    QFETCH(bool, fetched);
+    QFETCH(QString, logged);
+    QFETCH(bool, deletedOnceDropped);
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QDir profile(home.filePath(u"profile"_s));
+    const QString path = u"config/jei/jei-client.ini"_s;
+    const QString absolute = profile.filePath(path);
+    InstallRecord record;
+    if (installedAs == Installed::ListedVersion || installedAs == Installed::OlderVersion) {
+        const QByteArray bytes = installedAs == Installed::ListedVersion ? listed : installed;
+        TestHome::writeFile(absolute, bytes);
+        record.insert({path, sha256(bytes), *FileSystem::fileStamp(absolute)});
+        if (onDisk != bytes)
+            QFile::remove(absolute);
+    } else if (installedAs == Installed::ListedVersionOnly) {
+        record.insert(InstallRecord::Entry::versionOnly(path, sha256(listed), listed.size()));
+    }
+    if (!onDisk.isNull() && !QFile::exists(absolute))
+        TestHome::writeFile(absolute, onDisk);
+
+    SiteDocuments::FileList list;
+    list.files.append({path, FileMode::Sync, listed.size(), sha256(listed)});
+    list.files.append({u"config/jei/jei-server.ini"_s, FileMode::Sync, 4, sha256("jeis")});
+    SiteDocuments::PackDocument pack;
+    pack.updatePaths = {path};
+
+    InfoLog log;
+    const auto before = snapshotTree(profile.path());
+    ProfileFiles::Plan plan = ProfileFiles::reconcile(profile, list, record, &pack);
+    QCOMPARE(describeTree(snapshotTree(profile.path())), describeTree(before));
+    QStringList expectedFetched{u"config/jei/jei-server.ini"_s};
+    if (fetched)
+        expectedFetched.prepend(path);
+    QStringList fetchedPaths;
+    for (const SiteDocuments::ListedFile &file : std::as_const(plan.toDownload))
+        fetchedPaths.append(file.path);
+    fetchedPaths.sort();
+    expectedFetched.sort();
+    QCOMPARE(fetchedPaths, expectedFetched);
+    if (!logged.isEmpty())
+        QVERIFY2(std::any_of(log.lines.cbegin(), log.lines.cend(),
+                             [&logged](const QString &line) {
+                                 return line.startsWith(logged);
+                             }),
+                 qPrintable(log.lines.join(u'\n')));
+    if (fetched) {
+        // The download is recorded as any other; what matters is that it was planned.
+        QVERIFY(!record.find(path));
+        return;
+    }
+    // The listed version stays recorded, so that only the owner's next one replaces the copy.
+    QVERIFY(record.find(path));
+    QCOMPARE(record.find(path)->sha256, sha256(listed));
+
+    // The next run with the same list leaves it alone too.
+    plan = ProfileFiles::reconcile(profile, list, record, &pack);
+    QCOMPARE(plan.toDownload.size(), 1);
+    QCOMPARE(TestHome::readFile(absolute), onDisk);
+
+    // The owner's next version replaces it, whoever changed it.
+    SiteDocuments::FileList nextList;
+    const QByteArray next = "listed = 2\n";
+    nextList.files.append({path, FileMode::Sync, next.size(), sha256(next)});
+    InstallRecord nextRecord = record;
+    plan = ProfileFiles::reconcile(profile, nextList, nextRecord, &pack);
+    QCOMPARE(plan.toDownload.size(), 1);
+    QCOMPARE(plan.toDownload.first().path, path);
+
+    // Dropped from the list: deleted only when it holds what was installed, untouched since.
+    plan = ProfileFiles::reconcile(profile, {}, record, nullptr);
+    ProfileFiles::removeDropped(profile, plan.toDelete, record);
+    QCOMPARE(QFile::exists(absolute), !deletedOnceDropped);
+    if (!deletedOnceDropped)
+        QCOMPARE(TestHome::readFile(absolute), onDisk);
+    QVERIFY(!record.find(path));
 }
 
 void TestProfileFiles::linkedFolderIsNeverFollowed_data()

@@ -143,6 +143,7 @@ private slots:
     void recordAfterARun();
     void profileFilesTakeTheirPlaces_data();
     void profileFilesTakeTheirPlaces();
+    void updateFilesFollowTheOwnersVersions();
 
 private:
     // The action chosen as the program chooses it, on fresh objects owned by the action.
@@ -681,6 +682,71 @@ void TestProfileSyncAction::profileFilesTakeTheirPlaces()
     QCOMPARE(recorded, expected);
     for (const QString &path : std::as_const(listedPaths))
         QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(path)), "body of " + path.toUtf8());
+}
+
+void TestProfileSyncAction::updateFilesFollowTheOwnersVersions()
+{
+    const auto sha256 = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/%1/%1.json"_s.arg(loaderId)), "{}");
+    QVERIFY(QDir().mkpath(PROFILEDIR.path()));
+    // Each one installed as version 1, then changed by a mod at start or in its settings screen.
+    const QStringList paths{u"config/kept.toml"_s, u"config/new-version.toml"_s, u"config/synced.toml"_s};
+    InstallRecord record;
+    for (const QString &path : paths) {
+        const QString absolute = PROFILEDIR.filePath(path);
+        TestHome::writeFile(absolute, "version 1");
+        record.insert({path, sha256("version 1"), *FileSystem::fileStamp(absolute)});
+        QFile::remove(absolute);
+        TestHome::writeFile(absolute, "the player's");
+    }
+    // Where the program had no record of it: the player's copy is theirs.
+    TestHome::writeFile(PROFILEDIR.filePath(u"config/unrecorded.toml"_s), "the player's");
+    QCOMPARE(record.save(PROFILEDIR), QString());
+
+    const QHash<QString, QByteArray> listed{{u"config/kept.toml"_s, "version 1"},
+                                            {u"config/new-version.toml"_s, "version 2"},
+                                            {u"config/synced.toml"_s, "version 1"},
+                                            {u"config/unrecorded.toml"_s, "version 1"}};
+    SiteDocuments::FileList list;
+    SiteDocuments::PackDocument pack;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        list.files.append({it.key(), SiteDocuments::FileMode::Sync, it->size(), sha256(*it)});
+        server.serve(syncUrl(u"profile-files/"_s + it.key()).path(QUrl::FullyEncoded), *it);
+        if (it.key() != u"config/synced.toml"_s)
+            pack.updatePaths.append(it.key());
+    }
+
+    InfoLog log;
+    const ProfileFiles::Plan plan = ProfileFiles::reconcile(PROFILEDIR, list, record, &pack);
+    auto action = makeAction({}, {});
+    action->recordInstalledFilesAtEnd(record, {});
+    action->syncProfileFiles(plan);
+    Run run(*action);
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.failure(), QString());
+    QVERIFY2(log.lines.contains(u"Replacing \"config/new-version.toml\": the server owner published a new "
+                                u"version of it."_s),
+             qPrintable(log.lines.join(u'\n')));
+    QStringList requested = server.requests();
+    requested.sort();
+    QCOMPARE(requested, (QStringList{syncUrl(u"profile-files/config/new-version.toml"_s).path(),
+                                     syncUrl(u"profile-files/config/synced.toml"_s).path()}));
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/kept.toml"_s)), "the player's"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/unrecorded.toml"_s)), "the player's"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/new-version.toml"_s)), "version 2"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/synced.toml"_s)), "version 1"_ba);
+
+    // Every one recorded with its listed version, so that the next run fetches nothing.
+    InstallRecord saved = InstallRecord::load(PROFILEDIR);
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        QVERIFY2(saved.find(it.key()), qPrintable(it.key()));
+        QCOMPARE(saved.find(it.key())->sha256, sha256(*it));
+    }
+    const ProfileFiles::Plan next = ProfileFiles::reconcile(PROFILEDIR, list, saved, &pack);
+    QCOMPARE(next.toDownload.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProfileSyncAction)

@@ -326,6 +326,9 @@ private slots:
     void republishSwitchesFileAndFolder();
     void minisignAcceptsTheFileListSignature();
     void publishesThePackDocument();
+    void filesFollowTheOwnersVersions();
+    void excludeAndInclude_data();
+    void excludeAndInclude();
 
     void programOptions_data();
     void programOptions();
@@ -698,6 +701,28 @@ void TestPublish::commandLine_data()
         << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"option.txt"_s}) << 0
         << u"and its file list, unsigned."_s
         << u"warning: The --once pattern \"option.txt\" matches no file in the files folder."_s << true;
+    QTest::newRow("publishes files that follow updates")
+        << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"options.txt"_s, u"--update"_s,
+                               u"config/**"_s})
+        << 0
+        << u"Published 2 files (0 kept in step, 1 installed once, 1 replaced only by your new versions; 2 "
+           u"new, 0 changed, 0 unchanged)."_s
+        << QString() << true;
+    QTest::newRow("unsigned with a pack says what to sign")
+        << (good + QStringList{u"--files"_s, u"@files"_s, u"--update"_s, u"config/a.toml"_s}) << 0
+        << u" -m manifest files pack\n"_s << QString() << true;
+    QTest::newRow("once and update on one file")
+        << (good + QStringList{u"--files"_s, u"@files"_s, u"--once"_s, u"*.txt"_s, u"--update"_s, u"**"_s})
+        << 1 << QString() << u"\"options.txt\" matches both --once and --update (\"**\")"_s << false;
+    QTest::newRow("update without files")
+        << (good + QStringList{u"--update"_s, u"config/**"_s}) << 2 << QString()
+        << u"--update goes with --files or --import only"_s << false;
+    QTest::newRow("exclude without files")
+        << (good + QStringList{u"--exclude"_s, u"config/**"_s}) << 2 << QString()
+        << u"--exclude goes with --files or --import only"_s << false;
+    QTest::newRow("include without files")
+        << (good + QStringList{u"--include"_s, u"**/.*"_s}) << 2 << QString()
+        << u"--include goes with --files or --import only"_s << false;
     QTest::newRow("once without files")
         << (good + QStringList{u"--once"_s, u"options.txt"_s}) << 2 << QString()
         << u"--once goes with --files or --import only"_s << false;
@@ -2028,6 +2053,140 @@ void TestPublish::publishesThePackDocument()
     QVERIFY(Publisher::publish(site).published);
     QVERIFY(!owner.siteHas(u"pack"_s));
     QVERIFY(!owner.siteHas(u"pack.minisig"_s));
+}
+
+void TestPublish::filesFollowTheOwnersVersions()
+{
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    for (const QString &path : {u"config/jei/jei-client.ini"_s, u"config/jei/jei-debug.ini"_s,
+                                u"config/sodium-options.json"_s, u"options.txt"_s})
+        QVERIFY(owner.addFile(path));
+    Publisher::Site site = owner.siteWithFiles({u"options.txt"_s});
+    site.updateGlobs = {u"config/jei/*"_s, u"config/sodium-options.json"_s, u"kubejs/**"_s};
+    // Already in the pack through another way: named once all the same.
+    site.pack.updatePaths << u"config/sodium-options.json"_s;
+    Publisher::Result result = Publisher::publish(site);
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QCOMPARE(result.updateFiles, 3);
+    QVERIFY2(joined(result.warnings).contains(u"The --update pattern \"kubejs/**\" matches no file"_s),
+             qPrintable(joined(result.warnings)));
+
+    // Kept in step for programs that know no pack; named "update" for those that do.
+    const std::optional<SiteDocuments::FileList> list =
+        SiteDocuments::parseFileList(owner.siteFile(u"files"_s));
+    QVERIFY(list);
+    for (const SiteDocuments::ListedFile &file : list->files)
+        QCOMPARE(file.mode, file.path == u"options.txt"_s ? SiteDocuments::FileMode::Once
+                                                          : SiteDocuments::FileMode::Sync);
+    const SiteDocuments::PackDocumentCheck check =
+        SiteDocuments::checkPackDocument(owner.siteFile(u"pack"_s), nullptr, {}, owner.manifest(),
+                                         {u"a.jar"_s}, &*list, QUrl(u"https://mc.example.org/"_s));
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+    QCOMPARE(check.pack->updatePaths,
+             (QStringList{u"config/sodium-options.json"_s, u"config/jei/jei-client.ini"_s,
+                          u"config/jei/jei-debug.ini"_s}));
+
+    // A file both installed once and replaced by each new version is refused, and nothing written.
+    const QByteArray manifestBefore = owner.manifest();
+    site.updateGlobs = {u"*.txt"_s};
+    result = Publisher::publish(site);
+    QVERIFY(!result.published);
+    QCOMPARE(result.errors,
+             QStringList{u"\"options.txt\" matches both --once and --update (\"*.txt\"); give it "
+                         u"one of the two."_s});
+    QCOMPARE(owner.manifest(), manifestBefore);
+
+    // Without update files or anything else for it, the pack is withdrawn.
+    site.updateGlobs.clear();
+    site.pack = {};
+    QVERIFY(Publisher::publish(site).published);
+    QVERIFY(!owner.siteHas(u"pack"_s));
+}
+
+void TestPublish::excludeAndInclude_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("exclude");
+    QTest::addColumn<QStringList>("include");
+    QTest::addColumn<QStringList>("published"); // empty: refused
+    QTest::addColumn<QString>("message");       // in the errors when refused, else in the warnings
+
+    const QString readme = u"config/NuclearCraft/heat_sinks/! README.TXT"_s;
+    const QStringList nuclearCraft{readme, u"config/NuclearCraft/heat_sinks/sinks.toml"_s,
+                                   u"config/NuclearCraft/radiation.toml"_s};
+    QTest::newRow("a refused name says how to leave it out")
+        << nuclearCraft << QStringList{} << QStringList{} << QStringList{}
+        << u"leave it out with --exclude"_s;
+    QTest::newRow("excluded before the name rules")
+        << nuclearCraft << QStringList{u"**/! README.TXT"_s} << QStringList{}
+        << QStringList{u"config/NuclearCraft/heat_sinks/sinks.toml"_s,
+                       u"config/NuclearCraft/radiation.toml"_s}
+        << QString();
+    QTest::newRow("a folder excluded whole")
+        << nuclearCraft << QStringList{u"config/NuclearCraft/heat_sinks"_s} << QStringList{}
+        << QStringList{u"config/NuclearCraft/radiation.toml"_s} << QString();
+    QTest::newRow("an excluded link is no refusal")
+        << QStringList{u"config/a.toml"_s, u"config/secret->/etc/hostname"_s}
+        << QStringList{u"config/secret"_s} << QStringList{} << QStringList{u"config/a.toml"_s} << QString();
+    const QStringList craftoria{u"config/euphoria_patcher/.data.json"_s, u"config/euphoria_patcher/a.toml"_s,
+                                u".git/config"_s, u"config/.DS_Store"_s};
+    QTest::newRow("hidden files skipped")
+        << craftoria << QStringList{} << QStringList{} << QStringList{u"config/euphoria_patcher/a.toml"_s}
+        << u"Skipping the hidden file \"config/euphoria_patcher/.data.json\" (publish it with --include)."_s;
+    QTest::newRow("a hidden file included")
+        << craftoria << QStringList{} << QStringList{u"config/euphoria_patcher/.data.json"_s}
+        << QStringList{u"config/euphoria_patcher/.data.json"_s, u"config/euphoria_patcher/a.toml"_s}
+        << u"Skipping the hidden folder \".git\""_s;
+    // Inside an included hidden folder only what the pattern names.
+    QTest::newRow("into a hidden folder")
+        << QStringList{u".minecraft/a.json"_s, u".minecraft/b.txt"_s, u"options.txt"_s} << QStringList{}
+        << QStringList{u".minecraft/*.json"_s} << QStringList{u".minecraft/a.json"_s, u"options.txt"_s}
+        << QString();
+    QTest::newRow("excluded wins over included")
+        << craftoria << QStringList{u"**/.data.json"_s} << QStringList{u"**/.*"_s}
+        << QStringList{u"config/.DS_Store"_s, u"config/euphoria_patcher/a.toml"_s} << QString();
+    QTest::newRow("an included file still follows the name rules")
+        << QStringList{u"config/.bad:name"_s, u"config/a.toml"_s} << QStringList{}
+        << QStringList{u"config/.*"_s} << QStringList{}
+        << u"Refusing \"config/.bad:name\" in the files folder"_s;
+    QTest::newRow("patterns that match nothing")
+        << QStringList{u"config/a.toml"_s} << QStringList{u"kubejs/**"_s} << QStringList{u"**/.x"_s}
+        << QStringList{u"config/a.toml"_s} << u"The --exclude pattern \"kubejs/**\" matches nothing"_s;
+}
+
+void TestPublish::excludeAndInclude()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, exclude);
+    QFETCH(QStringList, include);
+    QFETCH(QStringList, published);
+    QFETCH(QString, message);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    for (const QString &file : std::as_const(files)) {
+        QString cannotHere;
+        if (!owner.addFile(file, {}, &cannotHere))
+            QSKIP(qPrintable(cannotHere));
+    }
+    Publisher::Site site = owner.siteWithFiles();
+    site.excludeGlobs = exclude;
+    site.includeGlobs = include;
+    const Publisher::Result result = Publisher::publish(site);
+    if (published.isEmpty()) {
+        QVERIFY(!result.published);
+        QVERIFY2(joined(result.errors).contains(message), qPrintable(joined(result.errors)));
+        return;
+    }
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QStringList paths = result.files;
+    paths.sort();
+    published.sort();
+    QCOMPARE(paths, published);
+    if (!message.isEmpty())
+        QVERIFY2(joined(result.warnings).contains(message), qPrintable(joined(result.warnings)));
+    for (const QString &path : std::as_const(published))
+        QCOMPARE(TestHome::readFile(owner.body(path)), path.toUtf8());
 }
 
 // Packages as CPack makes them, as far as corvane-publish looks: the zip's and gzip's first bytes,

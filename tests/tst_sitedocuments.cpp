@@ -115,6 +115,8 @@ private slots:
 
     void globMatches_data();
     void globMatches();
+    void globMayMatchBelow_data();
+    void globMayMatchBelow();
     void fileListRoundTrip();
     void refusesFileList_data();
     void refusesFileList();
@@ -1161,6 +1163,31 @@ void TestSiteDocuments::globMatches()
     QFETCH(QString, path);
     QFETCH(bool, matches);
     QCOMPARE(SiteDocuments::globMatches(glob, path), matches);
+}
+
+void TestSiteDocuments::globMayMatchBelow_data()
+{
+    QTest::addColumn<QString>("glob");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("mayMatch");
+
+    QTest::newRow("a file in it") << u"config/.x/a.json"_s << u"config/.x"_s << true;
+    QTest::newRow("deeper") << u"config/.x/a.json"_s << u"config"_s << true;
+    QTest::newRow("another folder") << u"config/.x/a.json"_s << u"config/.y"_s << false;
+    QTest::newRow("the folder itself, nothing below") << u"config/.x"_s << u"config/.x"_s << false;
+    QTest::newRow("star in the folder's name") << u".mine*/*.json"_s << u".minecraft"_s << true;
+    QTest::newRow("any folders") << u"**/.data.json"_s << u".a/b/c"_s << true;
+    QTest::newRow("trailing any folders") << u".a/**"_s << u".a/b"_s << true;
+    QTest::newRow("any folders, then a mismatch") << u"**/x/y"_s << u"a/b"_s << true;
+    QTest::newRow("too deep for the pattern") << u"*/*.json"_s << u"a/b"_s << false;
+}
+
+void TestSiteDocuments::globMayMatchBelow()
+{
+    QFETCH(QString, glob);
+    QFETCH(QString, folder);
+    QFETCH(bool, mayMatch);
+    QCOMPARE(SiteDocuments::globMayMatchBelow(glob, folder), mayMatch);
 }
 
 void TestSiteDocuments::fileListRoundTrip()

@@ -37,6 +37,14 @@ public:
         {
             return stamp == now && sha256 == expectedSha256 && now.size == expectedSize;
         }
+
+        // Names the owner's version of a file without vouching for any bytes on disk: a stamp
+        // without a file id, which every present file's stamp has, so no file is ever taken from
+        // this entry as unchanged, neither to be kept as listed nor to be deleted as untouched.
+        static Entry versionOnly(const QString &path, const QByteArray &sha256, qint64 size)
+        {
+            return {path, sha256, {size, 0, false, 0, 0}};
+        }
     };
 
     // Paths are compared as the platform's file systems compare names: in NFC, and without regard

@@ -39,6 +39,13 @@ std::optional<FileSystem::FileStamp> stampIfMatches(const QString &path, const Q
     return before;
 }
 
+// What becomes of a listed file that does not hold the listed bytes.
+enum class WhenDifferent {
+    Fetch,   // a "sync" file
+    Replace, // an "update" file recorded with an older version: the owner published a new one
+    Keep,    // an "update" file the record does not know: the player's copy stays
+};
+
 // The present file's stamp when it holds the recorded or listed bytes: from the record alone when
 // its stamp is the recorded one, else by reading it.
 struct Check
@@ -48,6 +55,7 @@ struct Check
     qint64 size = 0;
     std::optional<InstallRecord::Entry> recorded; // a copy: the record changes while checks wait
     std::optional<FileSystem::FileStamp> stamp;   // the result
+    WhenDifferent whenDifferent = WhenDifferent::Fetch;
 };
 
 std::optional<InstallRecord::Entry> recordedEntry(const InstallRecord &record, const QString &path)
@@ -224,9 +232,13 @@ QString folderProblem(const QDir &profileDir, const QString &path)
         .arg(quoted(obstacle->path));
 }
 
-Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, InstallRecord &record)
+Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, InstallRecord &record,
+               const SiteDocuments::PackDocument *pack)
 {
     Plan plan;
+    // The pack names them as the list spells them.
+    const QSet<QString> followUpdates =
+        pack ? QSet<QString>(pack->updatePaths.cbegin(), pack->updatePaths.cend()) : QSet<QString>();
     // What remains of a copy once every listed path and the mods are taken out is what the site
     // dropped; the copy compares paths as the record does (NFC, case-blind where the platform is).
     InstallRecord dropped = record;
@@ -305,14 +317,23 @@ Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, Inst
                 plan.toDownload.append(listed);
             continue;
         }
-        // A link is never read: the download replaces the link itself.
+        // A link is never read, nor kept as an "update" file: the download replaces the link itself.
         if (!present || link) {
             record.remove(listed.path);
             plan.toDownload.append(listed);
             continue;
         }
+        std::optional<InstallRecord::Entry> recorded = recordedEntry(record, listed.path);
+        WhenDifferent whenDifferent = WhenDifferent::Fetch;
+        if (listed.mode == SiteDocuments::FileMode::Sync && followUpdates.contains(listed.path)) {
+            // The owner has not changed it since it was installed: whoever changed the copy since,
+            // it stays, unread, and its entry stays to tell the owner's next version apart.
+            if (recorded && recorded->sha256 == listed.sha256)
+                continue;
+            whenDifferent = recorded ? WhenDifferent::Replace : WhenDifferent::Keep;
+        }
         checks.push_back(
-            {listed.path, listed.sha256, listed.size, recordedEntry(record, listed.path), std::nullopt});
+            {listed.path, listed.sha256, listed.size, std::move(recorded), std::nullopt, whenDifferent});
         checked.push_back(&listed);
     }
     runChecks(profileDir, checks);
@@ -322,8 +343,27 @@ Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, Inst
             record.insert({check.path, check.sha256, *check.stamp});
             continue;
         }
-        qInfo().noquote() << QStringLiteral("The file %1 differs from the sync site's; it is fetched again.")
-                                 .arg(quoted(check.path));
+        switch (check.whenDifferent) {
+        case WhenDifferent::Keep:
+            // Nothing tells which version was installed before the record knew the file: taking the
+            // listed one leaves the player's copy alone until the owner publishes another. The entry
+            // vouches for no bytes, so the copy is never deleted as untouched when dropped.
+            record.insert(InstallRecord::Entry::versionOnly(check.path, check.sha256, check.size));
+            qInfo().noquote() << QStringLiteral("Keeping %1 as it is: it is replaced only when the server "
+                                                "owner publishes a new version of it.")
+                                     .arg(quoted(check.path));
+            continue;
+        case WhenDifferent::Replace:
+            qInfo().noquote() << QStringLiteral(
+                                     "Replacing %1: the server owner published a new version of it.")
+                                     .arg(quoted(check.path));
+            break;
+        case WhenDifferent::Fetch:
+            qInfo().noquote() << QStringLiteral(
+                                     "The file %1 differs from the sync site's; it is fetched again.")
+                                     .arg(quoted(check.path));
+            break;
+        }
         record.remove(check.path);
         plan.toDownload.append(*checked.at(i));
     }

@@ -2,6 +2,7 @@
 
 #include "FileList.h"
 #include "InstallRecord.h"
+#include "PackDocument.h"
 
 #include <QDir>
 #include <QList>
@@ -14,7 +15,8 @@ namespace ProfileFiles {
 
 struct Plan
 {
-    // "sync" files missing or different, "once" files missing.
+    // "sync" files missing or different, "once" files missing, "update" files missing or of an
+    // older version than listed.
     QList<SiteDocuments::ListedFile> toDownload;
     // Recorded files the list no longer names, unchanged since installed, each with the stamp it
     // had when checked: deleted at the end of a successful run if it still has it.
@@ -40,8 +42,12 @@ QString folderProblem(const QDir &profileDir, const QString &path);
 // files to download, "once" files, and dropped files that changed since installed leave it. What
 // stands where a listed file or its folders go gives way when it is the program's and dropped by
 // the list (inTheWay); anything else there is the player's and blocks the file (blocked). Once
-// files are kept out of the record: the program never replaces or deletes them.
-Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, InstallRecord &record);
+// files are kept out of the record: the program never replaces or deletes them. A "sync" file that
+// the pack (nullptr when the site has none) names as "update" is fetched only when missing or when
+// the record holds another version of it than the list; whatever the player's disk holds is kept
+// otherwise, and the record keeps the listed version so that the owner's next one is noticed.
+Plan reconcile(const QDir &profileDir, const SiteDocuments::FileList &list, InstallRecord &record,
+               const SiteDocuments::PackDocument *pack = nullptr);
 
 // Deletes each planned file that still has the stamp it was checked with, and drops it from the
 // record; a file changed in the meantime is kept and dropped from the record. A file that cannot be

@@ -210,7 +210,8 @@ SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
         for (const InstallRecord::Entry &entry : std::as_const(check.verified))
             record.insert(entry);
         if (site.fileList)
-            metadata.profileFiles = ProfileFiles::reconcile(PROFILEDIR, *site.fileList, record);
+            metadata.profileFiles = ProfileFiles::reconcile(PROFILEDIR, *site.fileList, record,
+                                                            site.pack ? &*site.pack : nullptr);
         metadata.installRecord = std::move(record);
     } else {
         metadata.modsToDownload = modsToDownload(serverMods, sensitivity);

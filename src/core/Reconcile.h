@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "InstallRecord.h"
 #include "Manifest.h"
+#include "PackDocument.h"
 #include "ProfileFiles.h"
 #include "SiteDocuments.h"
 #include "SiteRecord.h"
@@ -49,6 +50,8 @@ struct AcceptedSite
     std::optional<SiteDocuments::Manifest> manifest;
     std::optional<SiteRecord::Accepted> unrecorded;
     std::optional<SiteDocuments::FileList> fileList;
+    // The accepted "pack" document; none when the site has none.
+    std::optional<SiteDocuments::PackDocument> pack;
 };
 
 // The player's mods folder and profile files against the accepted site: what to fetch, what to

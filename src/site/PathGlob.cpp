@@ -69,4 +69,39 @@ bool globMatches(const QString &glob, const QString &path)
     return at(0, 0);
 }
 
+bool globMayMatchBelow(const QString &glob, const QString &folder)
+{
+    const QStringList patterns = glob.split(u'/');
+    const QStringList segments = folder.split(u'/');
+    // reached[i]: the first i patterns match the folder's segments so far. Forwards this time: a
+    // pattern left over after the last segment, or a "**" that took it, may match what lies below.
+    QList<bool> reached(patterns.size() + 1, false);
+    reached[0] = true;
+    for (qsizetype i = 0; i < patterns.size() && patterns.at(i) == u"**"; ++i)
+        reached[i + 1] = true;
+    for (const QString &segment : segments) {
+        const QList<uint> text = segment.toUcs4();
+        QList<bool> next(patterns.size() + 1, false);
+        for (qsizetype i = 0; i < patterns.size(); ++i) {
+            if (!reached.at(i))
+                continue;
+            if (patterns.at(i) == u"**")
+                next[i] = true; // it takes this segment and may take more
+            else if (segmentMatches(patterns.at(i).toUcs4(), text))
+                next[i + 1] = true;
+        }
+        // A "**" may also take no segment at all.
+        for (qsizetype i = 0; i < patterns.size(); ++i) {
+            if (next.at(i) && patterns.at(i) == u"**")
+                next[i + 1] = true;
+        }
+        reached = next;
+    }
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        if (reached.at(i))
+            return true;
+    }
+    return reached.last() && patterns.last() == u"**";
+}
+
 } // namespace SiteDocuments

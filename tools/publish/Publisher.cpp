@@ -496,13 +496,34 @@ QString programArchiveName(const QString &version, const QString &platform)
 
 struct FilesToPublish
 {
-    QStringList paths;  // "/"-separated, relative to the files folder, in walking order
-    QSet<QString> once; // the paths a --once glob matches
+    QStringList paths;       // "/"-separated, relative to the files folder, in walking order
+    QSet<QString> once;      // the paths a --once glob matches
+    QStringList update;      // the paths an --update glob matches, in walking order
+    QSet<QString> globsUsed; // the --exclude and --include globs that matched something
 };
 
+struct WalkGlobs
+{
+    const QStringList &exclude;
+    const QStringList &include;
+};
+
+// The first glob that matches path (or, with below, may match something below the folder path).
+std::optional<QString> matchingGlob(const QStringList &globs, const QString &path, bool below = false)
+{
+    for (const QString &glob : globs) {
+        if (below ? SiteDocuments::globMayMatchBelow(glob, path) : SiteDocuments::globMatches(glob, path))
+            return glob;
+    }
+    return std::nullopt;
+}
+
 // Every regular file below the files folder, in name order, with each refusal and skip reported
-// by the file's path relative to that folder.
-void collectFiles(const QDir &root, const QString &relative, FilesToPublish &files, Publisher::Result &result)
+// by the file's path relative to that folder. Excluded paths are left out before anything is
+// checked; inside a hidden folder only what an --include glob names is taken, without a word for
+// the rest.
+void collectFiles(const QDir &root, const QString &relative, const WalkGlobs &globs, bool insideHidden,
+                  FilesToPublish &files, Publisher::Result &result)
 {
     const QDir folder(relative.isEmpty() ? root.path() : root.filePath(relative));
     // As in the mods folder: hidden entries are listed so that skipping them is reported, System
@@ -514,6 +535,18 @@ void collectFiles(const QDir &root, const QString &relative, FilesToPublish &fil
     for (const QFileInfo &entry : entries) {
         const QString path = relative.isEmpty() ? entry.fileName() : relative + u'/' + entry.fileName();
         const QString shown = Publisher::quoted(path);
+        if (const std::optional<QString> glob = matchingGlob(globs.exclude, path)) {
+            files.globsUsed.insert(*glob);
+            continue;
+        }
+        const bool hidden = insideHidden || entry.isHidden();
+        const std::optional<QString> included =
+            hidden ? matchingGlob(globs.include, path, entry.isDir() && !entry.isSymLink()) : std::nullopt;
+        if (included)
+            files.globsUsed.insert(*included);
+        // Below a hidden folder that an --include glob led into, the rest is passed over quietly.
+        if (insideHidden && !included)
+            continue;
         // A link could publish what lies outside the folder (a key, a password file) to the world.
         if (entry.isSymLink() || entry.isJunction()) {
             result.errors << u"Refusing %1 in the files folder: it is a symbolic link. Put the file or "
@@ -522,12 +555,13 @@ void collectFiles(const QDir &root, const QString &relative, FilesToPublish &fil
             result.errors << u"Refusing %1 in the files folder: mods are published with --mods, and "
                              u"players' programs keep the profile's \"mods\" folder to the mods that "
                              u"\"meta\" names."_s.arg(shown);
-        } else if (entry.isHidden()) {
-            result.warnings << (entry.isDir() ? u"Skipping the hidden folder %1."_s
-                                              : u"Skipping the hidden file %1."_s)
+        } else if (hidden && !included) {
+            result.warnings << (entry.isDir() ? u"Skipping the hidden folder %1 (publish what is in it with "
+                                                u"--include)."_s
+                                              : u"Skipping the hidden file %1 (publish it with --include)."_s)
                                    .arg(shown);
         } else if (entry.isDir()) {
-            collectFiles(root, path, files, result);
+            collectFiles(root, path, globs, hidden, files, result);
         } else if (!entry.isFile()) {
             result.warnings << u"Skipping %1: it is not a regular file."_s.arg(shown);
         } else {
@@ -538,16 +572,24 @@ void collectFiles(const QDir &root, const QString &relative, FilesToPublish &fil
 
 // Every file of the folder, checked against the rules a player's disk and program apply, before
 // anything is written.
-FilesToPublish filesToPublish(const QString &directory, const QStringList &onceGlobs,
-                              Publisher::Result &result)
+FilesToPublish filesToPublish(const Publisher::Site &site, Publisher::Result &result)
 {
     FilesToPublish files;
-    collectFiles(QDir(directory), {}, files, result);
+    collectFiles(QDir(site.filesDirectory), {}, {site.excludeGlobs, site.includeGlobs}, false, files, result);
+    for (const auto &[option, globs] :
+         {std::pair{u"--exclude"_s, &site.excludeGlobs}, std::pair{u"--include"_s, &site.includeGlobs}}) {
+        for (const QString &glob : *globs) {
+            if (!files.globsUsed.contains(glob))
+                result.warnings << u"The %1 pattern %2 matches nothing in the files folder."_s.arg(
+                    option, Publisher::quoted(glob));
+        }
+    }
     SiteDocuments::ProfilePathSet paths;
     qint64 listSize = 1024; // the three lines at the top, generously
     for (const QString &path : std::as_const(files.paths)) {
         if (const QString problem = SiteDocuments::profilePathProblem(path); !problem.isEmpty()) {
-            result.errors << u"Refusing %1 in the files folder: %2."_s.arg(Publisher::quoted(path), problem);
+            result.errors << u"Refusing %1 in the files folder: %2. If players need not have it, leave it "
+                             u"out with --exclude."_s.arg(Publisher::quoted(path), problem);
             continue;
         }
         if (const QString clash = paths.clash(path); !clash.isEmpty()) {
@@ -560,7 +602,7 @@ FilesToPublish filesToPublish(const QString &directory, const QStringList &onceG
     if (listSize > SiteDocuments::maxFileListSize)
         result.errors << u"The files folder holds too many files: their list would be larger than %1 bytes, "
                          u"which players' programs refuse."_s.arg(SiteDocuments::maxFileListSize);
-    for (const QString &glob : onceGlobs) {
+    for (const QString &glob : site.onceGlobs) {
         bool matched = false;
         for (const QString &path : std::as_const(files.paths)) {
             if (SiteDocuments::globMatches(glob, path)) {
@@ -571,6 +613,28 @@ FilesToPublish filesToPublish(const QString &directory, const QStringList &onceG
         if (!matched)
             result.warnings << u"The --once pattern %1 matches no file in the files folder."_s.arg(
                 Publisher::quoted(glob));
+    }
+    QSet<QString> update;
+    for (const QString &glob : site.updateGlobs) {
+        bool matched = false;
+        for (const QString &path : std::as_const(files.paths)) {
+            if (!SiteDocuments::globMatches(glob, path))
+                continue;
+            matched = true;
+            // Installed once and never replaced, or replaced by each new version: not both.
+            if (files.once.contains(path))
+                result.errors << u"%1 matches both --once and --update (%2); give it one of the two."_s.arg(
+                    Publisher::quoted(path), Publisher::quoted(glob));
+            else
+                update.insert(path);
+        }
+        if (!matched)
+            result.warnings << u"The --update pattern %1 matches no file in the files folder."_s.arg(
+                Publisher::quoted(glob));
+    }
+    for (const QString &path : std::as_const(files.paths)) {
+        if (update.contains(path))
+            files.update << path;
     }
     return files;
 }
@@ -775,8 +839,7 @@ Result publish(const Site &site)
         }
     }
     result.errors << nameClashErrors(result.mods);
-    const FilesToPublish files =
-        withFiles ? filesToPublish(site.filesDirectory, site.onceGlobs, result) : FilesToPublish();
+    const FilesToPublish files = withFiles ? filesToPublish(site, result) : FilesToPublish();
     if (!result.errors.isEmpty()) {
         result.mods.clear();
         return result;
@@ -909,9 +972,15 @@ Result publish(const Site &site)
         result.errors << error;
         return result;
     }
+    // The files that follow the owner's versions join whatever the pack already names.
+    SiteDocuments::PackDocument pack = site.pack;
+    for (const QString &path : std::as_const(files.update)) {
+        if (!pack.updatePaths.contains(path))
+            pack.updatePaths << path;
+    }
     // Every path the pack document names is one of this publish's mods or files: players' programs
     // refuse the whole document otherwise.
-    const bool withPack = !isEmptyPack(site.pack);
+    const bool withPack = !isEmptyPack(pack);
     if (withPack) {
         const QSet<QString> mods(result.mods.cbegin(), result.mods.cend());
         const auto named = [&](const QString &path) {
@@ -927,7 +996,7 @@ Result publish(const Site &site)
             if (!named(mod.path))
                 unknown << quoted(mod.path);
         }
-        for (const QString &path : site.pack.updatePaths) {
+        for (const QString &path : std::as_const(pack.updatePaths)) {
             const SiteDocuments::ListedFile *file = fileList.file(path);
             if (!file || file->mode != SiteDocuments::FileMode::Sync)
                 unknown << quoted(path);
@@ -1009,7 +1078,6 @@ Result publish(const Site &site)
     const QString packFile = output.filePath(packDocumentName);
     const QString packSignatureFile = output.filePath(packSignatureName);
     if (withPack) {
-        SiteDocuments::PackDocument pack = site.pack;
         pack.sequence = manifest.sequence;
         pack.manifestSha256 = fileList.manifestSha256;
         pack.manifestSize = fileList.manifestSize;
@@ -1067,6 +1135,8 @@ Result publish(const Site &site)
     result.sequence = manifest.sequence;
     result.files = files.paths;
     result.onceFiles = int(files.once.size());
+    result.updateFiles = int(files.update.size());
+    result.packDocument = withPack;
     for (const SiteDocuments::ProgramArchive &archive : std::as_const(programOffer.archives))
         result.programs << archive.name;
 
@@ -1281,6 +1351,24 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"when missing and then left to the player (options.txt, options.*, config/*.toml). \"*\" and "
         u"\"?\" stay within a folder, \"**\" spans folders. May be given more than once."_s,
         u"pattern"_s);
+    const QCommandLineOption updateOption(
+        u"update"_s,
+        u"With --files or --import: the files whose path matches this pattern are replaced on players' "
+        u"disks only when you publish a new version of them, and otherwise left as they are, whoever "
+        u"changed them: configs that mods rewrite at start or that players change in a mod's settings "
+        u"screen. May be given more than once."_s,
+        u"pattern"_s);
+    const QCommandLineOption excludeOption(
+        u"exclude"_s,
+        u"With --files or --import: leave out the files and folders whose path matches this pattern, "
+        u"before any name rule is checked. May be given more than once."_s,
+        u"pattern"_s);
+    const QCommandLineOption includeOption(
+        u"include"_s,
+        u"With --files or --import: publish the hidden files (names beginning with a dot) whose path "
+        u"matches this pattern, such as config/mod/.data.json; other hidden files are skipped. May be "
+        u"given more than once."_s,
+        u"pattern"_s);
     const QCommandLineOption programVersionOption(
         u"program-version"_s,
         u"With --program and --sign: the version of the packages, X.Y.Z as the release build was made with "
@@ -1302,8 +1390,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"against the pack's hashes, the others are taken from the folder given with --mods."_s,
         u"pack"_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-                       filesOption, onceOption, programVersionOption, programOption, newKeyOption,
-                       noPasswordOption, checkOption, keyOption, importOption});
+                       filesOption, onceOption, updateOption, excludeOption, includeOption,
+                       programVersionOption, programOption, newKeyOption, noPasswordOption, checkOption,
+                       keyOption, importOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -1325,8 +1414,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList otherOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, programVersionOption, programOption, newKeyOption, noPasswordOption,
-              importOption}) {
+              filesOption, onceOption, updateOption, excludeOption, includeOption, programVersionOption,
+              programOption, newKeyOption, noPasswordOption, importOption}) {
             if (parser.isSet(option))
                 otherOptions << u"--"_s + option.names().first();
         }
@@ -1347,7 +1436,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList publishOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, programVersionOption, programOption, importOption}) {
+              filesOption, onceOption, updateOption, excludeOption, includeOption, programVersionOption,
+              programOption, importOption}) {
             if (parser.isSet(option))
                 publishOptions << u"--"_s + option.names().first();
         }
@@ -1366,9 +1456,11 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         err << u"--import takes the files from the pack; give it without --files.\nTry --help.\n"_s;
         return 2;
     }
-    if (parser.isSet(onceOption) && !parser.isSet(filesOption) && !parser.isSet(importOption)) {
-        err << u"--once goes with --files or --import only.\nTry --help.\n"_s;
-        return 2;
+    for (const QCommandLineOption &option : {onceOption, updateOption, excludeOption, includeOption}) {
+        if (parser.isSet(option) && !parser.isSet(filesOption) && !parser.isSet(importOption)) {
+            err << u"--%1 goes with --files or --import only.\nTry --help.\n"_s.arg(option.names().first());
+            return 2;
+        }
     }
     if (parser.isSet(filesOption) && parser.value(filesOption).isEmpty()) {
         err << u"--files needs a folder.\nTry --help.\n"_s;
@@ -1406,6 +1498,9 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
               parser.value(argumentsOption), parser.value(outputOption)};
     site.filesDirectory = parser.value(filesOption);
     site.onceGlobs = parser.values(onceOption);
+    site.updateGlobs = parser.values(updateOption);
+    site.excludeGlobs = parser.values(excludeOption);
+    site.includeGlobs = parser.values(includeOption);
     site.programVersion = parser.value(programVersionOption);
     site.programs = programs;
     PackImport::Imported imported; // its folders stay until the publish is done
@@ -1435,11 +1530,14 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         quoted(QDir::toNativeSeparators(QFileInfo(site.outputDirectory).absoluteFilePath())));
     if (!site.filesDirectory.isEmpty()) {
         const qsizetype files = result.files.size();
-        out << u"Published %1 %2 (%3 kept in step, %4 installed once; %5 new, %6 changed, %7 unchanged).\n"_s
+        const QString updated = result.updateFiles == 0
+                                    ? QString()
+                                    : u", %1 replaced only by your new versions"_s.arg(result.updateFiles);
+        out << u"Published %1 %2 (%3 kept in step, %4 installed once%5; %6 new, %7 changed, %8 unchanged).\n"_s
                    .arg(QString::number(files), files == 1 ? u"file"_s : u"files"_s,
-                        QString::number(files - result.onceFiles), QString::number(result.onceFiles),
-                        QString::number(result.newFiles), QString::number(result.changedFiles),
-                        QString::number(result.unchangedFiles));
+                        QString::number(files - result.onceFiles - result.updateFiles),
+                        QString::number(result.onceFiles), updated, QString::number(result.newFiles),
+                        QString::number(result.changedFiles), QString::number(result.unchangedFiles));
     }
     if (!result.removedMods.isEmpty())
         out << u"Removed from the site: "_s << result.removedMods.join(u", "_s) << u'\n';
@@ -1460,7 +1558,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         out << u"A program built with your key accepts it only signed: publish with --sign, or sign "
                u"afterwards in %1 with: minisign -S -s <your secret key> -m %2\n"_s.arg(
                    shownPath(site.outputDirectory),
-                   site.filesDirectory.isEmpty() ? u"manifest"_s : u"manifest files"_s);
+                   (site.filesDirectory.isEmpty() ? u"manifest"_s : u"manifest files"_s) +
+                       (result.packDocument ? u" pack"_s : QString()));
     return 0;
 }
 

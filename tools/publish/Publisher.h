@@ -36,6 +36,9 @@ struct Site
     QByteArray secretKeyPassword; // for a password-protected secret key
     QString filesDirectory;       // the profile folder's other files; empty: no "files" list
     QStringList onceGlobs;        // paths in filesDirectory to install once (SiteDocuments::globMatches)
+    QStringList updateGlobs;      // paths in filesDirectory replaced only by the owner's new versions
+    QStringList excludeGlobs;     // paths in filesDirectory left out, before any name rule
+    QStringList includeGlobs;     // hidden paths in filesDirectory published all the same
     QString programVersion;       // the packages' version, X.Y.Z; empty with no packages: no offer
     QList<ProgramPackage> programs;
     // What goes into the "pack" document beyond meta and files (its sequence and manifest lines are
@@ -57,6 +60,8 @@ struct Result
     bool signedManifest = false;
     QStringList files; // the paths the new "files" lists, in its order; empty without a files folder
     int onceFiles = 0;
+    int updateFiles = 0; // listed as "sync", named in the pack's "update" lines
+    bool packDocument = false;
     int newFiles = 0;
     int changedFiles = 0;
     int unchangedFiles = 0;
