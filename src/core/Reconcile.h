@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "InstallRecord.h"
 #include "Manifest.h"
+#include "PackDocument.h"
 #include "ProfileFiles.h"
 #include "SiteDocuments.h"
 #include "SiteRecord.h"
@@ -31,6 +32,9 @@ struct SyncMetadata
     // With an accepted "files" list: what to fetch and delete besides the mods. None when the site
     // lists no files; then nothing outside the mods folder is deleted.
     std::optional<ProfileFiles::Plan> profileFiles;
+    // Where else each mod ("mods/<name>") and profile file may be fetched from, from the accepted
+    // pack document; empty without one.
+    QHash<QString, QStringList> sources;
 };
 
 // What the check of present mods against the manifest found.
@@ -49,6 +53,7 @@ struct AcceptedSite
     std::optional<SiteDocuments::Manifest> manifest;
     std::optional<SiteRecord::Accepted> unrecorded;
     std::optional<SiteDocuments::FileList> fileList;
+    std::optional<SiteDocuments::PackDocument> pack;
 };
 
 // The player's mods folder and profile files against the accepted site: what to fetch, what to
