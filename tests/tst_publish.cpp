@@ -329,6 +329,7 @@ private slots:
     void filesFollowTheOwnersVersions();
     void excludeAndInclude_data();
     void excludeAndInclude();
+    void modsWithPublicSourcesStayOffTheSite();
 
     void programOptions_data();
     void programOptions();
@@ -2191,6 +2192,56 @@ void TestPublish::excludeAndInclude()
 
 // Packages as CPack makes them, as far as corvane-publish looks: the zip's and gzip's first bytes,
 // and the disk image's trailer.
+void writePackages(const QString &folder);
+
+// Without --host-mods a mod with a public source gets no copy on the site, only with an offer of a
+// program that reads the pack; a copy published before goes once the new documents are in place.
+void TestPublish::modsWithPublicSourcesStayOffTheSite()
+{
+    if (!MinisignTool::isInstalled())
+        QSKIP("minisign is not installed; scripts/install-deps installs it");
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    owner.addMod(u"b.jar"_s);
+    QVERIFY(owner.addFile(u"options.txt"_s));
+    const QString packages = owner.root.filePath(u"packages"_s);
+    writePackages(packages);
+    Publisher::Site site = owner.siteWithFiles();
+    site.secretKeyFile = minisign.secretKeyPath(u"owner"_s);
+    site.pack.sources.insert(u"mods/a.jar"_s, {u"https://cdn.example.org/a.jar"_s});
+    // Hosted first, as a publish with --host-mods leaves it.
+    Publisher::Result result = Publisher::publish(site);
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QVERIFY(owner.siteHas(u"mods/a.jar"_s));
+    const QByteArray manifestBefore = owner.manifest();
+
+    site.hostEveryMod = false;
+    result = Publisher::publish(site);
+    QVERIFY(!result.published);
+    QVERIFY2(
+        joined(result.errors).contains(u"Add --host-mods to copy them onto the site too, or --program"_s),
+        qPrintable(joined(result.errors)));
+    QCOMPARE(owner.manifest(), manifestBefore);
+    QVERIFY(owner.siteHas(u"mods/a.jar"_s));
+
+    site.programVersion = u"2.0.0"_s;
+    site.programs = {{u"linux-x86_64"_s, packages + u"/Corvane-2.0.0-linux-x86_64.tar.gz"_s}};
+    result = Publisher::publish(site);
+    QVERIFY2(result.published, qPrintable(joined(result.errors)));
+    QVERIFY(!owner.siteHas(u"mods/a.jar"_s));
+    QVERIFY(owner.siteHas(u"mods/b.jar"_s));
+    QCOMPARE(result.removedMods, QStringList{u"a.jar"_s});
+    // Still named with its hash and size, which the source's bytes must match.
+    const std::optional<SiteDocuments::Manifest> manifest = SiteDocuments::parseManifest(owner.manifest());
+    QVERIFY(manifest);
+    const SiteDocuments::FileDigest *digest = manifest->mod(u"a.jar"_s);
+    QVERIFY(digest);
+    QCOMPARE(digest->sha256,
+             QCryptographicHash::hash(TestHome::readFile(QDir(owner.mods()).filePath(u"a.jar"_s)),
+                                      QCryptographicHash::Sha256));
+    QVERIFY(owner.siteFile(u"meta"_s).contains("\na.jar\n"));
+}
+
 void writePackages(const QString &folder)
 {
     TestHome::writeFile(folder + u"/Corvane-2.0.0-linux-x86_64.tar.gz"_s, "\x1f\x8b\x08 a tarball"_ba);

@@ -9,6 +9,7 @@
 #include "Manifest.h"
 #include "MinisignTool.h"
 #include "OptionalToString.h"
+#include "PackDocument.h"
 #include "SiteRecord.h"
 #include "SyncAction.h"
 #include "TestHome.h"
@@ -212,6 +213,14 @@ enum class FileListTamper {
     ServerError,
 };
 
+enum class PackServed {
+    None,
+    Signed,
+    Unsigned,
+    OtherManifest,
+    ServerError,
+};
+
 enum class Tamper {
     None,
     MetaByte,
@@ -229,6 +238,8 @@ enum class Tamper {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(PackServed)
 
 class TestSignedSite : public QObject
 {
@@ -265,6 +276,8 @@ private slots:
     void cancelLeavesNoTemporaryFile();
     void linkedFolderIsNotWrittenThrough();
     void linkInAFilesPlaceIsReplaced();
+    void packDocument_data();
+    void packDocument();
 
 private:
     // Serves the site, signed with keyName unless it is empty, then applies tamper.
@@ -666,7 +679,7 @@ void TestSignedSite::failedSequenceWriteFailsTheRun()
     QVERIFY(!requested.wait(300));
     for (const QString &request : server.requests())
         QVERIFY2(request == u"/meta"_s || request.startsWith(u"/manifest"_s) ||
-                     request.startsWith(u"/files"_s),
+                     request.startsWith(u"/pack"_s) || request.startsWith(u"/files"_s),
                  qPrintable(request));
     QVERIFY(!QFile::exists(MODSDIR.filePath(u"a.jar"_s)));
 }
@@ -1090,6 +1103,71 @@ void TestSignedSite::linkInAFilesPlaceIsReplaced()
         log.lines.contains(uR"(Removed the link "config/a.toml"; the downloaded file takes its place.)"_s),
         qPrintable(log.lines.join(u'\n')));
     QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/b.toml"_s)), "b = 1\n"_ba);
+}
+
+void TestSignedSite::packDocument_data()
+{
+    QTest::addColumn<PackServed>("served");
+    QTest::addColumn<QString>("message"); // the start of the refusal; empty when the run succeeds
+
+    QTest::newRow("none on the site") << PackServed::None << QString();
+    QTest::newRow("signed, its sources down") << PackServed::Signed << QString();
+    QTest::newRow("not signed") << PackServed::Unsigned
+                                << u"The sync site's pack document is not signed (no pack.minisig)"_s;
+    QTest::newRow("for another manifest")
+        << PackServed::OtherManifest << u"The sync site's pack document belongs to another publish"_s;
+    QTest::newRow("fails on the server")
+        << PackServed::ServerError
+        << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 500 Internal "
+           u"Server Error (the site's \"pack\")."_s;
+}
+
+void TestSignedSite::packDocument()
+{
+    QFETCH(PackServed, served);
+    QFETCH(QString, message);
+    site.files = {{u"config/a.toml"_s, SiteDocuments::FileMode::Sync, "a = 1\n"}};
+    publish(site, u"owner"_s);
+    SiteDocuments::PackDocument pack;
+    pack.sequence = served == PackServed::OtherManifest ? site.sequence + 1 : site.sequence;
+    const QByteArray manifest = site.manifest();
+    pack.manifestSha256 = sha256(manifest);
+    pack.manifestSize = manifest.size();
+    // Port 1 of this machine: a public host that is down, so the owner's copies must serve.
+    pack.sources.insert(u"mods/a.jar"_s, {u"https://127.0.0.1:1/a.jar"_s});
+    pack.sources.insert(u"config/a.toml"_s, {u"https://127.0.0.1:1/a.toml"_s});
+    const QByteArray packBytes = SiteDocuments::writePackDocument(pack);
+    if (served == PackServed::ServerError)
+        server.serve(u"/pack"_s, Response{500, "oops"});
+    else if (served != PackServed::None)
+        server.serve(u"/pack"_s, packBytes);
+    if (served == PackServed::Signed || served == PackServed::OtherManifest)
+        server.serve(u"/pack.minisig"_s, minisign.sign(u"owner"_s, packBytes));
+
+    InfoLog log;
+    Built built = build(ownerKey());
+    if (!message.isEmpty()) {
+        QVERIFY(!built.action);
+        QVERIFY2(built.error.startsWith(message), qPrintable(built.error));
+        for (const QString &request : server.requests())
+            QVERIFY2(!request.startsWith(u"/mods/"_s) && !request.startsWith(u"/profile-files/"_s),
+                     qPrintable(request));
+        return;
+    }
+    QVERIFY2(built.action, qPrintable(built.error));
+    QCOMPARE(run(*built.action), QString());
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"a.jar"_s)), "mod a"_ba);
+    QCOMPARE(TestHome::readFile(PROFILEDIR.filePath(u"config/a.toml"_s)), "a = 1\n"_ba);
+    const QStringList switched = log.lines.filter(u"; trying the next source."_s);
+    if (served == PackServed::Signed) {
+        QCOMPARE(switched.size(), 2);
+        QVERIFY2(switched.filter(u"Fetching a.jar from 127.0.0.1 failed: "_s).size() == 1,
+                 qPrintable(switched.join(u'\n')));
+        QVERIFY2(switched.filter(u"Fetching config/a.toml from 127.0.0.1 failed: "_s).size() == 1,
+                 qPrintable(switched.join(u'\n')));
+    } else {
+        QCOMPARE(switched, QStringList());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSignedSite)

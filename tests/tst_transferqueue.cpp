@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -27,6 +29,7 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Behaviour = HttpFixture::Behaviour;
 using Response = HttpFixture::Response;
+Q_DECLARE_METATYPE(std::optional<HttpFixture::Response>)
 
 namespace {
 
@@ -105,6 +108,8 @@ private slots:
     void unansweredConnectionTimesOut();
     void fullDiskDuringTheLastBytes();
     void abortLeavesNoTemporaryFile();
+    void sourcesAreTriedInOrder_data();
+    void sourcesAreTriedInOrder();
 
 private:
     QDir dir() const { return QDir(scratch->path()); }
@@ -664,6 +669,106 @@ void TestTransferQueue::abortLeavesNoTemporaryFile()
         },
         500));
     QCOMPARE(server.requests().size(), TransferQueue::maxInFlight);
+}
+
+void TestTransferQueue::sourcesAreTriedInOrder_data()
+{
+    QTest::addColumn<QList<QUrl>>("sources");
+    QTest::addColumn<QList<QList<Response>>>("answers");    // for /s1/a.jar, /s2/a.jar, each in turn
+    QTest::addColumn<std::optional<Response>>("ownerCopy"); // /mods/a.jar; none: not asked there
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("switches");    // sources given up on
+    QTest::addColumn<QString>("failure"); // the start of it; empty for success
+
+    const QByteArray good = bodyOf(u"a.jar"_s, 5000);
+    const QList<QUrl> two{urlOf(u"/s1/a.jar"_s), urlOf(u"/s2/a.jar"_s)};
+    // A port nothing listens on: a host that is down.
+    const QUrl dead(u"http://127.0.0.1:1/a.jar"_s);
+    const Response missing{404, "gone"};
+    const Response tagged{200, good, Behaviour::Normal, 0, 0, {"ETag: \"same\""}, {}, true};
+    Response cut = tagged;
+    cut.behaviour = Behaviour::ShortBody;
+    cut.cutAfter = 1000;
+    const Response served{200, good};
+    const std::optional<Response> owner = served;
+
+    QTest::newRow("first source serves it") << two << QList<QList<Response>>{{served}, {served}} << owner
+                                            << QStringList{u"/s1/a.jar"_s} << 0 << QString();
+    QTest::newRow("missing at the source, the owner's copy")
+        << QList<QUrl>{two.first()} << QList<QList<Response>>{{missing}} << owner
+        << QStringList{u"/s1/a.jar"_s, u"/mods/a.jar"_s} << 1 << QString();
+    QTest::newRow("other bytes at the first source, the next one")
+        << two << QList<QList<Response>>{{Response{200, "not the mod at all"}}, {served}} << owner
+        << QStringList{u"/s1/a.jar"_s, u"/s2/a.jar"_s} << 1 << QString();
+    QTest::newRow("longer at the first source, the next one")
+        << two << QList<QList<Response>>{{Response{200, good + "x"}}, {served}} << owner
+        << QStringList{u"/s1/a.jar"_s, u"/s2/a.jar"_s} << 1 << QString();
+    // The same validator on both hosts: a resume would join pieces of two files.
+    QTest::newRow("cut short, not continued from the next source")
+        << two << QList<QList<Response>>{{cut, missing}, {tagged}} << owner
+        << QStringList{u"/s1/a.jar"_s, u"/s1/a.jar"_s, u"/s2/a.jar"_s} << 1 << QString();
+    // Not held back and asked again, as the owner's busy site would be.
+    QTest::newRow("busy source, the next one at once")
+        << two
+        << QList<QList<Response>>{{Response{503, "busy", Behaviour::Normal, 0, 0, {"Retry-After: 1"}}},
+                                  {served}}
+        << owner << QStringList{u"/s1/a.jar"_s, u"/s2/a.jar"_s} << 1 << QString();
+    QTest::newRow("plain http source redirected elsewhere, the owner's copy")
+        << QList<QUrl>{two.first()}
+        << QList<QList<Response>>{{Response{
+               302, "", Behaviour::Normal, 0, 0, {"Location: http://localhost:5000/s2/a.jar"}}}}
+        << owner << QStringList{u"/s1/a.jar"_s, u"/mods/a.jar"_s} << 1 << QString();
+    QTest::newRow("host down, the owner's copy") << QList<QUrl>{dead} << QList<QList<Response>>{} << owner
+                                                 << QStringList{u"/mods/a.jar"_s} << 1 << QString();
+    QTest::newRow("every source fails: the last error")
+        << two << QList<QList<Response>>{{missing}, {Response{200, "wrong"}}}
+        << std::optional<Response>(missing) << QStringList{u"/s1/a.jar"_s, u"/s2/a.jar"_s, u"/mods/a.jar"_s}
+        << 2 << u"Could not download \"a.jar\": the sync server answered 404"_s;
+    QTest::newRow("no owner's copy, the only source down")
+        << QList<QUrl>{dead} << QList<QList<Response>>{} << std::optional<Response>() << QStringList{} << 0
+        << u"Could not download \"a.jar\": "_s;
+}
+
+void TestTransferQueue::sourcesAreTriedInOrder()
+{
+    QFETCH(QList<QUrl>, sources);
+    QFETCH(QList<QList<Response>>, answers);
+    QFETCH(std::optional<Response>, ownerCopy);
+    QFETCH(QStringList, asked);
+    QFETCH(int, switches);
+    QFETCH(QString, failure);
+    const QByteArray good = bodyOf(u"a.jar"_s, 5000);
+    for (qsizetype index = 0; index < answers.size(); ++index)
+        server.serveInTurn(u"/s%1/a.jar"_s.arg(index + 1), answers.at(index));
+    if (ownerCopy)
+        server.serve(u"/mods/a.jar"_s, *ownerCopy);
+
+    InfoLog log;
+    Batch batch;
+    TransferQueue::Expected expected = expectedOf(good);
+    expected.sources = sources;
+    const int id =
+        batch.queue.enqueue(ownerCopy ? urlOf(u"/mods/a.jar"_s) : QUrl(), dir(), u"a.jar"_s, expected);
+    QVERIFY(batch.waitFor(1));
+    const QString result = batch.results.value(id);
+    if (failure.isEmpty()) {
+        QCOMPARE(result, QString());
+        QCOMPARE(TestHome::readFile(dir().filePath(u"a.jar"_s)), good);
+    } else {
+        QVERIFY2(result.startsWith(failure), qPrintable(result));
+        QVERIFY(!QFile::exists(dir().filePath(u"a.jar"_s)));
+    }
+    QCOMPARE(server.requests(), asked);
+    // A part from one host is never continued from another.
+    const QList<QByteArray> ranges = server.rangesAsked();
+    for (qsizetype index = 0; index < asked.size(); ++index) {
+        if (index == 0 || asked.at(index) != asked.at(index - 1))
+            QCOMPARE(ranges.at(index), QByteArray());
+    }
+    const auto switched = std::count_if(log.lines.cbegin(), log.lines.cend(), [](const QString &line) {
+        return line.startsWith(u"Fetching a.jar from "_s) && line.endsWith(u"; trying the next source."_s);
+    });
+    QCOMPARE(int(switched), switches);
 }
 
 QTEST_GUILESS_MAIN(TestTransferQueue)

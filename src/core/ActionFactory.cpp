@@ -21,7 +21,9 @@ ProfileSyncAction *build(const SyncMetadata &metadata, bool profileExists, Trans
         QHash<QString, TransferQueue::Expected> expected;
         expected.reserve(metadata.manifest->mods.size());
         for (const SiteDocuments::FileDigest &mod : metadata.manifest->mods)
-            expected.insert(mod.name, {mod.size, mod.sha256});
+            expected.insert(mod.name, {mod.size, mod.sha256,
+                                       TransferQueue::sourceUrls(
+                                           metadata.sources.value(QStringLiteral("mods/") + mod.name))});
         syncer->setExpected(std::move(expected));
         // checkManifest refuses a manifest without the loader.
         const SiteDocuments::FileDigest &loader = *metadata.manifest->loader;
@@ -43,7 +45,7 @@ ProfileSyncAction *build(const SyncMetadata &metadata, bool profileExists, Trans
         action->recordInstalledFilesAtEnd(*metadata.installRecord, std::move(downloads));
     }
     if (metadata.profileFiles)
-        action->syncProfileFiles(*metadata.profileFiles);
+        action->syncProfileFiles(*metadata.profileFiles, metadata.sources);
     return action;
 }
 

@@ -74,8 +74,9 @@ void ProfileFileSyncer::downloadFiles()
         const QDir folder = slash < 0 ? profileDir : QDir(profileDir.filePath(file.path.first(slash)));
         const QString url = QLatin1String(SiteDocuments::fileBodiesFolder) + QLatin1Char('/') + file.path;
         batch->addChecked(syncUrl(url), folder, file.path.sliced(slash + 1),
-                          TransferQueue::Expected{file.size, file.sha256}, file.path,
-                          {.linkInPlace = linksInPlace.contains(file.path), .logArrival = false});
+                          TransferQueue::Expected{file.size, file.sha256,
+                                                  TransferQueue::sourceUrls(otherSources.value(file.path))},
+                          file.path, {.linkInPlace = linksInPlace.contains(file.path), .logArrival = false});
     }
 }
 

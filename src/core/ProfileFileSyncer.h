@@ -5,6 +5,7 @@
 #include "TransferQueue.h"
 
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -27,6 +28,8 @@ public:
     // on its way is a link or no folder, or cannot be created, or a folder stands in the file's
     // place; the files before it may have had their folders made, nothing is queued.
     Result<> prepareFolders();
+    // Other places to fetch a file from, by its path, tried before the owner's copy.
+    void setSources(QHash<QString, QStringList> sources) { otherSources = std::move(sources); }
     // Queues every download; prepareFolders() must have run.
     void downloadFiles();
 
@@ -48,5 +51,6 @@ private:
     TransferBatch *batch;
     // The files whose place prepareFolders() found taken by a link.
     QSet<QString> linksInPlace;
+    QHash<QString, QStringList> otherSources;
     int failures = 0;
 };

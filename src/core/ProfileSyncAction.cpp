@@ -51,10 +51,12 @@ ProfileSyncAction::~ProfileSyncAction()
     stopWork();
 }
 
-void ProfileSyncAction::syncProfileFiles(const ProfileFiles::Plan &plan)
+void ProfileSyncAction::syncProfileFiles(const ProfileFiles::Plan &plan,
+                                         const QHash<QString, QStringList> &sources)
 {
     delete profileFiles;
     profileFiles = new ProfileFileSyncer(PROFILEDIR, plan.toDownload, syncer->transferQueue(), this);
+    profileFiles->setSources(sources);
     profileFilesPlan = plan;
     profileFilesPlan.toDownload.clear();
 }

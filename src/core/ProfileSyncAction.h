@@ -8,6 +8,8 @@
 #include "SyncAction.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
 
 #include <optional>
 
@@ -51,7 +53,8 @@ public:
     // deletion of the dropped files that are still as installed. Dropped files in a listed file's
     // place go before the first transfer, and anything of the player's there fails the run before
     // it. Called before the action starts.
-    void syncProfileFiles(const ProfileFiles::Plan &plan);
+    // sources: other places to fetch a file from, by its path (the pack document's).
+    void syncProfileFiles(const ProfileFiles::Plan &plan, const QHash<QString, QStringList> &sources = {});
 
 private:
     Result<> checkAndQueue();

@@ -219,6 +219,8 @@ SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
     metadata.modsToRemove = modsToRemove(serverMods, sensitivity);
     metadata.manifest = site.manifest;
     metadata.unrecorded = site.unrecorded;
+    if (site.pack)
+        metadata.sources = site.pack->sources;
     return metadata;
 }
 

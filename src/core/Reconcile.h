@@ -32,6 +32,9 @@ struct SyncMetadata
     // With an accepted "files" list: what to fetch and delete besides the mods. None when the site
     // lists no files; then nothing outside the mods folder is deleted.
     std::optional<ProfileFiles::Plan> profileFiles;
+    // Where else each mod ("mods/<name>") and profile file may be fetched from, from the accepted
+    // pack document; empty without one.
+    QHash<QString, QStringList> sources;
 };
 
 // What the check of present mods against the manifest found.

@@ -172,7 +172,7 @@ void SiteDocumentChain::onFileList(const QByteArray *body, const QString &reason
         // Whoever hides the list must not make the program delete the player's configs.
         qInfo("The sync site lists no files besides the mods; no file outside the mods folder is "
               "deleted.");
-        return accept(std::nullopt);
+        return fetchPack(std::nullopt);
     }
     fileList = *body;
     if (publicKey.isEmpty())
@@ -202,13 +202,70 @@ void SiteDocumentChain::checkFileList(const QByteArray *signature)
     }
     qInfo().noquote() << QStringLiteral("Accepted the sync site's file list of %1 files.")
                              .arg(result.fileList->files.size());
-    accept(std::move(result.fileList));
+    fetchPack(std::move(result.fileList));
+}
+
+void SiteDocumentChain::fetchPack(std::optional<SiteDocuments::FileList> files)
+{
+    site.fileList = std::move(files);
+    // Asked for last: it names the mods of meta and the files of the list it came with.
+    fetch(QString(SiteDocuments::packDocumentName), SiteDocuments::maxPackDocumentSize,
+          [this](const QByteArray *body, const QString &reason, int status) {
+              onPack(body, reason, status);
+          });
+}
+
+void SiteDocumentChain::onPack(const QByteArray *body, const QString &reason, int status)
+{
+    if (!body) {
+        // A site without one: every file comes from the owner's site, as before the document.
+        if (status == 404)
+            return accept();
+        return refuseNetworkError(reason, QString(SiteDocuments::packDocumentName));
+    }
+    pack = *body;
+    if (publicKey.isEmpty())
+        return checkPack(nullptr);
+    fetch(QString(SiteDocuments::packDocumentSignatureName), maxSignatureSize,
+          [this](const QByteArray *body, const QString &reason, int status) {
+              onPackSignature(body, reason, status);
+          });
+}
+
+void SiteDocumentChain::onPackSignature(const QByteArray *body, const QString &reason, int status)
+{
+    if (body)
+        return checkPack(body);
+    if (status == 404)
+        return checkPack(nullptr); // checkPackDocument says why an unsigned pack is refused
+    refuseNetworkError(reason, QString(SiteDocuments::packDocumentSignatureName));
+}
+
+void SiteDocumentChain::checkPack(const QByteArray *signature)
+{
+    SiteDocuments::PackDocumentCheck result =
+        SiteDocuments::checkPackDocument(pack, signature, publicKey, manifest, site.meta.mods,
+                                         site.fileList ? &*site.fileList : nullptr, ROOTURL);
+    if (!result.pack) {
+        qInfo().noquote() << "The sync site's pack document was refused:" << result.error;
+        return refuse(result.error);
+    }
+    qInfo().noquote() << QStringLiteral(
+                             "Accepted the sync site's pack document, with other sources for %1 files.")
+                             .arg(result.pack->sources.size());
+    site.pack = std::move(result.pack);
+    accept();
 }
 
 void SiteDocumentChain::accept(std::optional<SiteDocuments::FileList> files)
 {
-    ended = true;
     site.fileList = std::move(files);
+    accept();
+}
+
+void SiteDocumentChain::accept()
+{
+    ended = true;
     emit accepted(site);
 }
 

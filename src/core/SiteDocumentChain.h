@@ -12,7 +12,8 @@
 class TransferQueue;
 
 // Fetches the sync site's documents through a transfer queue and checks them, one after another:
-// meta, then the manifest and its signature, then the "files" list and its signature. An accepted
+// meta, then the manifest and its signature, then the "files" list and its signature, then the
+// "pack" document and its signature (a site may have none of the last two). An accepted
 // manifest is recorded for the key and the site (SiteRecord) before anything is downloaded; a site
 // that served one before and now has none is refused. It ends once, with accepted() or refused();
 // aborting the queue stops it without either.
@@ -49,7 +50,12 @@ private:
     void onFileList(const QByteArray *body, const QString &reason, int status);
     void onFileListSignature(const QByteArray *body, const QString &reason, int status);
     void checkFileList(const QByteArray *signature);
+    void fetchPack(std::optional<SiteDocuments::FileList> files);
+    void onPack(const QByteArray *body, const QString &reason, int status);
+    void onPackSignature(const QByteArray *body, const QString &reason, int status);
+    void checkPack(const QByteArray *signature);
     void accept(std::optional<SiteDocuments::FileList> fileList);
+    void accept();
     void refuse(const QString &message);
     void refuseAndLog(const QString &message);
     void refuseNetworkError(const QString &reason, const QString &document);
@@ -61,5 +67,6 @@ private:
     QByteArray meta;
     QByteArray manifest;
     QByteArray fileList;
+    QByteArray pack;
     AcceptedSite site;
 };

@@ -44,7 +44,12 @@ bool isPlainFileName(const QString &name)
 struct TransferQueue::Transfer
 {
     int id = 0;
+    // The URL of the source asked now: one of urls.
     QUrl url;
+    // The file's sources in the order to try them, the owner's copy last; empty for a document.
+    QList<QUrl> urls;
+    qsizetype urlIndex = 0;
+    qsizetype publicSources = 0; // the first ones of urls
     QDir directory;
     QString fileName;
     QString shownName; // in messages and the progress line
@@ -90,6 +95,8 @@ struct TransferQueue::Transfer
     qint64 maxSize = 0;
     QByteArray body;
     int lastStatus = 0;
+
+    bool onPublicSource() const { return urlIndex < publicSources; }
 
     qint64 received() const
     {
@@ -149,6 +156,15 @@ Result<> TransferQueue::checkTarget(const QDir &directory, const QString &fileNa
                                       reason));
 }
 
+QList<QUrl> TransferQueue::sourceUrls(const QStringList &encoded)
+{
+    QList<QUrl> urls;
+    urls.reserve(encoded.size());
+    for (const QString &url : encoded)
+        urls.append(QUrl::fromEncoded(url.toLatin1()));
+    return urls;
+}
+
 int TransferQueue::enqueue(const QUrl &url, const QDir &directory, const QString &fileName,
                            std::optional<Expected> expected, const QString &shownName)
 {
@@ -177,7 +193,14 @@ int TransferQueue::enqueueChecked(const QUrl &url, const QDir &directory, const 
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->id = nextId++;
-    transfer->url = url;
+    // Sources only for bytes whose hash is known: their hosts are trusted for nothing else.
+    if (expected) {
+        transfer->urls = expected->sources;
+        transfer->publicSources = transfer->urls.size();
+    }
+    if (!url.isEmpty() || transfer->urls.isEmpty())
+        transfer->urls.append(url);
+    transfer->url = transfer->urls.constFirst();
     transfer->directory = directory;
     transfer->fileName = fileName;
     transfer->shownName = shownName.isEmpty() ? fileName : shownName;
@@ -580,7 +603,12 @@ void TransferQueue::onReplyFinished(const std::shared_ptr<Transfer> &transfer)
     if (const QByteArray location = reply->header("Location");
         reply->error() == QNetworkReply::NoError && isRedirect(status) && !location.isEmpty()) {
         const QUrl target = reply->url().resolved(QUrl::fromEncoded(location));
-        if (!SiteDocuments::isAllowedRedirect(transfer->url, target))
+        // Public hosts hand files on to other hosts (a CDN, a release's storage). What arrives is
+        // checked against the owner's signed hash, so for a source the host does not matter for
+        // integrity: https to https goes anywhere. The owner's own site stays on its host.
+        const bool anywhere = transfer->onPublicSource() && reply->url().scheme() == u"https" &&
+                              target.scheme() == u"https" && !target.host().isEmpty();
+        if (!anywhere && !SiteDocuments::isAllowedRedirect(transfer->url, target))
             return fail(transfer,
                         QCoreApplication::translate(
                             "TransferQueue",
@@ -691,7 +719,9 @@ void TransferQueue::release(const std::shared_ptr<Transfer> &transfer)
 void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,
                          std::chrono::milliseconds serverDelay, bool busy)
 {
-    if (busy && transient)
+    // A busy public host holds back only this file, which the next source may serve; a hold would
+    // hold back the owner's site too.
+    if (busy && transient && !transfer->onPublicSource())
         return backOff(transfer, reason, serverDelay);
     release(transfer);
     // A try that got further than any before, on a file the next try can continue, does not count:
@@ -700,7 +730,11 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
         transfer->furthest = transfer->received();
         --transfer->tries;
     }
-    if (!transient || transfer->tries >= maxTries) {
+    // A dead host must not cost the whole retry budget before the next one is asked.
+    const int triesHere = transfer->onPublicSource() ? 1 : maxTries;
+    if (!transient || transfer->tries >= triesHere) {
+        if (tryNextSource(transfer, reason))
+            return;
         finish(transfer, reason);
         startNext();
         return;
@@ -723,6 +757,27 @@ void TransferQueue::fail(const std::shared_ptr<Transfer> &transfer, const QStrin
     transfer->retryTimer->start(delay);
     // The slot is free while it waits.
     startNext();
+}
+
+bool TransferQueue::tryNextSource(const std::shared_ptr<Transfer> &transfer, const QString &reason)
+{
+    if (transfer->inMemory || transfer->urlIndex + 1 >= transfer->urls.size())
+        return false;
+    qInfo().noquote() << QStringLiteral("Fetching %1 from %2 failed: %3; trying the next source.")
+                             .arg(transfer->shownName, transfer->url.host(), reason);
+    ++transfer->urlIndex;
+    transfer->url = transfer->urls.at(transfer->urlIndex);
+    transfer->tries = 0;
+    transfer->furthest = 0;
+    // Another host may hold other bytes under the same validator: nothing of this one is continued.
+    if (transfer->part && transfer->part->size() > 0 && !startOver(transfer))
+        return true; // startOver ends it with the write error
+    transfer->hash.reset();
+    transfer->validator.clear();
+    transfer->continued = false;
+    waiting.push_front(transfer);
+    startNext();
+    return true;
 }
 
 void TransferQueue::backOff(const std::shared_ptr<Transfer> &transfer, const QString &reason,

@@ -49,12 +49,19 @@ public:
     static constexpr int maxBusyTries = RetryPolicy::maxBusyTries;
     static constexpr int maxRedirects = 10;
 
-    // What the site's manifest says the file must be.
+    // What the site's manifest says the file must be, and where else it may come from.
     struct Expected
     {
         qint64 size = 0;
         QByteArray sha256; // raw bytes
+        // Public hosts the owner's signed pack names, tried in order before the transfer's own URL
+        // (the owner's copy, tried last): only bytes of this size and hash are taken from any of
+        // them. A failed source costs one try, and the next one is asked.
+        QList<QUrl> sources = {};
     };
+
+    // The pack document's source addresses, as written there (percent-encoded).
+    static QList<QUrl> sourceUrls(const QStringList &encoded);
 
     struct Settings
     {
@@ -157,6 +164,8 @@ private:
     void checkSpeed(const std::shared_ptr<Transfer> &transfer);
     void fail(const std::shared_ptr<Transfer> &transfer, const QString &reason, bool transient,
               std::chrono::milliseconds retryAfter = std::chrono::milliseconds::zero(), bool busy = false);
+    // After a source failed for good: the next one queued, true; false when none is left.
+    bool tryNextSource(const std::shared_ptr<Transfer> &transfer, const QString &reason);
     void backOff(const std::shared_ptr<Transfer> &transfer, const QString &reason,
                  std::chrono::milliseconds serverDelay);
     void onArrived(const std::shared_ptr<Transfer> &transfer);

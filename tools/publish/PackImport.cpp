@@ -1,5 +1,7 @@
 #include "PackImport.h"
 
+#include "PackDocument.h"
+
 #include "Archive.h"
 #include "FileList.h"
 #include "HttpTransport.h"
@@ -792,8 +794,21 @@ Imported importPack(const Options &options)
                                                                           download.fileId));
             continue;
         }
-        if (const QString error = copyInto(source, target); !error.isEmpty())
+        if (const QString error = copyInto(source, target); !error.isEmpty()) {
             result.errors << error;
+            continue;
+        }
+        // Checked here against the pack's hash, so its https addresses serve these very bytes.
+        if (download.path.startsWith(u"mods/"_s) && !download.path.sliced(5).contains(u'/')) {
+            QStringList sources;
+            for (const QString &address : download.urls) {
+                if (sources.size() < SiteDocuments::maxSourcesPerFile &&
+                    SiteDocuments::sourceUrlProblem(address.toUtf8()).isEmpty())
+                    sources << address;
+            }
+            if (!sources.isEmpty())
+                result.sources.insert(download.path, sources);
+        }
     }
     if (!missing.isEmpty())
         result.errors << u"The pack gives no download address for %1 %2; put %3 into the folder given with "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ struct Imported
     QString modsDirectory;
     QString filesDirectory;
     QStringList onceFiles; // paths in filesDirectory the pack installs only when missing (packwiz's preserve)
+    // "mods/<name>" -> the pack's https addresses for that mod, in its order: the public sources that
+    // the pack document names, at most SiteDocuments::maxSourcesPerFile.
+    QHash<QString, QStringList> sources;
     int mods = 0;
     int files = 0;
     int fetched = 0;   // downloaded now

@@ -286,11 +286,14 @@ QString writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Only what the previous publish listed: anything else in the folder was put there by someone else.
-void removeStaleMods(const QDir &siteMods, const QStringList &previousMods, Publisher::Result &result)
+// leftOff: mods meta lists that the site no longer holds a copy of.
+void removeStaleMods(const QDir &siteMods, const QStringList &previousMods, Publisher::Result &result,
+                     const QSet<QString> &leftOff)
 {
-    const QSet<QString> published(result.mods.cbegin(), result.mods.cend());
+    QSet<QString> published(result.mods.cbegin(), result.mods.cend());
+    published.subtract(leftOff);
     QSet<QString> publishedFolded;
-    for (const QString &mod : std::as_const(result.mods))
+    for (const QString &mod : std::as_const(published))
         publishedFolded.insert(SiteDocuments::foldedName(mod));
     for (const QString &file : previousMods) {
         if (published.contains(file) || !QFileInfo(siteMods.filePath(file)).isFile())
@@ -854,11 +857,40 @@ Result publish(const Site &site)
     const QDir siteMods(siteModsPath);
     const PreviousPublish previous = readPreviousPublish(output, result);
 
+    // Programs that predate the pack document fetch every mod from the owner's site: a mod left
+    // off it is safe only once they update themselves to a program that reads the document.
+    QSet<QString> leftOff;
+    if (!site.hostEveryMod) {
+        for (const QString &mod : std::as_const(result.mods)) {
+            if (site.pack.sources.contains(u"mods/"_s + mod))
+                leftOff.insert(mod);
+        }
+    }
+    if (!leftOff.isEmpty() && site.programs.isEmpty()) {
+        result.errors << u"%1 mods would be left off the site for their public sources, but programs that "
+                         u"players already have fetch every mod from the site. Add --host-mods to copy them "
+                         u"onto the site too, or --program to offer a newer Corvane first."_s.arg(
+                             leftOff.size());
+        result.mods.clear();
+        return result;
+    }
+
     // What a copy wrote is what players download; a copy left alone is read back further down.
     QHash<QString, SiteDocuments::FileDigest> copied;
     for (const QString &mod : std::as_const(result.mods)) {
         const QString source = modsDirectory.filePath(mod);
         const QString target = siteMods.filePath(mod);
+        if (leftOff.contains(mod)) {
+            // A copy published before stays until the new documents are in place.
+            QString error;
+            const auto digest = digestOf(source, mod, &error);
+            if (!digest) {
+                result.errors << error;
+                return result;
+            }
+            copied.insert(mod, *digest);
+            continue;
+        }
         if (QFileInfo::exists(target)) {
             if (sameContents(source, target)) {
                 ++result.unchangedMods;
@@ -1140,7 +1172,7 @@ Result publish(const Site &site)
     for (const SiteDocuments::ProgramArchive &archive : std::as_const(programOffer.archives))
         result.programs << archive.name;
 
-    removeStaleMods(siteMods, previous.mods, result);
+    removeStaleMods(siteMods, previous.mods, result, leftOff);
     removeStaleFiles(siteFiles, previous.files, result);
     if (files.paths.isEmpty())
         output.rmdir(siteFilesFolder); // only when nothing else is in it
@@ -1255,8 +1287,10 @@ int checkCommand(const QString &urlText, const std::optional<QString> &keyArgume
 }
 
 // Lays the pack out as the site's mods and files folders; false (the reasons written) when refused.
-bool importCommand(const QString &pack, Site &site, PackImport::Imported &imported, QTextStream &out,
-                   QTextStream &err)
+// signedPublish: whether the publish is signed; players' programs trust public sources only then, so an
+// unsigned one hosts every mod as before.
+bool importCommand(const QString &pack, bool signedPublish, Site &site, PackImport::Imported &imported,
+                   QTextStream &out, QTextStream &err)
 {
     imported = PackImport::importPack({pack, site.modsDirectory, site.loaderId});
     for (const QString &warning : std::as_const(imported.warnings))
@@ -1276,6 +1310,8 @@ bool importCommand(const QString &pack, Site &site, PackImport::Imported &import
     site.modsDirectory = imported.modsDirectory;
     site.filesDirectory = imported.filesDirectory;
     site.onceGlobs << imported.onceFiles;
+    for (auto it = imported.sources.cbegin(); signedPublish && it != imported.sources.cend(); ++it)
+        site.pack.sources.insert(it.key(), it.value());
     return true;
 }
 
@@ -1387,12 +1423,19 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"Take the mods and files from a pack instead of --files: a Modrinth .mrpack, a packwiz folder or "
         u"its pack.toml, or a CurseForge manifest.json beside its overrides folder. Only its client side "
         u"is published; mods with an https download address are fetched once into your cache and checked "
-        u"against the pack's hashes, the others are taken from the folder given with --mods."_s,
+        u"against the pack's hashes, the others are taken from the folder given with --mods. Players' "
+        u"programs fetch a mod from its addresses first; it is copied onto the site only with "
+        u"--host-mods, and a publish that leaves mods off the site needs --program."_s,
         u"pack"_s);
+    const QCommandLineOption hostModsOption(
+        u"host-mods"_s,
+        u"With --import: copy every mod onto the site too, also those with a public download address, "
+        u"for players whose programs predate public sources and as the copy to fall back on. Check "
+        u"first that each mod's licence allows it."_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
                        filesOption, onceOption, updateOption, excludeOption, includeOption,
                        programVersionOption, programOption, newKeyOption, noPasswordOption, checkOption,
-                       keyOption, importOption});
+                       keyOption, importOption, hostModsOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -1415,7 +1458,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
               filesOption, onceOption, updateOption, excludeOption, includeOption, programVersionOption,
-              programOption, newKeyOption, noPasswordOption, importOption}) {
+              programOption, newKeyOption, noPasswordOption, importOption, hostModsOption}) {
             if (parser.isSet(option))
                 otherOptions << u"--"_s + option.names().first();
         }
@@ -1437,7 +1480,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
               filesOption, onceOption, updateOption, excludeOption, includeOption, programVersionOption,
-              programOption, importOption}) {
+              programOption, importOption, hostModsOption}) {
             if (parser.isSet(option))
                 publishOptions << u"--"_s + option.names().first();
         }
@@ -1454,6 +1497,10 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     if (parser.isSet(importOption) && parser.isSet(filesOption)) {
         err << u"--import takes the files from the pack; give it without --files.\nTry --help.\n"_s;
+        return 2;
+    }
+    if (parser.isSet(hostModsOption) && !parser.isSet(importOption)) {
+        err << u"--host-mods goes with --import only.\nTry --help.\n"_s;
         return 2;
     }
     for (const QCommandLineOption &option : {onceOption, updateOption, excludeOption, includeOption}) {
@@ -1503,8 +1550,10 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     site.includeGlobs = parser.values(includeOption);
     site.programVersion = parser.value(programVersionOption);
     site.programs = programs;
+    site.hostEveryMod = !parser.isSet(importOption) || parser.isSet(hostModsOption);
     PackImport::Imported imported; // its folders stay until the publish is done
-    if (parser.isSet(importOption) && !importCommand(parser.value(importOption), site, imported, out, err))
+    if (parser.isSet(importOption) &&
+        !importCommand(parser.value(importOption), parser.isSet(signOption), site, imported, out, err))
         return 1;
     if (parser.isSet(signOption)) {
         site.secretKeyFile = parser.value(signOption);

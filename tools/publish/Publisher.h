@@ -44,6 +44,9 @@ struct Site
     // What goes into the "pack" document beyond meta and files (its sequence and manifest lines are
     // the publish's): sources, optional mods, files that follow updates, memory. All empty: no pack.
     SiteDocuments::PackDocument pack;
+    // False: a mod with a public source in the pack is not copied onto the site (meta and the
+    // manifest still name it), as many mods' licences allow copies only from their own host.
+    bool hostEveryMod = true;
 };
 
 struct Result
