@@ -173,6 +173,7 @@ private slots:
     void modrinthClientSide();
     void modrinthRefusals_data();
     void modrinthRefusals();
+    void excludeLeavesPackPathsOut();
     void packwiz_data();
     void packwiz();
     void curseforgeCommandLine_data();
@@ -371,6 +372,34 @@ void TestPackImport::modrinthRefusals()
     QVERIFY(!QFileInfo::exists(
                 QDir(cache).filePath(u"sha512-"_s + hex(QCryptographicHash::Sha512, "fabric api bytes"))) ||
             served == "fabric api bytes");
+}
+
+// A path the name rules refuse stops the import, unless the owner leaves it out.
+void TestPackImport::excludeLeavesPackPathsOut()
+{
+    HttpFixture server;
+    QVERIFY2(server.listen(), "port 5000 is taken");
+    QList<ModrinthEntry> entries = modrinthEntries();
+    entries.first().path = u"mods/extra/fabric-api.jar"_s;
+    for (const ModrinthEntry &entry : std::as_const(entries))
+        server.serve(entry.urlPath, entry.bytes);
+    QTemporaryDir owner;
+    const QString packFile = owner.filePath(u"qol.mrpack"_s);
+    TestHome::writeFile(packFile, mrpack(modrinthIndex(entries, fixtureHost, 0)));
+    PackImport::Options options{
+        packFile, {}, u"fabric-loader-0.19.2-26.1.2"_s, owner.filePath(u"cache"_s), true};
+    options.excludeGlobs = {u"mods/extra/**"_s, u"config/sodium-options.json"_s, u"kubejs/**"_s};
+
+    const PackImport::Imported imported = PackImport::importPack(options);
+    QVERIFY2(imported.ok, qPrintable(joined(imported.errors)));
+    QCOMPARE(imported.excludedPaths,
+             (QStringList{u"mods/extra/fabric-api.jar"_s, u"config/sodium-options.json"_s}));
+    // The pattern that matched nothing of the pack is left for the publish to warn about.
+    QCOMPARE(imported.excludeGlobsUsed, (QStringList{u"mods/extra/**"_s, u"config/sodium-options.json"_s}));
+    QVERIFY(!server.requests().contains(entries.first().urlPath));
+    QVERIFY(!tree(imported.modsDirectory).contains(u"fabric-api.jar"_s));
+    QVERIFY(!tree(imported.filesDirectory).contains(u"config/sodium-options.json"_s));
+    QVERIFY(tree(imported.filesDirectory).contains(u"options.txt"_s));
 }
 
 void TestPackImport::packwiz_data()

@@ -6,6 +6,7 @@
 #include "FileList.h"
 #include "HttpTransport.h"
 #include "NetworkErrors.h"
+#include "PathGlob.h"
 #include "SiteDocuments.h"
 #include "Toml.h"
 
@@ -734,6 +735,27 @@ Imported importPack(const Options &options)
         return result;
     }
     warnAboutVersions(options.loaderId, result);
+
+    const auto excluded = [&](const QString &path) {
+        bool matched = false;
+        for (const QString &glob : options.excludeGlobs) {
+            if (SiteDocuments::globMatches(glob, path)) {
+                matched = true;
+                if (!result.excludeGlobsUsed.contains(glob))
+                    result.excludeGlobsUsed << glob;
+            }
+        }
+        // overrides/ and client-overrides/ may both hold the path: it is one file of the profile.
+        if (matched && !result.excludedPaths.contains(path))
+            result.excludedPaths << path;
+        return matched;
+    };
+    pack.downloads.removeIf([&](const Download &download) {
+        return excluded(download.path);
+    });
+    pack.files.removeIf([&](const std::pair<QString, QString> &file) {
+        return excluded(file.first);
+    });
 
     // Every path first: nothing is fetched for a pack that is refused anyway.
     QHash<QString, QString> targets; // pack path -> staged path

@@ -24,6 +24,9 @@ struct Options
     // Tests only: also fetch plain http:// from 127.0.0.1 (the test server speaks no TLS). The
     // command line never sets it.
     bool allowLoopbackHttp = false;
+    // The owner's --exclude patterns: pack paths ("mods/x.jar", "config/a.toml") matching one are
+    // left out before any name rule, so a pack file that players need not have cannot stop a publish.
+    QStringList excludeGlobs;
 };
 
 struct Imported
@@ -47,7 +50,9 @@ struct Imported
     int fetched = 0;   // downloaded now
     int fromCache = 0; // found in the cache, checked again
     int fromModsFolder = 0;
-    int leftOut = 0; // server-only entries
+    int leftOut = 0;              // server-only entries
+    QStringList excludedPaths;    // left out by excludeGlobs
+    QStringList excludeGlobsUsed; // the excludeGlobs that matched a path of the pack
     std::shared_ptr<QTemporaryDir> staging;
 };
 

@@ -1292,7 +1292,9 @@ int checkCommand(const QString &urlText, const std::optional<QString> &keyArgume
 bool importCommand(const QString &pack, bool signedPublish, Site &site, PackImport::Imported &imported,
                    QTextStream &out, QTextStream &err)
 {
-    imported = PackImport::importPack({pack, site.modsDirectory, site.loaderId});
+    PackImport::Options options{pack, site.modsDirectory, site.loaderId};
+    options.excludeGlobs = site.excludeGlobs;
+    imported = PackImport::importPack(options);
     for (const QString &warning : std::as_const(imported.warnings))
         err << u"warning: "_s << warning << u'\n';
     for (const QString &error : std::as_const(imported.errors))
@@ -1307,9 +1309,15 @@ bool importCommand(const QString &pack, bool signedPublish, Site &site, PackImpo
                QString::number(imported.fetched), QString::number(imported.fromCache),
                QString::number(imported.fromModsFolder), QString::number(imported.files),
                QString::number(imported.leftOut));
+    if (!imported.excludedPaths.isEmpty())
+        out << u"Left out with --exclude: %1.\n"_s.arg(imported.excludedPaths.join(u", "_s));
     site.modsDirectory = imported.modsDirectory;
     site.filesDirectory = imported.filesDirectory;
     site.onceGlobs << imported.onceFiles;
+    // Applied already: the laid-out folder holds nothing they match, which is no reason to warn.
+    site.excludeGlobs.removeIf([&imported](const QString &glob) {
+        return imported.excludeGlobsUsed.contains(glob);
+    });
     for (auto it = imported.sources.cbegin(); signedPublish && it != imported.sources.cend(); ++it)
         site.pack.sources.insert(it.key(), it.value());
     return true;
