@@ -2,9 +2,23 @@
 # the Qt libraries and plugins it needs; corvane-publish (component "Publish") is for the owner.
 # Windows: a zip of bin/. Linux: a tarball of bin/. macOS: a disk image holding corvane.app.
 
+# On Windows the program and everything it loads lie in a folder of their version, bin/app-<version>/,
+# beside bin/corvane.exe, the stub players start (src/stub), and bin/current, which names that
+# folder: an update moves in a new folder and rewrites bin/current, one step that a kill cannot
+# split (src/update/ProgramSwap.h). Elsewhere the program lies in bin/ itself.
+if(WIN32)
+    set(corvane_program_dir "${CMAKE_INSTALL_BINDIR}/app-${corvane_version}")
+    install(TARGETS corvane_stub RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Corvane)
+    file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/deploy/current" CONTENT "app-${corvane_version}\n")
+    install(FILES "${CMAKE_BINARY_DIR}/deploy/current" DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT Corvane)
+else()
+    set(corvane_program_dir "${CMAKE_INSTALL_BINDIR}")
+endif()
+
 # COMPONENT binds to the artifact kind before it, so each kind names it.
 install(TARGETS corvane
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Corvane
+    RUNTIME DESTINATION ${corvane_program_dir} COMPONENT Corvane
     BUNDLE DESTINATION . COMPONENT Corvane)
 
 # The Linux desktop's menu entry and its icon, beside bin/corvane in the same tarball.
@@ -68,19 +82,19 @@ function(corvane_mingw_dll_folders out)
     set(${out} "${folders}" PARENT_SCOPE)
 endfunction()
 
-# corvane_install_mingw_runtime(TARGET COMPONENT PLUGIN...): installs the Qt plugins beside the
-# program (bin/<type>/, where Qt looks next to the program), then every DLL that the program and
+# corvane_install_mingw_runtime(TARGET COMPONENT FOLDER PLUGIN...): installs the Qt plugins beside
+# the program in FOLDER (FOLDER/<type>/, where Qt looks next to the program), then every DLL that the program and
 # those plugins load, followed through each DLL's own imports: Qt's, libsodium's, zlib's and the
 # compiler's runtime. A DLL found in none of the folders is Windows' own when mingw-w64 has an
 # import library for it (libkernel32.a for KERNEL32.dll); any other stops the install.
-function(corvane_install_mingw_runtime target component)
+function(corvane_install_mingw_runtime target component destination)
     set(binaries "$<TARGET_FILE:${target}>")
     foreach(plugin IN LISTS ARGN)
         get_target_property(type ${plugin} QT_PLUGIN_TYPE)
-        install(FILES "$<TARGET_FILE:${plugin}>" DESTINATION "${CMAKE_INSTALL_BINDIR}/${type}"
+        install(FILES "$<TARGET_FILE:${plugin}>" DESTINATION "${destination}/${type}"
             COMPONENT ${component})
         list(APPEND binaries "$<TARGET_FILE:${plugin}>")
-        list(APPEND installed_plugins "${CMAKE_INSTALL_BINDIR}/${type}/$<TARGET_FILE_NAME:${plugin}>")
+        list(APPEND installed_plugins "${destination}/${type}/$<TARGET_FILE_NAME:${plugin}>")
     endforeach()
     corvane_mingw_dll_folders(folders)
     # The install script runs under CMake's oldest policies, which lack if(IN_LIST).
@@ -136,14 +150,14 @@ while(queue)
 endwhile()
 list(JOIN windows_own ", " windows_own)
 message(STATUS "Windows' own DLLs, not shipped: ${windows_own}")
-file(INSTALL ${shipped} DESTINATION "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@")
+file(INSTALL ${shipped} DESTINATION "${CMAKE_INSTALL_PREFIX}/@destination@")
 # install --strip and CPACK_STRIP_FILES strip only what install(TARGETS) installs; Debian's mingw
 # runtime DLLs carry their symbols (libstdc++-6.dll is 23 MB before, 2 MB after).
 if(CMAKE_INSTALL_DO_STRIP)
     set(stripped ${installed_plugins})
     foreach(dll IN LISTS shipped)
         get_filename_component(name "${dll}" NAME)
-        list(APPEND stripped "@CMAKE_INSTALL_BINDIR@/${name}")
+        list(APPEND stripped "@destination@/${name}")
     endforeach()
     foreach(file IN LISTS stripped)
         execute_process(COMMAND "@CMAKE_STRIP@" "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${file}" RESULT_VARIABLE result)
@@ -162,15 +176,16 @@ if(CORVANE_DEPLOY_QT AND corvane_mingw_deploy)
     # The windows platform, the "windowsvista" style that main() picks, and the TLS backends
     # (schannel for HTTPS, and the one that only reads certificates). The icons are PNG, which
     # Qt Gui reads without an image format plugin; the ICO is read by Explorer, from corvane.rc.
-    corvane_install_mingw_runtime(corvane Corvane
+    corvane_install_mingw_runtime(corvane Corvane "${corvane_program_dir}"
         Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin
         Qt6::QSchannelBackendPlugin Qt6::QTlsBackendCertOnlyPlugin)
-    corvane_install_mingw_runtime(corvane-publish Publish
+    # The owner's tool stays in bin/ itself: its DLLs and qt.conf are not in the players' zip.
+    corvane_install_mingw_runtime(corvane-publish Publish "${CMAKE_INSTALL_BINDIR}"
         Qt6::QSchannelBackendPlugin Qt6::QTlsBackendCertOnlyPlugin)
     # Pins Qt's paths to the program's folder rather than to where Qt was built.
     file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/deploy/qt.conf"
         CONTENT "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
-    install(FILES "${CMAKE_BINARY_DIR}/deploy/qt.conf" DESTINATION ${CMAKE_INSTALL_BINDIR}
+    install(FILES "${CMAKE_BINARY_DIR}/deploy/qt.conf" DESTINATION ${corvane_program_dir}
         COMPONENT Corvane)
     install(FILES "${CMAKE_BINARY_DIR}/deploy/qt.conf" DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT Publish)
@@ -180,11 +195,31 @@ if(CORVANE_DEPLOY_QT AND corvane_mingw_deploy)
         set(catalog "${qt_catalog_folder}/qtbase_${language}.qm")
         if(EXISTS "${catalog}")
             # Translations.cpp looks in the program's translations/ folder.
-            install(FILES "${catalog}" DESTINATION ${CMAKE_INSTALL_BINDIR}/translations COMPONENT Corvane)
+            install(FILES "${catalog}" DESTINATION ${corvane_program_dir}/translations COMPONENT Corvane)
         else()
             message(WARNING "No ${catalog}: the package's standard buttons stay English in ${language}")
         endif()
     endforeach()
+elseif(CORVANE_DEPLOY_QT AND WIN32)
+    # windeployqt into the version folder: the DLLs, plugins and qt.conf beside corvane.exe there.
+    # Untested, as the whole MSVC route (docs/windows-release.md). EXECUTABLE names the build's file.
+    qt_generate_deploy_script(
+        TARGET corvane
+        OUTPUT_SCRIPT corvane_deploy_script
+        CONTENT "
+qt_deploy_runtime_dependencies(
+    EXECUTABLE \"$<TARGET_FILE:corvane>\"
+    BIN_DIR \"${corvane_program_dir}\"
+    LIB_DIR \"${corvane_program_dir}\"
+    PLUGINS_DIR \"${corvane_program_dir}\"
+    GENERATE_QT_CONF)
+")
+    install(SCRIPT ${corvane_deploy_script} COMPONENT Corvane)
+    qt_generate_deploy_app_script(
+        TARGET corvane-publish
+        FILENAME_VARIABLE publish_deploy_script
+        NO_UNSUPPORTED_PLATFORM_ERROR)
+    install(SCRIPT ${publish_deploy_script} COMPONENT Publish)
 elseif(CORVANE_DEPLOY_QT)
     qt_generate_deploy_app_script(
         TARGET corvane
@@ -213,7 +248,7 @@ endif()
 
 # Players may lack the Visual C++ runtime; ship its DLLs beside the program.
 if(MSVC)
-    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${corvane_program_dir})
     set(CMAKE_INSTALL_SYSTEM_RUNTIME_COMPONENT Corvane)
     include(InstallRequiredSystemLibraries)
 endif()

@@ -216,8 +216,8 @@ int main(int argc, char **argv)
 
     // First of all: a swap of the program's own files that a kill interrupted is ended before
     // anything tidies up beside them or reads them.
-    if (const QString root = SelfUpdate::thisProgram().root; !root.isEmpty()) {
-        if (const QString broken = SelfUpdate::recoverInterruptedSwap(root); !broken.isEmpty()) {
+    if (const SelfUpdate::Installation self = SelfUpdate::thisProgram(); !self.root.isEmpty()) {
+        if (const QString broken = SelfUpdate::recoverInterruptedSwap(self.root); !broken.isEmpty()) {
             ApplicationIcon::install();
             MessageBoxes::critical(
                 nullptr, QCoreApplication::translate("main", "Update Interrupted"),
@@ -227,6 +227,8 @@ int main(int argc, char **argv)
                 PageFlow::withRunLog(broken));
             return 1;
         }
+        // Then what earlier versions left beside this one, which no journal names any more.
+        SelfUpdate::removeUnusedVersions(self);
     }
 
     if (!Initialise::isMinecraftDirExist()) {

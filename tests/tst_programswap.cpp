@@ -157,6 +157,10 @@ struct DyingOperations
             step();
             return real.removeFile(path);
         };
+        dying.removeTree = [step, real](const QString &path) {
+            step();
+            return real.removeTree(path);
+        };
         return dying;
     }
 };
@@ -185,6 +189,35 @@ int recoverKilledAt(const Scratch &scratch, int step)
     return dying.steps;
 }
 
+// The versioned layout: the stub and bin/current beside the installed version's folder, a leftover
+// of an earlier attempt at the new version's name, and the package's version folder to move in.
+const QMap<QString, QByteArray> oldVersion{
+    {u"corvane.exe"_s, "old program"},
+    {u"Qt6Core.dll"_s, "old library"},
+    {u"platforms/qwindows.dll"_s, "old plugin"},
+};
+const QMap<QString, QByteArray> newVersion{
+    {u"corvane.exe"_s, "new program"},
+    {u"Qt6Core.dll"_s, "new library"},
+    {u"styles/qwindowsvistastyle.dll"_s, "only in the new one"},
+};
+
+struct Versions
+{
+    QTemporaryDir folder;
+    QString bin = folder.filePath(u"Corvane/bin"_s);
+    QString newFolder = folder.filePath(u"Corvane.corvane-update/package/Corvane-9.9.9/bin/app-9.9.9"_s);
+
+    Versions()
+    {
+        writeTree(bin, {{u"corvane.exe"_s, "stub"}, {u"current"_s, "app-1.0.0\n"}});
+        writeTree(bin + u"/app-1.0.0"_s, oldVersion);
+        writeTree(bin + u"/app-9.9.9"_s, {{u"Qt6Core.dll"_s, "half of an earlier attempt"}});
+        writeTree(newFolder, newVersion);
+    }
+    QString current() const { return ProgramSwap::currentFolder(bin).value_or(QString()); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(ProgramSwap::Recovery::Outcome)
@@ -207,6 +240,10 @@ private slots:
     void reallyKilledSwapEndsWhole();
     void swapsWhileTheOldProgramRuns_data();
     void swapsWhileTheOldProgramRuns();
+    void killedVersionSwitchLeavesAWholeVersion_data();
+    void killedVersionSwitchLeavesAWholeVersion();
+    void badCurrentTouchesNothing_data();
+    void badCurrentTouchesNothing();
 };
 
 void TestProgramSwap::exchangesFolders()
@@ -511,6 +548,121 @@ void TestProgramSwap::reallyKilledSwapEndsWhole()
     QVERIFY2(rootTree == oldTree || rootTree == newTree, qPrintable(describeTree(rootTree).join(u'\n')));
     QCOMPARE(recovery.outcome == ProgramSwap::Recovery::Outcome::Finished, rootTree == newTree);
     QVERIFY(!QFileInfo::exists(scratch.journal));
+}
+
+void TestProgramSwap::killedVersionSwitchLeavesAWholeVersion_data()
+{
+    QTest::addColumn<int>("dieAt"); // 0: never
+    QTest::addColumn<bool>("diesAfterTheTemporaryFile");
+    QTest::addColumn<bool>("switched");
+
+    // Its steps: the leftover removed, the folder moved, the pointer written.
+    QTest::newRow("killed before the leftover goes") << 1 << false << false;
+    QTest::newRow("killed before the folder move") << 2 << false << false;
+    QTest::newRow("killed after the folder move") << 3 << false << false;
+    QTest::newRow("killed after the pointer's temporary file") << 3 << true << false;
+    QTest::newRow("killed after the pointer write") << 0 << false << true;
+}
+
+// A kill at any step of a switch leaves bin/current naming one whole version, the old one until the
+// pointer's rename and the new one after it; the next start's clean-up leaves that one alone.
+void TestProgramSwap::killedVersionSwitchLeavesAWholeVersion()
+{
+    QFETCH(int, dieAt);
+    QFETCH(bool, diesAfterTheTemporaryFile);
+    QFETCH(bool, switched);
+
+    Versions versions;
+    DyingOperations dying{dieAt};
+    ProgramSwap::Operations operations = dying.operations();
+    if (diesAfterTheTemporaryFile) {
+        // As QSaveFile leaves it when the process dies before its rename: the whole new pointer in
+        // "current.XXXXXX" beside it.
+        operations.writeFile = [](const QString &path, const QByteArray &bytes) -> QString {
+            QFile temporary(path + u".a1B2c3"_s);
+            if (!temporary.open(QIODevice::WriteOnly) || temporary.write(bytes) != bytes.size())
+                return u"cannot write the temporary file"_s;
+            temporary.close();
+            throw Killed{};
+        };
+    }
+    try {
+        const ProgramSwap::Result result =
+            ProgramSwap::switchVersion(versions.bin, versions.newFolder, operations);
+        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+        QCOMPARE(dieAt, 0);
+    } catch (const Killed &) {
+        QVERIFY(dieAt > 0);
+    }
+
+    const QString current = versions.current();
+    QCOMPARE(current, switched ? u"app-9.9.9"_s : u"app-1.0.0"_s);
+    QCOMPARE(describeTree(snapshotTree(versions.bin + u'/' + current)),
+             describeTree(treeOf(switched ? newVersion : oldVersion)));
+
+    // The next start runs the current version and removes the rest, the pointer's temporary file too.
+    ProgramSwap::removeUnusedVersions(versions.bin, current);
+    QCOMPARE(QDir(versions.bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{current, u"corvane.exe"_s, u"current"_s}));
+    QCOMPARE(versions.current(), current);
+    QCOMPARE(describeTree(snapshotTree(versions.bin + u'/' + current)),
+             describeTree(treeOf(switched ? newVersion : oldVersion)));
+    if (!switched) {
+        // And an update tried again switches.
+        writeTree(versions.newFolder, newVersion);
+        const ProgramSwap::Result again = ProgramSwap::switchVersion(versions.bin, versions.newFolder);
+        QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+        QCOMPARE(versions.current(), u"app-9.9.9"_s);
+        QCOMPARE(describeTree(snapshotTree(versions.bin + u"/app-9.9.9"_s)),
+                 describeTree(treeOf(newVersion)));
+    }
+}
+
+void TestProgramSwap::badCurrentTouchesNothing_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("pointer");
+    QTest::addColumn<QString>("name"); // what it names; empty: nothing
+
+    QTest::newRow("missing") << false << QByteArray() << QString();
+    QTest::newRow("empty") << true << QByteArray() << QString();
+    QTest::newRow("a line break only") << true << QByteArray("\n") << QString();
+    QTest::newRow("up and out") << true << QByteArray("..\n") << QString();
+    QTest::newRow("a path") << true << QByteArray("..\\app-1.0.0\n") << QString();
+    QTest::newRow("a slash") << true << QByteArray("app-1.0.0/x") << QString();
+    QTest::newRow("a drive") << true << QByteArray("C:app-1.0.0") << QString();
+    QTest::newRow("not ASCII") << true << QByteArray("app-1.0.0-h\xc3\xb6hle") << QString();
+    QTest::newRow("two lines") << true << QByteArray("app-1.0.0\napp-9.9.9\n") << QString();
+    QTest::newRow("a blank") << true << QByteArray("app-1.0.0 ") << QString();
+    QTest::newRow("too long") << true << QByteArray("app-" + QByteArray(100, '1')) << QString();
+    // The good ones, as the package writes it and as an editor on Windows may.
+    QTest::newRow("with LF") << true << QByteArray("app-1.0.0\n") << u"app-1.0.0"_s;
+    QTest::newRow("with CRLF") << true << QByteArray("app-1.0.0\r\n") << u"app-1.0.0"_s;
+    QTest::newRow("without a break") << true << QByteArray("app-1.0.0") << u"app-1.0.0"_s;
+}
+
+// What bin/current cannot tell is never guessed: no switch, no clean-up.
+void TestProgramSwap::badCurrentTouchesNothing()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, pointer);
+    QFETCH(QString, name);
+
+    Versions versions;
+    QFile::remove(versions.bin + u"/current"_s);
+    if (present)
+        writeTree(versions.bin, {{u"current"_s, pointer}});
+    QString error;
+    QCOMPARE(ProgramSwap::currentFolder(versions.bin, &error).value_or(QString()), name);
+    if (!name.isEmpty())
+        return;
+    QVERIFY2(error.contains(present ? u"names no version folder"_s : u"cannot read"_s), qPrintable(error));
+    const auto disk = snapshotTree(versions.folder.path());
+
+    QVERIFY(ProgramSwap::removeUnusedVersions(versions.bin, u"app-1.0.0"_s).isEmpty());
+    const ProgramSwap::Result result = ProgramSwap::switchVersion(versions.bin, versions.newFolder);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(describeTree(snapshotTree(versions.folder.path())), describeTree(disk));
 }
 
 QTEST_GUILESS_MAIN(TestProgramSwap)

@@ -111,6 +111,28 @@ PackageFiles programFiles(const Program &program)
 }
 #endif
 
+// The program, wherever it lies in the package: marked executable.
+bool isProgram(const QString &path)
+{
+    return QFileInfo(path).fileName() == QFileInfo(programPath).fileName();
+}
+
+// The versioned layout of the Windows packages: the stub at bin/corvane(.exe) and bin/current
+// beside bin/app-<version>/, which holds the program's files ("bin/x" moves to "bin/app-<version>/x").
+PackageFiles versioned(const QString &version, const PackageFiles &files)
+{
+#if defined(Q_OS_WIN)
+    static const QByteArray stub = TestHome::readFile(QStringLiteral(CORVANE_STUB));
+#else
+    static const QByteArray stub =
+        "#!/bin/sh\nhere=$(dirname \"$0\")\nexec \"$here/$(cat \"$here/current\")/corvane\" \"$@\"\n";
+#endif
+    PackageFiles layout{{programPath, stub}, {u"bin/current"_s, "app-" + version.toLatin1() + '\n'}};
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        layout.insert(u"bin/app-"_s + version + it.key().mid(3), it.value());
+    return layout;
+}
+
 PackageFiles operator+(PackageFiles files, const PackageFiles &more)
 {
     files.insert(more);
@@ -132,7 +154,7 @@ QMap<QString, QByteArray> treeOf(const PackageFiles &files)
 void writeFiles(const QString &root, const PackageFiles &files)
 {
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        writeFile(QDir(root).filePath(it.key()), it.value(), it.key() == programPath);
+        writeFile(QDir(root).filePath(it.key()), it.value(), isProgram(it.key()));
 }
 
 #if defined(Q_OS_WIN)
@@ -144,7 +166,7 @@ QByteArray package(const PackageFiles &files, const QMap<QString, QString> &link
     QList<ZipWriter::Item> items;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         items.append({(packageTop + u'/' + it.key()).toUtf8(), it.value(), 8,
-                      it.key() == programPath ? 0100755u : 0100644u, utf8Names});
+                      isProgram(it.key()) ? 0100755u : 0100644u, utf8Names});
     for (auto it = links.cbegin(); it != links.cend(); ++it)
         items.append({(packageTop + u'/' + it.key()).toUtf8(), it.value().toUtf8(), 8, 0120777u, utf8Names});
     return ZipWriter::zip(items);
@@ -155,7 +177,7 @@ QByteArray package(const PackageFiles &files, const QMap<QString, QString> &link
 {
     QTemporaryDir source;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        writeFile(source.filePath(packageTop + u'/' + it.key()), it.value(), it.key() == programPath);
+        writeFile(source.filePath(packageTop + u'/' + it.key()), it.value(), isProgram(it.key()));
     for (auto it = links.cbegin(); it != links.cend(); ++it)
         QFile::link(it.value(), source.filePath(packageTop + u'/' + it.key()));
     QProcess tar;
@@ -199,6 +221,8 @@ private slots:
     void updatesWhileTheOldProgramRuns();
     void startsTheNewProgramWithTheSameArguments();
     void cancelledDownloadLeavesNothing();
+    void updatesToTheVersionedLayout_data();
+    void updatesToTheVersionedLayout();
 
 private:
     struct Site
@@ -573,6 +597,76 @@ void TestSelfUpdate::cancelledDownloadLeavesNothing()
     QCOMPARE(snapshotTree(root), oldTree);
     QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
     server.resumeStalled();
+}
+
+void TestSelfUpdate::updatesToTheVersionedLayout_data()
+{
+    QTest::addColumn<bool>("fromFlat");
+    QTest::newRow("from a version folder: the pointer switches") << false;
+    QTest::newRow("from the flat layout: the swap") << true;
+}
+
+// The program in bin/app-<version>/ is the package's; the stub in bin/ is what starts, and what
+// reads bin/current when the update restarts it.
+void TestSelfUpdate::updatesToTheVersionedLayout()
+{
+    QFETCH(bool, fromFlat);
+
+    const QString programName = QFileInfo(programPath).fileName();
+    if (!fromFlat) {
+        QVERIFY(QDir(root).removeRecursively());
+        writeFiles(root, versioned(u"1.0.0"_s, oldFiles));
+    }
+    SelfUpdate::Installation installed = SelfUpdate::installationAt(
+        root + (fromFlat ? u'/' + programPath : u"/bin/app-1.0.0/"_s + programName));
+    QCOMPARE(installed.root, QFileInfo(root).absoluteFilePath());
+    QCOMPARE(installed.executable, programPath);
+    QCOMPARE(installed.versionFolder, fromFlat ? QString() : u"app-1.0.0"_s);
+    installed.version = {1, 0, 0};
+    installed.platform = platform;
+    installed.publicKey = installation().publicKey;
+
+    const PackageFiles newFiles = versioned(
+        u"9.9.9"_s, programFiles({"Corvane 9.9.9"}) + PackageFiles{{libraryPath(u"new"_s), "new library"}});
+    serve({package(newFiles)});
+    InfoLog log;
+    QVERIFY2(runUpdate(installed), qPrintable(log.lines.join(u'\n')));
+    QVERIFY2(log.lines.join(u'\n').contains(fromFlat ? u"is in place of 1.0.0"_s : u"names app-9.9.9"_s),
+             qPrintable(log.lines.join(u'\n')));
+    PackageFiles expected = newFiles;
+    if (!fromFlat) {
+        // The old version stays until the next start, as it runs.
+        const PackageFiles old = versioned(u"1.0.0"_s, oldFiles);
+        for (auto it = old.cbegin(); it != old.cend(); ++it) {
+            if (it.key().startsWith(u"bin/app-"_s))
+                expected.insert(it.key(), it.value());
+        }
+    }
+    QCOMPARE(describeTree(snapshotTree(root)), describeTree(treeOf(expected)));
+
+    QVERIFY(SelfUpdate::startUpdated(installed, {1, 0, 0}, {u"--one"_s, u"two words"_s, u"Drachenhöhle"_s}));
+    QTRY_COMPARE_WITH_TIMEOUT(TestHome::readFile(root + u"/bin/started"_s),
+                              u"1.0.0 --one two words Drachenhöhle\n"_s.toUtf8(), 20000);
+
+    // The next start, the new version's, removes the old one and what the update left beside.
+    SelfUpdate::Installation next = SelfUpdate::installationAt(root + u"/bin/app-9.9.9/"_s + programName);
+    QCOMPARE(next.versionFolder, u"app-9.9.9"_s);
+    SelfUpdate::removeUnusedVersions(next);
+    SelfUpdate::tidyUp(root);
+    QCOMPARE(describeTree(snapshotTree(root)),
+             describeTree(treeOf(
+                 newFiles + PackageFiles{{u"bin/started"_s, TestHome::readFile(root + u"/bin/started"_s)}})));
+    QCOMPARE(TestHome::listDirectory(folder->path()), QStringList{QFileInfo(root).fileName()});
+
+    // A package of the flat layout has no version folder to switch to.
+    next.version = {9, 9, 9};
+    next.platform = platform;
+    next.publicKey = installed.publicKey;
+    serve({package(programFiles({"Corvane 9.9.10"})), u"9.9.10"_s});
+    QVERIFY(!runUpdate(next));
+    QVERIFY2(log.lines.join(u'\n').contains(u"the package has no version folder"_s),
+             qPrintable(log.lines.join(u'\n')));
+    QCOMPARE(ProgramSwap::currentFolder(root + u"/bin"_s).value_or(QString()), u"app-9.9.9"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSelfUpdate)

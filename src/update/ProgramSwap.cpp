@@ -403,6 +403,11 @@ bool removeFileDurably(const QString &path)
     return true;
 }
 
+bool removeFolderTree(const QString &path)
+{
+    return QDir(path).removeRecursively();
+}
+
 Operations systemOperations()
 {
     return {exchangeFolders, renamePath, [](const QString &path) {
@@ -509,6 +514,107 @@ Recovery recover(const QString &root, const Operations &operations)
     if (!forwardFailure.isEmpty())
         reason = forwardFailure + u", and "_s + reason;
     return {Recovery::Outcome::Failed, reason, mover.holdsTheOldProgram() || mover.holdsTheNewProgram()};
+}
+
+bool validName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 100 || name == u"."_s || name.contains(u".."_s))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'.' || c == u'-' || c == u'_';
+    });
+}
+
+std::optional<QString> currentFolder(const QString &bin, QString *error)
+{
+    const QString path = QDir(bin).filePath(QLatin1StringView(currentFileName));
+    QString reason;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = u"cannot read %1: %2"_s.arg(shown(path), file.errorString());
+    } else {
+        QByteArray line = file.read(103);
+        // One line; its break does not belong to the name.
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString name = QString::fromLatin1(line);
+        if (validName(name))
+            return name;
+        reason = u"%1 names no version folder"_s.arg(shown(path));
+    }
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+Result switchVersion(const QString &bin, const QString &newFolder, const Operations &operations)
+{
+    const QString name = QFileInfo(newFolder).fileName();
+    if (!validName(name) || !name.startsWith(u"app-"_s))
+        return {u"%1 is no version folder"_s.arg(shown(newFolder)), {}};
+    QString error;
+    const std::optional<QString> current = currentFolder(bin, &error);
+    if (!current)
+        return {error, {}};
+    if (current->compare(name, FileSystem::fileNameCaseSensitivity()) == 0)
+        return {u"%1 is the version in use"_s.arg(shown(newFolder)), {}};
+
+    const QString target = QDir(bin).filePath(name);
+    // Never current, so no start runs from it: an earlier attempt's, or a folder from before a
+    // switch back.
+    if (FileSystem::entryKind(target) == FileSystem::EntryKind::Link)
+        return {u"%1 is in the way"_s.arg(shown(target)), {}};
+    if (present(target) && !operations.removeTree(target))
+        return {u"cannot remove %1, left by an earlier update"_s.arg(shown(target)), {}};
+    // One rename: nothing has the package's files open once its --version check ended.
+    if (QString reason; !operations.rename(newFolder, target, &reason))
+        return {u"cannot move %1 to %2: %3"_s.arg(shown(newFolder), shown(target), reason), {}};
+    // Its files were synced as they were unpacked; the entries of its folders and of the move too,
+    // before the pointer names it.
+    QStringList folders{bin, QFileInfo(newFolder).absolutePath(), target};
+    QDirIterator it(target, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    QString failedPath;
+    if (!FileSystem::syncDirectories(folders, &failedPath, &error))
+        return {u"cannot sync %1: %2"_s.arg(shown(failedPath), error), {}};
+    // The switch: QSaveFile's temporary file renamed over bin/current in one step (rename(2),
+    // MoveFileEx with MOVEFILE_REPLACE_EXISTING), then the folder synced.
+    const QString pointer = QDir(bin).filePath(QLatin1StringView(currentFileName));
+    if (const QString written = operations.writeFile(pointer, name.toLatin1() + '\n'); !written.isEmpty())
+        return {u"cannot switch to %1: %2"_s.arg(shown(target), written), {}};
+    return {};
+}
+
+QStringList removeUnusedVersions(const QString &bin, const QString &running, const Operations &operations)
+{
+    const std::optional<QString> current = currentFolder(bin);
+    if (!current)
+        return {};
+    const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
+    QStringList removed;
+    const QDir folder(bin);
+    for (const QFileInfo &entry :
+         folder.entryInfoList({u"app-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
+        // A link (a junction on Windows) is no folder of ours to empty.
+        if (FileSystem::isLink(entry) || name.compare(*current, sensitivity) == 0 ||
+            name.compare(running, sensitivity) == 0)
+            continue;
+        // One whose files another run still has loaded stays half removed, for a later start.
+        if (operations.removeTree(entry.filePath()))
+            removed << name;
+    }
+    // QSaveFile's temporary files: "current." and six characters.
+    const QString pointerTemporary = QLatin1StringView(currentFileName) + u".??????"_s;
+    for (const QFileInfo &entry : folder.entryInfoList({pointerTemporary}, QDir::Files | QDir::Hidden)) {
+        if (operations.removeFile(entry.filePath()))
+            removed << entry.fileName();
+    }
+    return removed;
 }
 
 } // namespace ProgramSwap

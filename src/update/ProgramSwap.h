@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Puts a new program's package in place of the running one so that the folder the player starts
 // always holds one whole program: the old one or the new one, never a mix that stays.
@@ -13,6 +15,7 @@ namespace ProgramSwap {
 bool removeEmptyFolder(const QString &path);
 QString writeFileDurably(const QString &path, const QByteArray &bytes);
 bool removeFileDurably(const QString &path);
+bool removeFolderTree(const QString &path);
 
 // The file system steps a swap takes. Tests replace them to interrupt a swap at any step.
 struct Operations
@@ -31,6 +34,8 @@ struct Operations
     std::function<QString(const QString &path, const QByteArray &bytes)> writeFile = writeFileDurably;
     // Removes a file durably. False when it cannot.
     std::function<bool(const QString &path)> removeFile = removeFileDurably;
+    // Removes a folder and everything in it. False when something stayed.
+    std::function<bool(const QString &path)> removeTree = removeFolderTree;
 };
 
 // The real steps: renameat2(RENAME_EXCHANGE) on Linux, renamex_np(RENAME_SWAP) on macOS, none on
@@ -86,5 +91,29 @@ struct Recovery
 // had left root (the new program's files follow from the package), else back. A kill during this
 // leaves a state the next call ends the same way.
 Recovery recover(const QString &root, const Operations &operations = systemOperations());
+
+// The versioned layout of the Windows package: bin/corvane.exe is a stub (src/stub) that starts
+// bin/<current>/corvane.exe, where the one line of bin/current names a version folder,
+// bin/app-<version>/, holding the program and everything it loads. Rewriting bin/current is the one
+// step that switches versions. The stub reads that file with the same rule as validName(); both
+// must stay as they are, since an installed stub is never replaced.
+inline constexpr char currentFileName[] = "current";
+
+// A name bin/current may hold: plain ASCII letters, digits, '.', '-', '_', no "..", at most 100.
+bool validName(const QString &name);
+// The folder bin/current names; nullopt with the reason when it is missing or names no plain folder.
+std::optional<QString> currentFolder(const QString &bin, QString *error = nullptr);
+
+// Moves the unpacked version folder newFolder (bin/app-<version> of a package on the same volume)
+// into bin, removing a leftover of that name first, syncs it, and then rewrites bin/current to
+// name it. A kill before that write leaves the old version current, after it the new one, each
+// whole; a failure leaves the old one current.
+Result switchVersion(const QString &bin, const QString &newFolder,
+                     const Operations &operations = systemOperations());
+
+// Removes bin's version folders (app-*) that are neither current nor running, and temporary files
+// of bin/current that a kill left. Nothing when bin/current cannot be read. The ones removed.
+QStringList removeUnusedVersions(const QString &bin, const QString &running,
+                                 const Operations &operations = systemOperations());
 
 } // namespace ProgramSwap

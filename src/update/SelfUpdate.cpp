@@ -79,6 +79,14 @@ QString packageRootIn(const QString &unpacked)
     return unpacked;
 }
 
+// Whether two small files' bytes differ (one missing counts as different).
+bool filesDiffer(const QString &first, const QString &second)
+{
+    const std::optional<QByteArray> a = readBounded(first, 64 * 1024 * 1024);
+    const std::optional<QByteArray> b = readBounded(second, 64 * 1024 * 1024);
+    return !a || !b || *a != *b;
+}
+
 #if defined(Q_OS_MACOS)
 // Untested here (no macOS machine): the disk image is mounted read-only at a private mount point,
 // its bundle copied with ditto, which keeps the frameworks' links and attributes, and detached.
@@ -114,12 +122,18 @@ QString copyBundleFromDiskImage(const QString &image, const QString &destination
 
 SelfUpdate::Installation SelfUpdate::thisProgram()
 {
-    Installation installation;
+    Installation installation = installationAt(QCoreApplication::applicationFilePath());
     installation.platform = SiteDocuments::currentPlatform();
     installation.publicKey = BuildConfig::signingPublicKey();
     installation.version = SiteDocuments::parseProgramVersion(BuildConfig::programVersion())
                                .value_or(SiteDocuments::ProgramVersion{});
-    const QFileInfo program(QCoreApplication::applicationFilePath());
+    return installation;
+}
+
+SelfUpdate::Installation SelfUpdate::installationAt(const QString &programPath)
+{
+    Installation installation;
+    const QFileInfo program(programPath);
     QDir folder = program.absoluteDir();
 #if defined(Q_OS_MACOS)
     // corvane.app/Contents/MacOS/corvane: the bundle is replaced whole.
@@ -129,7 +143,20 @@ SelfUpdate::Installation SelfUpdate::thisProgram()
         installation.executable = u"Contents/MacOS/"_s + program.fileName();
     }
 #else
-    // <package>/bin/corvane, as the release packages lay it out.
+    // <package>/bin/app-<version>/corvane.exe beside bin/current and the stub bin/corvane.exe, as
+    // the Windows packages lay it out: the package's root, and the stub is what starts.
+    const QString versionFolder = folder.dirName();
+    if (versionFolder.startsWith(u"app-"_s) && ProgramSwap::validName(versionFolder) && folder.cdUp() &&
+        folder.dirName() == u"bin"_s && QFileInfo(folder.filePath(program.fileName())).isFile() &&
+        QFileInfo::exists(folder.filePath(QLatin1StringView(ProgramSwap::currentFileName))) &&
+        folder.cdUp()) {
+        installation.root = folder.absolutePath();
+        installation.executable = u"bin/"_s + program.fileName();
+        installation.versionFolder = versionFolder;
+        return installation;
+    }
+    folder = program.absoluteDir();
+    // <package>/bin/corvane, as the other packages, and the Windows ones before, lay it out.
     if (folder.dirName() == u"bin"_s && folder.cdUp()) {
         installation.root = folder.absolutePath();
         installation.executable = u"bin/"_s + program.fileName();
@@ -217,6 +244,21 @@ void SelfUpdate::tidyUp(const QString &root)
     else
         qInfo().noquote() << u"Could not remove all of %1, what the last update left beside the program."_s
                                  .arg(shown(staging));
+}
+
+void SelfUpdate::removeUnusedVersions(const Installation &installation)
+{
+    if (installation.versionFolder.isEmpty())
+        return;
+    const std::unique_ptr<QLockFile> lock = takeLock(installation.root);
+    // Another run may be moving its new version in, or a swap's journal may name these files.
+    if (!lock || ProgramSwap::hasUnfinishedSwap(installation.root))
+        return;
+    const QString bin = QFileInfo(QDir(installation.root).filePath(installation.executable)).absolutePath();
+    const QStringList removed = ProgramSwap::removeUnusedVersions(bin, installation.versionFolder);
+    if (!removed.isEmpty())
+        qInfo().noquote() << u"Removed what earlier versions left in %1: %2."_s.arg(shown(bin),
+                                                                                    removed.join(u", "_s));
 }
 
 void SelfUpdate::noteUpdate()
@@ -446,11 +488,23 @@ void SelfUpdate::unpackAndCheck()
         return fail(u"the package %1 was refused: %2"_s.arg(SiteDocuments::quoted(archive->name), problem));
 
     newRoot = packageRootIn(unpacked);
-    const QString program = QDir(newRoot).filePath(installation.executable);
+    QString program = QDir(newRoot).filePath(installation.executable);
+    if (!installation.versionFolder.isEmpty()) {
+        // The versioned layout takes only a package of that layout: its bin/current names the
+        // folder that moves in, and the program there is the one checked.
+        const QString newBin = QFileInfo(program).absolutePath();
+        const std::optional<QString> folder = ProgramSwap::currentFolder(newBin);
+        if (!folder || !folder->startsWith(u"app-"_s))
+            return fail(u"the package has no version folder that its %1 names"_s.arg(
+                SiteDocuments::quoted(QDir(newRoot).relativeFilePath(
+                    QDir(newBin).filePath(QLatin1StringView(ProgramSwap::currentFileName))))));
+        newVersionFolder = QDir(newBin).filePath(*folder);
+        program = QDir(newVersionFolder).filePath(QFileInfo(program).fileName());
+    }
     const QFileInfo programInfo(program);
     if (!programInfo.isFile() || !programInfo.isExecutable())
-        return fail(
-            u"the package has no program at %1"_s.arg(SiteDocuments::quoted(installation.executable)));
+        return fail(u"the package has no program at %1"_s.arg(
+            SiteDocuments::quoted(QDir(newRoot).relativeFilePath(program))));
 
     // A program that does not start is never swapped in.
     phase = Phase::VersionCheck;
@@ -495,6 +549,24 @@ void SelfUpdate::onVersionAnswer()
 
 void SelfUpdate::swapIn()
 {
+    if (!newVersionFolder.isEmpty()) {
+        const QString stub = QDir(installation.root).filePath(installation.executable);
+        const QString bin = QFileInfo(stub).absolutePath();
+        const ProgramSwap::Result switched = ProgramSwap::switchVersion(bin, newVersionFolder);
+        if (!switched.error.isEmpty())
+            return fail(switched.error);
+        newVersion = offeredVersion;
+        qInfo().noquote() << u"Corvane %1 is in place of %2 in %3: %4 names %5."_s.arg(
+            offeredVersion->toString(), installation.version.toString(), shown(installation.root),
+            shown(QDir(bin).filePath(QLatin1StringView(ProgramSwap::currentFileName))),
+            QFileInfo(newVersionFolder).fileName());
+        // The installed stub runs (it waits for this program) and reads the same bin/current.
+        const QString newStub = QDir(newRoot).filePath(installation.executable);
+        if (filesDiffer(stub, newStub))
+            qInfo().noquote() << u"The package's %1 differs from the installed one, which stays."_s.arg(
+                SiteDocuments::quoted(installation.executable));
+        return end(true);
+    }
     const ProgramSwap::Result swapped =
         ProgramSwap::swap(installation.root, newRoot, stagingPath(asideFolder),
                           ProgramSwap::systemOperations(), installation.executable);

@@ -30,14 +30,21 @@ public:
     struct Installation
     {
         QString root;       // the package's folder: the one holding bin/ (on macOS the .app bundle)
-        QString executable; // the program's path relative to root ("bin/corvane")
+        // What a player starts and an update restarts, relative to root ("bin/corvane"): the
+        // program itself, or in the versioned layout the stub that starts it.
+        QString executable;
         SiteDocuments::ProgramVersion version;
         QString platform;  // SiteDocuments::currentPlatform()
         QString publicKey; // the build's signing key; empty: never updates
+        // In the versioned layout (ProgramSwap::switchVersion): the folder in bin/ this program
+        // runs from ("app-1.2.3"). Empty when the program lies in bin/ itself.
+        QString versionFolder;
     };
 
     // The running program as the build and its path describe it.
     static Installation thisProgram();
+    // The package around the program at programPath (root, executable, versionFolder).
+    static Installation installationAt(const QString &programPath);
     // Why the program at installation cannot replace itself (no key, no package around it, a
     // system folder, no permission to write); empty when it can.
     static QString whyNotUpdatable(const Installation &installation);
@@ -51,6 +58,10 @@ public:
     // Removes what an earlier update left beside the program, unless another run is updating it or
     // a swap is not finished.
     static void tidyUp(const QString &root);
+    // In the versioned layout, removes the version folders that are neither current nor this
+    // program's, unless another run is updating or a swap is not finished; at every start, after
+    // recoverInterruptedSwap.
+    static void removeUnusedVersions(const Installation &installation);
     // Logs which version this one replaced, when an update started it.
     static void noteUpdate();
     // Starts the program at the installation's path with the arguments, telling it which version
@@ -101,5 +112,6 @@ private:
     std::optional<SiteDocuments::ProgramVersion> offeredVersion;
     std::optional<SiteDocuments::ProgramVersion> newVersion;
     QString newRoot;
+    QString newVersionFolder; // the package's bin/app-<version>, in the versioned layout
     bool keepStaging = false;
 };

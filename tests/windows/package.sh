@@ -63,24 +63,37 @@ outside=$(grep -v "^$top/bin/" <<<"$entries" || true)
 [[ -z "$outside" ]] || fail "the zip holds files outside $top/bin/: $outside"
 foreign=$(grep -i -E '/(tst_[^/]*|corvane-publish[^/]*|java-stand-in[^/]*|[^/]*\.(pdb|a|h|cmake))$' <<<"$entries" || true)
 [[ -z "$foreign" ]] || fail "the zip holds what players must not get: $foreign"
-expected=(corvane.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll
-    tls/qcertonlybackend.dll qt.conf)
-for language in "${languages[@]}"; do expected+=("translations/qtbase_$language.qm"); done
+# The versioned layout: the stub players start and bin/current beside the version's own folder,
+# which holds the program and everything it loads.
+app="app-$version"
+expected=(corvane.exe current "$app/corvane.exe" "$app/platforms/qwindows.dll" "$app/styles/qwindowsvistastyle.dll"
+    "$app/tls/qschannelbackend.dll" "$app/tls/qcertonlybackend.dll" "$app/qt.conf")
+for language in "${languages[@]}"; do expected+=("$app/translations/qtbase_$language.qm"); done
 for file in "${expected[@]}"; do
     grep -qxF "$top/bin/$file" <<<"$entries" || fail "the zip has no $top/bin/$file"
 done
+flat=$(grep -v -x -F -e "$top/bin/corvane.exe" -e "$top/bin/current" <<<"$entries" | grep -v "^$top/bin/$app/" || true)
+[[ -z "$flat" ]] || fail "the zip holds files beside the version folder: $flat"
 
 unpacked="$staging/unpacked"
 mkdir -p "$unpacked"
 unzip -q "$zip" -d "$unpacked"
 bin="$unpacked/$top/bin"
+[[ "$(tr -d '\r' <"$bin/current")" == "$app" ]] || fail "bin/current names [$(cat "$bin/current")], not $app"
+# The stub loads Windows' own KERNEL32 and C runtime only: nothing of the version folder, which an
+# update replaces.
+while IFS= read -r name; do
+    key=${name,,}
+    [[ "$key" == kernel32.dll || "$key" == msvcrt.dll ]] ||
+        fail "the stub bin/corvane.exe loads $name"
+done < <("$objdump" -p "$bin/corvane.exe" | sed -n 's/^[[:space:]]*DLL Name: \(.*\)$/\1/p' | tr -d '\r')
 
-# Every DLL that the program and its plugins load, and those DLLs in turn, is in bin/ or is
+# Every DLL that the program and its plugins load, and those DLLs in turn, is in its folder or is
 # Windows' own, which mingw-w64 has an import library for (libkernel32.a for KERNEL32.dll). Wine
 # alone cannot tell: Debian's Wine carries DLLs that Windows lacks (zlib1.dll among them).
 declare -A seen=()
-queue=("$bin/corvane.exe")
-while IFS= read -r plugin; do queue+=("$plugin"); done < <(find "$bin" -mindepth 2 -name '*.dll')
+queue=("$bin/$app/corvane.exe")
+while IFS= read -r plugin; do queue+=("$plugin"); done < <(find "$bin/$app" -mindepth 2 -name '*.dll')
 while [[ ${#queue[@]} -gt 0 ]]; do
     binary=${queue[0]}
     queue=("${queue[@]:1}")
@@ -89,7 +102,7 @@ while [[ ${#queue[@]} -gt 0 ]]; do
         [[ -z "${seen[$key]:-}" ]] || continue
         seen[$key]=1
         [[ "$key" == api-ms-* || "$key" == ext-ms-* ]] && continue
-        shipped=$(find "$bin" -maxdepth 1 -iname "$name" -print -quit)
+        shipped=$(find "$bin/$app" -maxdepth 1 -iname "$name" -print -quit)
         if [[ -n "$shipped" ]]; then
             queue+=("$shipped")
         elif [[ "$(x86_64-w64-mingw32-gcc-posix -print-file-name="lib${key%.dll}.a")" != /* ]]; then
@@ -148,10 +161,12 @@ timeout 10 "$wineserver" -k 2>/dev/null || true
 E2E_DISPLAY_BASE=${CORVANE_PACKAGE_DISPLAY_BASE:-170} e2e_start_xvfb
 "$wineserver" -p
 
-# --- the version ---------------------------------------------------------------------------
+# --- the version, through the stub ------------------------------------------------------------
 
+status=0
 (cd "$cwd" && timeout 30 "$wine" "$E2E_CORVANE" --version) >"$E2E_WORK/version.out" 2>"$E2E_WORK/version.err" ||
-    { cat "$E2E_WORK/version.err" >&2; e2e_fail "corvane.exe --version failed ($?)"; }
+    status=$?
+[[ $status -eq 0 ]] || { cat "$E2E_WORK/version.err" >&2; e2e_fail "corvane.exe --version failed ($status)"; }
 [[ "$(tr -d '\r' <"$E2E_WORK/version.out")" == "Corvane $version" ]] ||
     e2e_fail "corvane.exe --version printed [$(cat "$E2E_WORK/version.out")], expected [Corvane $version]"
 e2e_log "corvane.exe --version: Corvane $version"
@@ -197,7 +212,7 @@ runtime_bin="$E2E_MINECRAFT/runtime/java-runtime-delta/windows-x64/java-runtime-
 mkdir -p "$runtime_bin"
 cp "$java_stand_in" "$runtime_bin/java.exe"
 while IFS= read -r name; do
-    dll=$(find "$bin" -maxdepth 1 -iname "$name" -print -quit)
+    dll=$(find "$bin/$app" -maxdepth 1 -iname "$name" -print -quit)
     [[ -z "$dll" ]] || cp "$dll" "$runtime_bin/"
 done < <("$objdump" -p "$java_stand_in" | sed -n 's/^[[:space:]]*DLL Name: \(.*\)$/\1/p' | tr -d '\r')
 
@@ -218,9 +233,9 @@ e2e_same_file "$E2E_LOADER_JAR" "$E2E_PROFILE/loader.jar"
     e2e_fail "the loader installer did not run"
 E2E_PROFILE="C:\\users\\$windows_user\\AppData\\Roaming\\.minecraft\\corvaneprofile" e2e_check_profiles 1
 
-# The windows platform and the "windowsvista" style came from the package's own folders (Qt names
+# The windows platform and the "windowsvista" style came from the version folder (Qt names
 # them with forward slashes).
-package_bin="Z:$(readlink -f "$bin")"
+package_bin="Z:$(readlink -f "$bin/$app")"
 for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     grep -qaiF "\"$package_bin/$plugin\" loaded library" "$E2E_WORK/corvane.log" ||
         e2e_fail "the program did not load $plugin from the package"
