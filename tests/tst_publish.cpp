@@ -336,6 +336,8 @@ private slots:
     void offersTheProgramBesideTheProfile();
     void checkFollowsTheProgramOffer_data();
     void checkFollowsTheProgramOffer();
+    void checkFollowsThePackDocument_data();
+    void checkFollowsThePackDocument();
 
 private:
     HttpFixture server;
@@ -2566,6 +2568,66 @@ void TestPublish::checkFollowsTheProgramOffer()
             : QStringList{u"/pack/program"_s, u"/pack/program.minisig"_s, packPath(linuxPackage),
                           u"/pack/programs/Corvane-2.0.0-windows-x86_64.zip"_s};
     QCOMPARE(asked, expected);
+}
+
+void TestPublish::checkFollowsThePackDocument_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("problems"); // the start of each, in order
+    QTest::addColumn<QStringList>("warnings");
+
+    // The source speaks https to the test's plain-http server: it fails as a dead host would.
+    const QString sourceFails =
+        u"\"mods/a.jar\": its source \"https://127.0.0.1:5000/elsewhere/a.jar\" fails"_s;
+    QTest::newRow("no pack") << u"no pack"_s << QStringList() << QStringList();
+    QTest::newRow("source fails, the site's copy serves")
+        << u"copy on the site"_s << QStringList() << QStringList{sourceFails};
+    QTest::newRow("source fails, no copy on the site")
+        << u"no copy"_s << QStringList{u"\"mods/a.jar\": no source serves it and the site has no copy"_s}
+        << QStringList{sourceFails};
+    QTest::newRow("pack without its signature")
+        << u"signature missing"_s << QStringList{u"\"pack.minisig\": missing"_s} << QStringList();
+}
+
+void TestPublish::checkFollowsThePackDocument()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, warnings);
+    OwnerFolder owner;
+    owner.addMod(u"a.jar"_s);
+    owner.addMod(u"b.jar"_s);
+    QString keyError;
+    const auto key = Publisher::makeKeyPair(owner.root.filePath(u"owner.key"_s), {}, &keyError);
+    QVERIFY2(key, qPrintable(keyError));
+    Publisher::Site site = owner.siteFor();
+    site.secretKeyFile = key->secretKeyFile;
+    if (change != u"no pack"_s)
+        site.pack.sources.insert(u"mods/a.jar"_s, {u"https://127.0.0.1:5000/elsewhere/a.jar"_s});
+    const Publisher::Result published = Publisher::publish(site);
+    QVERIFY2(published.published, qPrintable(joined(published.errors)));
+
+    const QList<QByteArray> noCache{"Cache-Control: no-cache"};
+    const QMap<QString, QByteArray> files = snapshotTree(owner.site());
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (file.value() != "<dir>")
+            server.serve(packPath(file.key()), HttpFixture::Response{200, file.value(), {}, 0, 0, noCache});
+    }
+    if (change == u"no copy"_s)
+        server.serve(packPath(u"mods/a.jar"_s), HttpFixture::Response{404, "Not Found"});
+    else if (change == u"signature missing"_s)
+        server.serve(packPath(u"pack.minisig"_s), HttpFixture::Response{404, "Not Found"});
+
+    const SiteCheck::Report report =
+        SiteCheck::check(QUrl(u"http://127.0.0.1:5000/pack/"_s), key->publicKeyLine);
+    QCOMPARE(report.problems.size(), problems.size());
+    for (qsizetype i = 0; i < problems.size(); ++i)
+        QVERIFY2(report.problems.at(i).startsWith(problems.at(i)), qPrintable(report.problems.at(i)));
+    QCOMPARE(report.warnings.size(), warnings.size());
+    for (qsizetype i = 0; i < warnings.size(); ++i)
+        QVERIFY2(report.warnings.at(i).startsWith(warnings.at(i)), qPrintable(report.warnings.at(i)));
+    // The mod without sources is checked on the site alone, as before.
+    QCOMPARE(server.requests().count(packPath(u"mods/b.jar"_s)), 1);
 }
 
 QTEST_MAIN(TestPublish)

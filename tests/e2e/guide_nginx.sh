@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The owner's guide as written: the nginx server block of docs/server-owners.md (the nginx block of
 # "### 1. nginx"), with only the site's root put in, serves a site that corvane-publish writes with
-# --files and --program. corvane-publish --check passes it with no problem and no warning, and a
-# player's 1.0.0 updates itself to 9.9.9 through it and syncs the profile. The same block with the
+# --files, --update (so a pack document) and --program. corvane-publish --check passes it with no
+# problem and no warning, and a player's 1.0.0 updates itself to 9.9.9 through it and syncs the
+# profile. The same block with the
 # HTTPS lines the guide tells owners to add, and a certificate nobody trusts: --check names the
 # certificate.
 # Usage: guide_nginx.sh PACKAGES_DIR LOADER_JAR PUBLISH_BINARY SECRET_KEY PUBLIC_KEY GUIDE
@@ -60,12 +61,12 @@ printf 'enabled = true\n' >"$owner_files/config/a mod.toml"
 rm -rf "$E2E_SITE"
 "$publish" --mods "$owner_mods" --loader "$E2E_LOADER_JAR" --loader-id "$E2E_LOADER_ID" \
     --installer-args "-jar %loader --install-dir %minecraft --version $E2E_LOADER_ID" \
-    --files "$owner_files" --output "$E2E_SITE" --sign "$secret_key" \
+    --files "$owner_files" --update "config/a mod.toml" --output "$E2E_SITE" --sign "$secret_key" \
     --program-version 9.9.9 --program "linux-x86_64=$new_package" </dev/null >&2 ||
     e2e_fail "corvane-publish could not publish the site"
 chmod -R a+rX "$E2E_SITE"
 # What the publish wrote, each of them to be served.
-for path in meta manifest manifest.minisig files files.minisig loader.jar program program.minisig \
+for path in meta manifest manifest.minisig files files.minisig pack pack.minisig loader.jar program program.minisig \
     "mods/first.jar" "profile-files/options.txt" "programs/Corvane-9.9.9-linux-x86_64.tar.gz"; do
     [[ -f "$E2E_SITE/$path" ]] || e2e_fail "corvane-publish wrote no $path"
 done
@@ -83,7 +84,7 @@ fi
 [[ ! -s "$check_err" ]] || { cat "$check_err" >&2; e2e_fail "the check warned"; }
 grep -q '^No problems found\.$' "$check_out" || e2e_fail "the check said [$(cat "$check_out")]"
 # It fetched the offer and the package, and the server answered them.
-for path in /program /program.minisig /programs/Corvane-9.9.9-linux-x86_64.tar.gz /files.minisig \
+for path in /program /program.minisig /programs/Corvane-9.9.9-linux-x86_64.tar.gz /files.minisig /pack /pack.minisig \
     /profile-files/options.txt; do
     e2e_access_log | awk -v path="$path" '$7 == path && $9 == 200 { ok = 1 } END { exit !ok }' ||
         e2e_fail "the check did not get $path"

@@ -5,6 +5,7 @@
 #include "HttpTransport.h"
 #include "Manifest.h"
 #include "NetworkErrors.h"
+#include "PackDocument.h"
 #include "ProgramOffer.h"
 #include "SiteDocuments.h"
 
@@ -65,12 +66,25 @@ public:
 
 private:
     Fetched fetch(const QString &relativePath, Keep keep, qint64 limit, std::chrono::milliseconds overall);
+    // The same for any address; a public source may redirect to https on any server, as players'
+    // programs let it, since what arrives is checked against the signed hash.
+    Fetched fetchUrl(const QUrl &asked, Keep keep, qint64 limit, std::chrono::milliseconds overall,
+                     bool publicSource);
     std::optional<QByteArray> fetchDocument(const QString &relativePath, qint64 limit, bool optional = false);
     std::chrono::milliseconds fileLimit(const SiteDocuments::FileDigest *expected) const;
     void checkFile(const QString &relativePath, const SiteDocuments::FileDigest *expected,
                    const QString &lister = QStringLiteral("the manifest"));
+    // A file the pack document names sources for: each source as players' programs fetch it, then
+    // the owner's copy, which need not be there when a source is good.
+    void checkFileWithSources(const QString &relativePath, const SiteDocuments::FileDigest *expected,
+                              const QStringList &sources, const QString &lister);
+    // The comparison of what arrived with what the documents list; empty when it matches.
+    QString mismatch(const Fetched &fetched, const SiteDocuments::FileDigest *expected,
+                     const QString &lister) const;
+    std::optional<SiteDocuments::FileList> fetchFileList(const QByteArray &manifestBytes);
+    void checkPackDocument(const QByteArray &manifestBytes, const QStringList &mods,
+                           const std::optional<SiteDocuments::FileList> &fileList);
     void checkCacheControl(const QString &relativePath, const Fetched &fetched);
-    void checkFileList(const QByteArray &manifestBytes);
     void checkProgramOffer(const QByteArray &manifestBytes);
     void problem(const QString &relativePath, const QString &what);
     void warning(const QString &relativePath, const QString &what);
@@ -81,6 +95,7 @@ private:
     const QString publicKey;
     const SiteCheck::Limits limits;
     SiteCheck::Report report;
+    SiteDocuments::PackDocument pack; // the site's "pack" document; empty without one
 };
 
 void Checker::problem(const QString &relativePath, const QString &what)
@@ -96,7 +111,12 @@ void Checker::warning(const QString &relativePath, const QString &what)
 Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit,
                        std::chrono::milliseconds overall)
 {
-    const QUrl asked = SiteDocuments::siteFileUrl(baseUrl, relativePath);
+    return fetchUrl(SiteDocuments::siteFileUrl(baseUrl, relativePath), keep, limit, overall, false);
+}
+
+Fetched Checker::fetchUrl(const QUrl &asked, Keep keep, qint64 limit, std::chrono::milliseconds overall,
+                          bool publicSource)
+{
     // The bytes as stored: sizes and hashes are those of the files, never of a compressed form.
     const QList<std::pair<QByteArray, QByteArray>> headers{{"Accept-Encoding", "identity"}};
     QUrl url = asked;
@@ -138,7 +158,9 @@ Fetched Checker::fetch(const QString &relativePath, Keep keep, qint64 limit,
         } else if (error == QNetworkReply::NoError && isRedirect(status) && !location.isEmpty()) {
             // Only the redirects a player's program follows, as many times.
             const QUrl target = url.resolved(QUrl::fromEncoded(location));
-            if (!SiteDocuments::isAllowedRedirect(asked, target)) {
+            const bool allowed = publicSource ? target.scheme() == u"https"_s && !target.host().isEmpty()
+                                              : SiteDocuments::isAllowedRedirect(asked, target);
+            if (!allowed) {
                 fetched.failure =
                     u"the server redirects it to another server (%1), which players' programs refuse"_s.arg(
                         SiteDocuments::quoted(
@@ -231,38 +253,104 @@ void Checker::checkFile(const QString &relativePath, const SiteDocuments::FileDi
             problem(relativePath, failureText(fetched));
         return;
     }
+    if (const QString why = mismatch(fetched, expected, lister); !why.isEmpty())
+        problem(relativePath, why);
+}
+
+QString Checker::mismatch(const Fetched &fetched, const SiteDocuments::FileDigest *expected,
+                          const QString &lister) const
+{
     if (!expected)
-        return; // the manifest's own problem says that it lacks this file
+        return {}; // the manifest's own problem says that it lacks this file
     if (fetched.size != expected->size)
-        problem(relativePath,
-                u"%1 bytes, but %2 lists %3."_s.arg(fetched.size).arg(lister).arg(expected->size));
-    else if (fetched.sha256 != expected->sha256)
-        problem(relativePath, u"other bytes than %1 lists (its SHA-256 differs)."_s.arg(lister));
+        return u"%1 bytes, but %2 lists %3."_s.arg(fetched.size).arg(lister).arg(expected->size);
+    if (fetched.sha256 != expected->sha256)
+        return u"other bytes than %1 lists (its SHA-256 differs)."_s.arg(lister);
+    return {};
+}
+
+void Checker::checkFileWithSources(const QString &relativePath, const SiteDocuments::FileDigest *expected,
+                                   const QStringList &sources, const QString &lister)
+{
+    bool goodSource = false;
+    for (const QString &source : sources) {
+        const QUrl url = QUrl::fromEncoded(source.toLatin1());
+        const Fetched fetched =
+            fetchUrl(url, Keep::HashOnly, expected ? expected->size : -1, fileLimit(expected), true);
+        QString why = fetched.arrived ? mismatch(fetched, expected, lister) : failureText(fetched);
+        if (!fetched.arrived && expected && fetched.size > expected->size)
+            why = u"larger than the %1 bytes %2 lists."_s.arg(expected->size).arg(lister);
+        if (why.isEmpty()) {
+            goodSource = true;
+            continue;
+        }
+        // Players' programs go on to the next source and the owner's copy: a warning, unless none is good.
+        warning(relativePath,
+                u"its source %1 fails: %2"_s.arg(
+                    SiteDocuments::quoted(url.toDisplayString(QUrl::RemoveUserInfo), 200), why));
+    }
+    const Fetched copy =
+        fetch(relativePath, Keep::HashOnly, expected ? expected->size : -1, fileLimit(expected));
+    if (copy.arrived) {
+        if (const QString why = mismatch(copy, expected, lister); !why.isEmpty())
+            problem(relativePath, why);
+        return;
+    }
+    if (copy.missing && goodSource)
+        return; // left off the site for its public sources
+    problem(relativePath, goodSource
+                              ? failureText(copy)
+                              : u"no source serves it and the site has no copy: %1"_s.arg(failureText(copy)));
 }
 
 // The profile's other files, when the site has them: the list as a player's program checks it
 // against the manifest just fetched, then every file it names.
-void Checker::checkFileList(const QByteArray &manifestBytes)
+std::optional<SiteDocuments::FileList> Checker::fetchFileList(const QByteArray &manifestBytes)
 {
     const QString listName = SiteDocuments::fileListName;
     const std::optional<QByteArray> list = fetchDocument(listName, SiteDocuments::maxFileListSize, true);
     if (!list)
-        return;
+        return std::nullopt;
     std::optional<QByteArray> signature;
     if (!publicKey.isEmpty()) {
         signature = fetchDocument(SiteDocuments::fileListSignatureName, maxSignatureSize);
         if (!signature)
-            return; // named above; without it nothing in the list can be trusted
+            return std::nullopt; // named above; without it nothing in the list can be trusted
     }
-    const SiteDocuments::FileListCheck checked =
+    SiteDocuments::FileListCheck checked =
         SiteDocuments::checkFileList(*list, signature ? &*signature : nullptr, publicKey, manifestBytes);
-    if (!checked.fileList) {
+    if (!checked.fileList)
         problem(listName, checked.error);
+    return std::move(checked.fileList);
+}
+
+// The pack document, when the site has one, as a player's program checks it. Without a key its
+// sources are all taken, to be checked like the rest: the check does what a signed build does.
+void Checker::checkPackDocument(const QByteArray &manifestBytes, const QStringList &mods,
+                                const std::optional<SiteDocuments::FileList> &fileList)
+{
+    const QString packName = SiteDocuments::packDocumentName;
+    const std::optional<QByteArray> bytes = fetchDocument(packName, SiteDocuments::maxPackDocumentSize, true);
+    if (!bytes)
+        return;
+    std::optional<QByteArray> signature;
+    if (!publicKey.isEmpty()) {
+        signature = fetchDocument(SiteDocuments::packDocumentSignatureName, maxSignatureSize);
+        if (!signature)
+            return;
+    }
+    SiteDocuments::PackDocumentCheck checked =
+        SiteDocuments::checkPackDocument(*bytes, signature ? &*signature : nullptr, publicKey, manifestBytes,
+                                         mods, fileList ? &*fileList : nullptr, baseUrl);
+    if (!checked.pack) {
+        problem(packName, checked.error);
         return;
     }
-    for (const SiteDocuments::ListedFile &file : checked.fileList->files) {
-        const SiteDocuments::FileDigest digest{file.path, file.size, file.sha256};
-        checkFile(QString(SiteDocuments::fileBodiesFolder) + u'/' + file.path, &digest, u"the file list"_s);
+    pack = std::move(*checked.pack);
+    if (publicKey.isEmpty()) {
+        if (const std::optional<SiteDocuments::PackDocument> parsed =
+                SiteDocuments::parsePackDocument(*bytes))
+            pack.sources = parsed->sources;
     }
 }
 
@@ -348,12 +436,31 @@ SiteCheck::Report Checker::run()
     } else if (document) {
         mods = document->mods;
     }
-    for (const QString &mod : std::as_const(mods))
-        checkFile(u"mods/"_s + mod, manifest ? manifest->mod(mod) : nullptr);
+    // The documents that say where else files come from, before the files.
+    std::optional<SiteDocuments::FileList> fileList;
     if (manifestBytes) {
-        checkFileList(*manifestBytes);
-        checkProgramOffer(*manifestBytes);
+        fileList = fetchFileList(*manifestBytes);
+        checkPackDocument(*manifestBytes, mods, fileList);
     }
+    for (const QString &mod : std::as_const(mods)) {
+        const QString path = u"mods/"_s + mod;
+        if (const QStringList sources = pack.sourcesOf(path); !sources.isEmpty())
+            checkFileWithSources(path, manifest ? manifest->mod(mod) : nullptr, sources, u"the manifest"_s);
+        else
+            checkFile(path, manifest ? manifest->mod(mod) : nullptr);
+    }
+    if (fileList) {
+        for (const SiteDocuments::ListedFile &file : std::as_const(fileList->files)) {
+            const SiteDocuments::FileDigest digest{file.path, file.size, file.sha256};
+            const QString body = QString(SiteDocuments::fileBodiesFolder) + u'/' + file.path;
+            if (const QStringList sources = pack.sourcesOf(file.path); !sources.isEmpty())
+                checkFileWithSources(body, &digest, sources, u"the file list"_s);
+            else
+                checkFile(body, &digest, u"the file list"_s);
+        }
+    }
+    if (manifestBytes)
+        checkProgramOffer(*manifestBytes);
     return report;
 }
 
