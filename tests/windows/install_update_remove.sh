@@ -199,7 +199,7 @@ check_mods "!mine.jar"
 [[ "$(cat "$E2E_MODS/!mine.jar")" == "my own" ]] || e2e_fail "the player's own mod changed"
 e2e_same_file "$E2E_WORK/profiles-before.json" "$E2E_MINECRAFT/launcher_profiles.json"
 check_profiles 1
-requests=$(e2e_access_log | awk '{print $7}' | grep -v '^/\(meta\|manifest\|files\)$' | LC_ALL=C sort)
+requests=$(e2e_access_log | awk '{print $7}' | grep -v '^/\(meta\|manifest\|files\|pack\)$' | LC_ALL=C sort)
 expected=$(printf '%s\n' "/mods/Cave%20Sounds%202.0.jar" "/mods/New%20Mod%201.0.jar" "/profile-files/config/a%20mod.toml" |
     LC_ALL=C sort)
 [[ "$requests" == "$expected" ]] || e2e_fail "the update fetched [$requests], expected [$expected]"
