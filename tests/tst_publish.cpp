@@ -2585,6 +2585,10 @@ void TestPublish::checkFollowsThePackDocument_data()
     QTest::newRow("source fails, no copy on the site")
         << u"no copy"_s << QStringList{u"\"mods/a.jar\": no source serves it and the site has no copy"_s}
         << QStringList{sourceFails};
+    // The manifest's signature names the pack document: a server that drops it is found out.
+    QTest::newRow("pack not served")
+        << u"pack not served"_s
+        << QStringList{u"\"pack\": missing, though the manifest's signature names it"_s} << QStringList();
     QTest::newRow("pack without its signature")
         << u"signature missing"_s << QStringList{u"\"pack.minisig\": missing"_s} << QStringList();
 }
@@ -2617,6 +2621,8 @@ void TestPublish::checkFollowsThePackDocument()
         server.serve(packPath(u"mods/a.jar"_s), HttpFixture::Response{404, "Not Found"});
     else if (change == u"signature missing"_s)
         server.serve(packPath(u"pack.minisig"_s), HttpFixture::Response{404, "Not Found"});
+    else if (change == u"pack not served"_s)
+        server.serve(packPath(u"pack"_s), HttpFixture::Response{404, "Not Found"});
 
     const SiteCheck::Report report =
         SiteCheck::check(QUrl(u"http://127.0.0.1:5000/pack/"_s), key->publicKeyLine);

@@ -219,6 +219,8 @@ enum class PackServed {
     Unsigned,
     OtherManifest,
     ServerError,
+    NamedMissing, // named by the manifest's signature, not served
+    NamedOther,   // named by the manifest's signature, another one served
 };
 
 enum class Tamper {
@@ -1116,6 +1118,12 @@ void TestSignedSite::packDocument_data()
                                 << u"The sync site's pack document is not signed (no pack.minisig)"_s;
     QTest::newRow("for another manifest")
         << PackServed::OtherManifest << u"The sync site's pack document belongs to another publish"_s;
+    // The manifest's signature names the pack document, as corvane-publish's does: a server that
+    // drops it, or serves another, is found out.
+    QTest::newRow("named by the manifest's signature, not served")
+        << PackServed::NamedMissing << u"The sync site does not serve its pack document"_s;
+    QTest::newRow("named by the manifest's signature, another served")
+        << PackServed::NamedOther << u"The sync site's pack document belongs to another publish"_s;
     QTest::newRow("fails on the server")
         << PackServed::ServerError
         << u"Network error occurred and failed to fetch metadata\n\nThe sync server answered 500 Internal "
@@ -1137,11 +1145,21 @@ void TestSignedSite::packDocument()
     pack.sources.insert(u"mods/a.jar"_s, {u"https://127.0.0.1:1/a.jar"_s});
     pack.sources.insert(u"config/a.toml"_s, {u"https://127.0.0.1:1/a.toml"_s});
     const QByteArray packBytes = SiteDocuments::writePackDocument(pack);
+    if (served == PackServed::NamedMissing || served == PackServed::NamedOther) {
+        QByteArray named = packBytes;
+        if (served == PackServed::NamedOther)
+            named.replace("a.toml", "b.toml"); // another publish's pack, of which only the hash matters
+        server.serve(u"/manifest.minisig"_s,
+                     minisign.sign(u"owner"_s, manifest, false, {},
+                                   u"timestamp:0\tfile:manifest\t"_s +
+                                       QString::fromLatin1(SiteDocuments::packTrustedCommentField(named))));
+    }
     if (served == PackServed::ServerError)
         server.serve(u"/pack"_s, Response{500, "oops"});
-    else if (served != PackServed::None)
+    else if (served != PackServed::None && served != PackServed::NamedMissing)
         server.serve(u"/pack"_s, packBytes);
-    if (served == PackServed::Signed || served == PackServed::OtherManifest)
+    if (served == PackServed::Signed || served == PackServed::OtherManifest ||
+        served == PackServed::NamedOther)
         server.serve(u"/pack.minisig"_s, minisign.sign(u"owner"_s, packBytes));
 
     InfoLog log;

@@ -252,7 +252,7 @@ Auch der Reiter „Installationen“ des Launchers führt „%1“ auf.</transla
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+28"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -292,7 +292,7 @@ Refused line: %2</source>
 Abgelehnte Zeile: %2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+264"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -600,7 +600,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>PackDocument</name>
     <message>
-        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <location filename="../src/site/PackDocument.cpp" line="+250"/>
         <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>Die Pack-Beschreibung der Sync-Seite ist nicht signiert (keine pack.minisig), aber dieses Programm nimmt nur ein vom Serverbetreiber signiertes Profil an.</translation>
     </message>
@@ -610,12 +610,12 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Die Signatur der Pack-Beschreibung der Sync-Seite ist ungültig: %1. Die Seite wurde möglicherweise manipuliert; frag den Serverbetreiber.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
         <translation>Die Pack-Beschreibung der Sync-Seite ist fehlerhaft: %1 (Zeile %2).</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
         <translation>Die Pack-Beschreibung der Sync-Seite gehört zu einer anderen Veröffentlichung als ihr Manifest. Der Serverbetreiber veröffentlicht vielleicht gerade; versuche es in ein paar Minuten erneut.</translation>
     </message>
@@ -667,7 +667,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+227"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>der Ordner %1 ist eine Verknüpfung, und durch eine Verknüpfung wird nichts geschrieben oder gelöscht</translation>
     </message>
@@ -677,7 +677,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>%1 ist eine Datei, kein Ordner</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>%1 kann nicht installiert werden: Der Ordner %2 auf deinem Datenträger ist eine Verknüpfung, und durch eine Verknüpfung wird nichts geschrieben. Lege an seiner Stelle einen echten Ordner an und synchronisiere erneut.</translation>
     </message>
@@ -705,7 +705,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>In %1 kann nichts angelegt werden: Du darfst dort nicht schreiben, oder das Laufwerk ist schreibgeschützt.</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+90"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Der Profilordner %1 kann nicht angelegt werden</translation>
     </message>
@@ -713,7 +713,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>SiteDocumentChain</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-204"/>
         <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
         <translation>Die Sync-Seite hat kein Manifest, aber dieses Programm akzeptiert nur ein vom Serverbetreiber signiertes Profil. Bitte den Serverbetreiber, die Seite signiert zu veröffentlichen.</translation>
     </message>
@@ -721,6 +721,16 @@ Corvane hat das Java unter %2 versucht.</translation>
         <location line="+10"/>
         <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
         <translation>Die Sync-Seite hat dieser Installation früher ein Manifest geliefert (Nummer %1), hat jetzt aber keines, sodass nichts von ihr geprüft werden könnte; dieses Programm lehnt sie ab. Jemand zwischen dir und dem Server hat das Manifest vielleicht entfernt. Frag den Serverbetreiber.</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>The sync site does not serve its pack document (&quot;pack&quot;), which its manifest names. Tell the server owner: the web server may not be set up to serve it.</source>
+        <translation>Die Sync-Seite liefert ihre Pack-Beschreibung (&quot;pack&quot;) nicht aus, obwohl ihr Manifest sie nennt. Sag dem Serverbetreiber Bescheid: Der Webserver ist vielleicht nicht dafür eingerichtet.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>Die Pack-Beschreibung der Sync-Seite gehört zu einer anderen Veröffentlichung als ihr Manifest. Der Serverbetreiber veröffentlicht vielleicht gerade; versuche es in ein paar Minuten erneut.</translation>
     </message>
 </context>
 <context>
@@ -839,7 +849,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>die Festplatte ist voll</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+115"/>
         <source>that is not a plain file name</source>
         <translation>das ist kein einfacher Dateiname</translation>
     </message>
@@ -859,7 +869,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>%1 kann nicht in %2 geschrieben werden: %3.</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>an seiner Stelle ist eine Verknüpfung mit diesem Namen, die nicht entfernt werden konnte (%1)</translation>
     </message>
@@ -901,7 +911,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>vom Sync-Server kamen %1 lang keine Daten</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>the sync server redirected it to another server (%1), which is not followed</source>
         <translation>der Sync-Server hat sie auf einen anderen Server umgeleitet (%1), dem nicht gefolgt wird</translation>
     </message>
@@ -941,7 +951,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>die Datei konnte nicht gespeichert werden (%1)</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+176"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>„%1“ konnte nach %n Versuch nicht heruntergeladen werden: %2.</numerusform>
@@ -1005,7 +1015,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Ein Update von Corvane wurde unterbrochen und konnte nicht abgeschlossen werden, daher sind die Dateien von Corvane unvollständig. Bitte installiere Corvane neu.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Invalid Launcher</source>
         <translation>Ungültiger Launcher</translation>
     </message>
@@ -1020,7 +1030,7 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>Corvane hat den Ordner des Launchers unter %1 gesucht. Installiere den Minecraft Launcher, starte ihn einmal und starte dann Corvane erneut.</translation>
     </message>
     <message>
-        <location line="-183"/>
+        <location line="-185"/>
         <source>No Java</source>
         <translation>Kein Java</translation>
     </message>

@@ -252,7 +252,7 @@ La pestaña Instalaciones del launcher también muestra «%1».</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+28"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -292,7 +292,7 @@ Refused line: %2</source>
 Línea rechazada: %2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+264"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -600,7 +600,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>PackDocument</name>
     <message>
-        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <location filename="../src/site/PackDocument.cpp" line="+250"/>
         <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>La descripción del pack del sitio de sincronización no está firmada (falta pack.minisig), pero este programa solo acepta un perfil firmado por el dueño del servidor.</translation>
     </message>
@@ -610,12 +610,12 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>La firma de la descripción del pack del sitio de sincronización no es válida: %1. Puede que el sitio haya sido manipulado; consulta al dueño del servidor.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
         <translation>La descripción del pack del sitio de sincronización está mal formada: %1 (línea %2).</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
         <translation>La descripción del pack del sitio de sincronización pertenece a otra publicación distinta de su manifiesto. Puede que el dueño del servidor esté publicando ahora mismo; vuelve a intentarlo en unos minutos.</translation>
     </message>
@@ -667,7 +667,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+227"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>la carpeta %1 es un enlace, y a través de un enlace no se escribe ni se borra nada</translation>
     </message>
@@ -677,7 +677,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>%1 es un archivo, no una carpeta</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>No se puede instalar %1: la carpeta %2 de tu disco es un enlace, y nada se escribe a través de un enlace. Pon una carpeta real en su lugar y sincroniza de nuevo.</translation>
     </message>
@@ -705,7 +705,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>No se puede crear nada en %1: no tienes permiso para escribir ahí o el disco es de solo lectura.</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+90"/>
         <source>Cannot create the profile folder %1</source>
         <translation>No se puede crear la carpeta del perfil %1</translation>
     </message>
@@ -713,7 +713,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>SiteDocumentChain</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-204"/>
         <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
         <translation>El sitio de sincronización no tiene manifiesto, pero este programa solo acepta un perfil firmado por el dueño del servidor. Pide al dueño del servidor que publique el sitio firmado.</translation>
     </message>
@@ -721,6 +721,16 @@ Corvane intentó usar el Java de %2.</translation>
         <location line="+10"/>
         <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
         <translation>El sitio de sincronización ya entregó un manifiesto a esta instalación (número %1) pero ahora no tiene ninguno, así que nada de lo que envía podría comprobarse; este programa lo rechaza. Puede que alguien entre tú y el servidor haya quitado el manifiesto. Pregunta al dueño del servidor.</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>The sync site does not serve its pack document (&quot;pack&quot;), which its manifest names. Tell the server owner: the web server may not be set up to serve it.</source>
+        <translation>El sitio de sincronización no sirve la descripción de su pack (&quot;pack&quot;), que su manifiesto nombra. Avisa al dueño del servidor: puede que el servidor web no esté configurado para servirla.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>La descripción del pack del sitio de sincronización pertenece a otra publicación distinta de su manifiesto. Puede que el dueño del servidor esté publicando ahora mismo; vuelve a intentarlo en unos minutos.</translation>
     </message>
 </context>
 <context>
@@ -839,7 +849,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>el disco está lleno</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+115"/>
         <source>that is not a plain file name</source>
         <translation>no es un nombre de archivo simple</translation>
     </message>
@@ -859,7 +869,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>No se puede escribir %1 en %2: %3.</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>hay un enlace con ese nombre en su lugar y no se pudo quitar (%1)</translation>
     </message>
@@ -901,7 +911,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>no llegaron datos del servidor de sincronización durante %1</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>the sync server redirected it to another server (%1), which is not followed</source>
         <translation>el servidor de sincronización lo redirigió a otro servidor (%1), y eso no se sigue</translation>
     </message>
@@ -941,7 +951,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>no se pudo guardar el archivo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+176"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>No se pudo descargar «%1» tras %n intento: %2.</numerusform>
@@ -1005,7 +1015,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Una actualización de Corvane se interrumpió y no se pudo terminar, así que los archivos de Corvane están incompletos. Vuelve a instalar Corvane.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Invalid Launcher</source>
         <translation>Launcher no válido</translation>
     </message>
@@ -1020,7 +1030,7 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>Corvane buscó la carpeta del launcher en %1. Instala el Minecraft Launcher, ábrelo una vez y vuelve a ejecutar Corvane.</translation>
     </message>
     <message>
-        <location line="-183"/>
+        <location line="-185"/>
         <source>No Java</source>
         <translation>Sin Java</translation>
     </message>

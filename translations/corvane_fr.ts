@@ -252,7 +252,7 @@ L&apos;onglet Installations du launcher affiche aussi « %1 ».</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+28"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -292,7 +292,7 @@ Refused line: %2</source>
 Ligne refusée : %2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+264"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -600,7 +600,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>PackDocument</name>
     <message>
-        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <location filename="../src/site/PackDocument.cpp" line="+250"/>
         <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>La description du pack du site de synchronisation n&apos;est pas signée (pas de pack.minisig), mais ce programme n&apos;accepte qu&apos;un profil signé par le propriétaire du serveur.</translation>
     </message>
@@ -610,12 +610,12 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>La signature de la description du pack du site de synchronisation n&apos;est pas valide : %1. Le site a peut-être été modifié par un tiers ; demandez au propriétaire du serveur.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
         <translation>La description du pack du site de synchronisation est mal formée : %1 (ligne %2).</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
         <translation>La description du pack du site de synchronisation appartient à une autre publication que son manifeste. Le propriétaire du serveur est peut-être en train de publier ; réessayez dans quelques minutes.</translation>
     </message>
@@ -667,7 +667,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+227"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>le dossier %1 est un lien, et rien n&apos;est écrit ni supprimé à travers un lien</translation>
     </message>
@@ -677,7 +677,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>%1 est un fichier, pas un dossier</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>Impossible d&apos;installer %1 : le dossier %2 sur votre disque est un lien, et rien n&apos;est écrit à travers un lien. Mettez un vrai dossier à sa place et synchronisez à nouveau.</translation>
     </message>
@@ -705,7 +705,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Rien ne peut être créé dans %1 : vous n&apos;avez pas le droit d&apos;y écrire, ou le disque est en lecture seule.</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+90"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Impossible de créer le dossier du profil %1</translation>
     </message>
@@ -713,7 +713,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>SiteDocumentChain</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-204"/>
         <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
         <translation>Le site de synchronisation n’a pas de manifeste, mais ce programme n’accepte qu’un profil signé par le propriétaire du serveur. Demandez au propriétaire du serveur de publier le site signé.</translation>
     </message>
@@ -721,6 +721,16 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <location line="+10"/>
         <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
         <translation>Le site de synchronisation a déjà fourni un manifeste à cette installation (numéro %1) mais n’en a plus, donc rien de ce qu’il envoie ne pourrait être vérifié ; ce programme le refuse. Quelqu’un entre vous et le serveur a peut-être retiré le manifeste. Demandez au propriétaire du serveur.</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>The sync site does not serve its pack document (&quot;pack&quot;), which its manifest names. Tell the server owner: the web server may not be set up to serve it.</source>
+        <translation>Le site de synchronisation ne sert pas la description de son pack (&quot;pack&quot;), que son manifeste nomme. Prévenez le propriétaire du serveur : le serveur web n&apos;est peut-être pas configuré pour la servir.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>La description du pack du site de synchronisation appartient à une autre publication que son manifeste. Le propriétaire du serveur est peut-être en train de publier ; réessayez dans quelques minutes.</translation>
     </message>
 </context>
 <context>
@@ -839,7 +849,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le disque est plein</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+115"/>
         <source>that is not a plain file name</source>
         <translation>ce n&apos;est pas un simple nom de fichier</translation>
     </message>
@@ -859,7 +869,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Impossible d&apos;écrire %1 dans %2 : %3.</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>un lien de ce nom se trouve à sa place et n&apos;a pas pu être retiré (%1)</translation>
     </message>
@@ -901,7 +911,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>aucune donnée n&apos;est arrivée du serveur de synchronisation pendant %1</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>the sync server redirected it to another server (%1), which is not followed</source>
         <translation>le serveur de synchronisation l&apos;a redirigé vers un autre serveur (%1), ce qui n&apos;est pas suivi</translation>
     </message>
@@ -941,7 +951,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>le fichier n&apos;a pas pu être enregistré (%1)</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+176"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Impossible de télécharger « %1 » après %n essai : %2.</numerusform>
@@ -1005,7 +1015,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Une mise à jour de Corvane a été interrompue et n&apos;a pas pu être terminée : les fichiers de Corvane sont incomplets. Veuillez réinstaller Corvane.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Invalid Launcher</source>
         <translation>Launcher invalide</translation>
     </message>
@@ -1020,7 +1030,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Corvane a cherché le dossier du launcher dans %1. Installez le Minecraft Launcher, lancez-le une fois, puis relancez Corvane.</translation>
     </message>
     <message>
-        <location line="-183"/>
+        <location line="-185"/>
         <source>No Java</source>
         <translation>Pas de Java</translation>
     </message>

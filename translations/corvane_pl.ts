@@ -252,7 +252,7 @@ Karta Instalacje launchera także pokazuje „%1”.</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+28"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -292,7 +292,7 @@ Refused line: %2</source>
 Odrzucony wiersz: %2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+264"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -601,7 +601,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>PackDocument</name>
     <message>
-        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <location filename="../src/site/PackDocument.cpp" line="+250"/>
         <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>Opis paczki na stronie synchronizacji nie jest podpisany (brak pack.minisig), a ten program przyjmuje tylko profil podpisany przez właściciela serwera.</translation>
     </message>
@@ -611,12 +611,12 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Podpis opisu paczki na stronie synchronizacji jest nieprawidłowy: %1. Strona mogła zostać podmieniona; zapytaj właściciela serwera.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
         <translation>Opis paczki na stronie synchronizacji jest uszkodzony: %1 (wiersz %2).</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
         <translation>Opis paczki na stronie synchronizacji dotyczy innej publikacji niż jego manifest. Właściciel serwera może właśnie publikować; spróbuj ponownie za kilka minut.</translation>
     </message>
@@ -668,7 +668,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+227"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>folder %1 jest dowiązaniem, a przez dowiązanie nic nie jest zapisywane ani usuwane</translation>
     </message>
@@ -678,7 +678,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>%1 to plik, a nie folder</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>Nie można zainstalować %1: folder %2 na twoim dysku jest dowiązaniem, a przez dowiązanie nic nie jest zapisywane. Umieść w jego miejscu prawdziwy folder i zsynchronizuj ponownie.</translation>
     </message>
@@ -706,7 +706,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>W %1 nie można nic utworzyć: nie masz tam prawa zapisu albo dysk jest tylko do odczytu.</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+90"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Nie można utworzyć folderu profilu %1</translation>
     </message>
@@ -714,7 +714,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>SiteDocumentChain</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-204"/>
         <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
         <translation>Strona synchronizacji nie ma manifestu, a ten program przyjmuje tylko profil podpisany przez właściciela serwera. Poproś właściciela serwera o opublikowanie podpisanej strony.</translation>
     </message>
@@ -722,6 +722,16 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <location line="+10"/>
         <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
         <translation>Strona synchronizacji wcześniej dostarczyła tej instalacji manifest (numer %1), ale teraz go nie ma, więc niczego, co wysyła, nie da się sprawdzić; ten program ją odrzuca. Ktoś między tobą a serwerem mógł usunąć manifest. Zapytaj właściciela serwera.</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>The sync site does not serve its pack document (&quot;pack&quot;), which its manifest names. Tell the server owner: the web server may not be set up to serve it.</source>
+        <translation>Strona synchronizacji nie udostępnia opisu paczki (&quot;pack&quot;), choć jej manifest go wymienia. Powiadom właściciela serwera: serwer WWW może nie być ustawiony, by go udostępniać.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>Opis paczki na stronie synchronizacji dotyczy innej publikacji niż jego manifest. Właściciel serwera może właśnie publikować; spróbuj ponownie za kilka minut.</translation>
     </message>
 </context>
 <context>
@@ -842,7 +852,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>dysk jest pełny</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+115"/>
         <source>that is not a plain file name</source>
         <translation>to nie jest zwykła nazwa pliku</translation>
     </message>
@@ -862,7 +872,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Nie można zapisać %1 w %2: %3.</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>w jego miejscu jest dowiązanie o tej nazwie, którego nie udało się usunąć (%1)</translation>
     </message>
@@ -904,7 +914,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>przez %1 z serwera synchronizacji nie nadeszły żadne dane</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>the sync server redirected it to another server (%1), which is not followed</source>
         <translation>serwer synchronizacji przekierował go na inny serwer (%1), a takie przekierowanie nie jest wykonywane</translation>
     </message>
@@ -944,7 +954,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>nie udało się zapisać pliku (%1)</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+176"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Nie udało się pobrać „%1” po %n próbie: %2.</numerusform>
@@ -1009,7 +1019,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Aktualizacja programu Corvane została przerwana i nie mogła zostać dokończona, więc pliki programu Corvane są niekompletne. Zainstaluj Corvane ponownie.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Invalid Launcher</source>
         <translation>Nieprawidłowy launcher</translation>
     </message>
@@ -1024,7 +1034,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>Corvane szukał folderu launchera w %1. Zainstaluj Minecraft Launcher, uruchom go raz, a potem ponownie uruchom Corvane.</translation>
     </message>
     <message>
-        <location line="-183"/>
+        <location line="-185"/>
         <source>No Java</source>
         <translation>Brak Javy</translation>
     </message>

@@ -252,7 +252,7 @@ A aba Instalações do launcher também mostra &quot;%1&quot;.</translation>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+28"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -292,7 +292,7 @@ Refused line: %2</source>
 Linha recusada: %2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+264"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -600,7 +600,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>PackDocument</name>
     <message>
-        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <location filename="../src/site/PackDocument.cpp" line="+250"/>
         <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>A descrição do pacote do site de sincronização não está assinada (sem pack.minisig), mas este programa só aceita um perfil assinado pelo dono do servidor.</translation>
     </message>
@@ -610,12 +610,12 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>A assinatura da descrição do pacote do site de sincronização não é válida: %1. O site pode ter sido adulterado; fale com o dono do servidor.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
         <translation>A descrição do pacote do site de sincronização está malformada: %1 (linha %2).</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
         <translation>A descrição do pacote do site de sincronização é de outra publicação, não da do seu manifesto. O dono do servidor pode estar publicando agora; tente novamente em alguns minutos.</translation>
     </message>
@@ -667,7 +667,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+227"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>a pasta %1 é um link, e nada é gravado ou excluído através de um link</translation>
     </message>
@@ -677,7 +677,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>%1 é um arquivo, não uma pasta</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>Não é possível instalar %1: a pasta %2 no seu disco é um link, e nada é gravado através de um link. Coloque uma pasta de verdade no lugar dela e sincronize de novo.</translation>
     </message>
@@ -705,7 +705,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Nada pode ser criado em %1: você não tem permissão para gravar lá, ou o disco é somente leitura.</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+90"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Não é possível criar a pasta do perfil %1</translation>
     </message>
@@ -713,7 +713,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>SiteDocumentChain</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-204"/>
         <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
         <translation>O site de sincronização não tem manifesto, mas este programa só aceita um perfil assinado pelo dono do servidor. Peça ao dono do servidor que publique o site assinado.</translation>
     </message>
@@ -721,6 +721,16 @@ O Corvane tentou usar o Java em %2.</translation>
         <location line="+10"/>
         <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
         <translation>O site de sincronização já entregou um manifesto a esta instalação (número %1), mas agora não tem nenhum, então nada do que ele envia poderia ser verificado; este programa o recusa. Alguém entre você e o servidor pode ter removido o manifesto. Pergunte ao dono do servidor.</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>The sync site does not serve its pack document (&quot;pack&quot;), which its manifest names. Tell the server owner: the web server may not be set up to serve it.</source>
+        <translation>O site de sincronização não entrega a descrição do seu pacote (&quot;pack&quot;), que o manifesto cita. Avise o dono do servidor: o servidor web pode não estar configurado para entregá-la.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>A descrição do pacote do site de sincronização é de outra publicação, não da do seu manifesto. O dono do servidor pode estar publicando agora; tente novamente em alguns minutos.</translation>
     </message>
 </context>
 <context>
@@ -839,7 +849,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o disco está cheio</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+115"/>
         <source>that is not a plain file name</source>
         <translation>isso não é um nome de arquivo simples</translation>
     </message>
@@ -859,7 +869,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Não é possível gravar %1 em %2: %3.</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>há um link com esse nome no lugar dele, e ele não pôde ser removido (%1)</translation>
     </message>
@@ -901,7 +911,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>nenhum dado chegou do servidor de sincronização por %1</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>the sync server redirected it to another server (%1), which is not followed</source>
         <translation>o servidor de sincronização o redirecionou para outro servidor (%1), o que não é seguido</translation>
     </message>
@@ -941,7 +951,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>o arquivo não pôde ser salvo (%1)</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+176"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Não foi possível baixar &quot;%1&quot; após %n tentativa: %2.</numerusform>
@@ -1005,7 +1015,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Uma atualização do Corvane foi interrompida e não pôde ser concluída, por isso os arquivos do Corvane estão incompletos. Instale o Corvane novamente.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Invalid Launcher</source>
         <translation>Launcher inválido</translation>
     </message>
@@ -1020,7 +1030,7 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>O Corvane procurou a pasta do launcher em %1. Instale o Minecraft Launcher, abra-o uma vez e execute o Corvane novamente.</translation>
     </message>
     <message>
-        <location line="-183"/>
+        <location line="-185"/>
         <source>No Java</source>
         <translation>Sem Java</translation>
     </message>

@@ -252,7 +252,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+28"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -292,7 +292,7 @@ Refused line: %2</source>
 Отклонённая строка: %2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+264"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -601,7 +601,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>PackDocument</name>
     <message>
-        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <location filename="../src/site/PackDocument.cpp" line="+250"/>
         <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>Описание сборки на сайте синхронизации не подписано (нет pack.minisig), а эта программа принимает только профиль, подписанный владельцем сервера.</translation>
     </message>
@@ -611,12 +611,12 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Подпись описания сборки на сайте синхронизации недействительна: %1. Возможно, сайт был подменён; обратитесь к владельцу сервера.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
         <translation>Описание сборки на сайте синхронизации повреждено: %1 (строка %2).</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
         <translation>Описание сборки на сайте синхронизации относится к другой публикации, чем его манифест. Возможно, владелец сервера сейчас публикует обновление; попробуйте снова через несколько минут.</translation>
     </message>
@@ -668,7 +668,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+227"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>папка %1 — ссылка, а через ссылку ничего не записывается и не удаляется</translation>
     </message>
@@ -678,7 +678,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>%1 — файл, а не папка</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>Не удалось установить %1: папка %2 на вашем диске — это ссылка, а через ссылку ничего не записывается. Поставьте на её место настоящую папку и синхронизируйте снова.</translation>
     </message>
@@ -706,7 +706,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>В %1 ничего нельзя создать: у вас нет прав на запись или диск доступен только для чтения.</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+90"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Невозможно создать папку профиля %1</translation>
     </message>
@@ -714,7 +714,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>SiteDocumentChain</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-204"/>
         <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
         <translation>На сайте синхронизации нет манифеста, а эта программа принимает только профиль, подписанный владельцем сервера. Попросите владельца сервера опубликовать сайт с подписью.</translation>
     </message>
@@ -722,6 +722,16 @@ Corvane пытался запустить Java по пути %2.</translation>
         <location line="+10"/>
         <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
         <translation>Сайт синхронизации раньше выдавал этой установке манифест (номер %1), а теперь его нет, поэтому ничего из присланного проверить нельзя; программа отказывается от него. Возможно, кто-то между вами и сервером удалил манифест. Обратитесь к владельцу сервера.</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>The sync site does not serve its pack document (&quot;pack&quot;), which its manifest names. Tell the server owner: the web server may not be set up to serve it.</source>
+        <translation>Сайт синхронизации не отдаёт описание сборки (&quot;pack&quot;), хотя его манифест его называет. Сообщите владельцу сервера: возможно, веб-сервер не настроен его отдавать.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>Описание сборки на сайте синхронизации относится к другой публикации, чем его манифест. Возможно, владелец сервера сейчас публикует обновление; попробуйте снова через несколько минут.</translation>
     </message>
 </context>
 <context>
@@ -842,7 +852,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>диск заполнен</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+115"/>
         <source>that is not a plain file name</source>
         <translation>это не простое имя файла</translation>
     </message>
@@ -862,7 +872,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Невозможно записать %1 в %2: %3.</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>на его месте ссылка с таким же именем, и её не удалось удалить (%1)</translation>
     </message>
@@ -904,7 +914,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>от сервера синхронизации не поступало данных в течение %1</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>the sync server redirected it to another server (%1), which is not followed</source>
         <translation>сервер синхронизации перенаправил его на другой сервер (%1), а по такому перенаправлению программа не переходит</translation>
     </message>
@@ -944,7 +954,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>файл не удалось сохранить (%1)</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+176"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>Не удалось загрузить «%1» после %n попытки: %2.</numerusform>
@@ -1009,7 +1019,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Обновление Corvane было прервано и не может быть завершено, поэтому файлы Corvane неполны. Установите Corvane заново.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Invalid Launcher</source>
         <translation>Неверный лаунчер</translation>
     </message>
@@ -1024,7 +1034,7 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>Corvane искал папку лаунчера в %1. Установите Minecraft Launcher, запустите его один раз, затем снова запустите Corvane.</translation>
     </message>
     <message>
-        <location line="-183"/>
+        <location line="-185"/>
         <source>No Java</source>
         <translation>Нет Java</translation>
     </message>

@@ -252,7 +252,7 @@ The Installations tab of the launcher lists &quot;%1&quot; too.</source>
 <context>
     <name>Initialise</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="+25"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="+28"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1.
@@ -292,7 +292,7 @@ Refused line: %2</source>
 被拒绝的行：%2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+264"/>
         <source>Network error occurred and failed to fetch metadata
 
 %1 (the site&apos;s &quot;%2&quot;).
@@ -599,7 +599,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>PackDocument</name>
     <message>
-        <location filename="../src/site/PackDocument.cpp" line="+234"/>
+        <location filename="../src/site/PackDocument.cpp" line="+250"/>
         <source>The sync site&apos;s pack document is not signed (no pack.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>同步站点的整合包说明未签名（没有 pack.minisig），但本程序只接受服务器所有者签名的配置。</translation>
     </message>
@@ -609,12 +609,12 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>同步站点整合包说明的签名无效：%1。站点可能已被篡改；请询问服务器所有者。</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document is malformed: %1 (line %2).</source>
         <translation>同步站点的整合包说明格式错误：%1（第 %2 行）。</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
         <translation>同步站点的整合包说明属于另一次发布，与其清单不符。服务器所有者可能正在发布；请几分钟后重试。</translation>
     </message>
@@ -666,7 +666,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>ProfileFiles</name>
     <message>
-        <location filename="../src/core/ProfileFiles.cpp" line="+219"/>
+        <location filename="../src/core/ProfileFiles.cpp" line="+227"/>
         <source>the folder %1 is a link, and nothing is written or deleted through a link</source>
         <translation>文件夹 %1 是一个链接，程序不会通过链接写入或删除任何内容</translation>
     </message>
@@ -676,7 +676,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>%1 是文件，而不是文件夹</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>Cannot install %1: the folder %2 on your disk is a link, and nothing is written through a link. Put a real folder in its place and sync again.</source>
         <translation>无法安装 %1：你磁盘上的文件夹 %2 是一个链接，程序不会通过链接写入任何内容。请在该处放一个真正的文件夹，然后重新同步。</translation>
     </message>
@@ -704,7 +704,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>无法在 %1 中创建任何内容：你没有写入权限，或者磁盘是只读的。</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+90"/>
         <source>Cannot create the profile folder %1</source>
         <translation>无法创建配置文件夹 %1</translation>
     </message>
@@ -712,7 +712,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>SiteDocumentChain</name>
     <message>
-        <location filename="../src/core/SiteDocumentChain.cpp" line="-131"/>
+        <location filename="../src/core/SiteDocumentChain.cpp" line="-204"/>
         <source>The sync site has no manifest, but this program only accepts a profile signed by the server owner. Ask the server owner to publish the site signed.</source>
         <translation>同步站点没有清单，但本程序只接受由服务器所有者签名的配置。请让服务器所有者发布已签名的站点。</translation>
     </message>
@@ -720,6 +720,16 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <location line="+10"/>
         <source>The sync site served this install a manifest before (number %1) but now has none, so nothing it sends could be checked; this program refuses it. Someone between you and the server may have removed the manifest. Ask the server owner.</source>
         <translation>同步站点以前向此安装提供过清单（编号 %1），但现在没有了，因此它发送的任何内容都无法校验；本程序拒绝它。可能有人在你和服务器之间删除了清单。请询问服务器所有者。</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>The sync site does not serve its pack document (&quot;pack&quot;), which its manifest names. Tell the server owner: the web server may not be set up to serve it.</source>
+        <translation>同步站点没有提供其整合包说明（&quot;pack&quot;），但其清单提到了它。请告知服务器所有者：网页服务器可能没有配置为提供该文件。</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sync site&apos;s pack document belongs to another publish than its manifest. The server owner may be publishing right now; try again in a few minutes.</source>
+        <translation>同步站点的整合包说明属于另一次发布，与其清单不符。服务器所有者可能正在发布；请几分钟后重试。</translation>
     </message>
 </context>
 <context>
@@ -836,7 +846,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>磁盘已满</translation>
     </message>
     <message>
-        <location filename="../src/core/TransferQueue.cpp" line="+108"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+115"/>
         <source>that is not a plain file name</source>
         <translation>这不是一个普通的文件名</translation>
     </message>
@@ -856,7 +866,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>无法将 %1 写入 %2：%3。</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <source>a link of that name is in its place and could not be removed (%1)</source>
         <translation>该位置有一个同名链接，且无法移除（%1）</translation>
     </message>
@@ -898,7 +908,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>%1 内没有从同步服务器收到任何数据</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>the sync server redirected it to another server (%1), which is not followed</source>
         <translation>同步服务器将其重定向到另一台服务器（%1），程序不会跟随</translation>
     </message>
@@ -938,7 +948,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>无法保存文件（%1）</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/core/TransferQueue.cpp" line="+149"/>
+        <location filename="../src/core/TransferQueue.cpp" line="+176"/>
         <source>Could not download &quot;%1&quot; after %n tries: %2.</source>
         <translation>
             <numerusform>尝试 %n 次后仍无法下载“%1”：%2。</numerusform>
@@ -1001,7 +1011,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>Corvane 的一次更新被中断且无法完成，因此 Corvane 的文件不完整。请重新安装 Corvane。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Invalid Launcher</source>
         <translation>无效的启动器</translation>
     </message>
@@ -1016,7 +1026,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>Corvane 在 %1 查找了启动器的文件夹。请安装 Minecraft Launcher，启动一次，然后再次运行 Corvane。</translation>
     </message>
     <message>
-        <location line="-183"/>
+        <location line="-185"/>
         <source>No Java</source>
         <translation>没有 Java</translation>
     </message>

@@ -1,9 +1,12 @@
 #include "SiteDocumentChain.h"
 
 #include "Constants.h"
+#include "Minisign.h"
+#include "PackDocument.h"
 #include "TransferQueue.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 
 namespace {
 
@@ -145,6 +148,8 @@ void SiteDocumentChain::checkManifest(const QByteArray *signature)
     }
     if (publicKey.isEmpty())
         qInfo("The manifest's signature was not checked: this program has no key.");
+    else if (signature)
+        namedPack = SiteDocuments::packNamedBy(Minisign::trustedComment(*signature));
     qInfo().noquote()
         << QStringLiteral("Accepted the sync site's manifest number %1.").arg(result.manifest->sequence);
     const SiteRecord::Accepted accepted{publicKey, ROOTURL, result.manifest->sequence};
@@ -219,8 +224,15 @@ void SiteDocumentChain::onPack(const QByteArray *body, const QString &reason, in
 {
     if (!body) {
         // A site without one: every file comes from the owner's site, as before the document.
-        if (status == 404)
+        if (status == 404 && !namedPack)
             return accept();
+        if (status == 404) {
+            qInfo("The sync site's pack document is missing, though the manifest's signature names one.");
+            return refuse(QCoreApplication::translate(
+                "SiteDocumentChain", "The sync site does not serve its pack document (\"pack\"), which its "
+                                     "manifest names. Tell the server owner: the web server may not be "
+                                     "set up to serve it."));
+        }
         return refuseNetworkError(reason, QString(SiteDocuments::packDocumentName));
     }
     pack = *body;
@@ -243,6 +255,13 @@ void SiteDocumentChain::onPackSignature(const QByteArray *body, const QString &r
 
 void SiteDocumentChain::checkPack(const QByteArray *signature)
 {
+    if (namedPack && QCryptographicHash::hash(pack, QCryptographicHash::Sha256) != *namedPack) {
+        qInfo("The sync site's pack document is not the one its manifest's signature names.");
+        return refuse(QCoreApplication::translate(
+            "SiteDocumentChain", "The sync site's pack document belongs to another publish than its "
+                                 "manifest. The server owner may be publishing right now; try again in a "
+                                 "few minutes."));
+    }
     SiteDocuments::PackDocumentCheck result =
         SiteDocuments::checkPackDocument(pack, signature, publicKey, manifest, site.meta.mods,
                                          site.fileList ? &*site.fileList : nullptr, ROOTURL);

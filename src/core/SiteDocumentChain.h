@@ -68,5 +68,7 @@ private:
     QByteArray manifest;
     QByteArray fileList;
     QByteArray pack;
+    // The pack document the accepted manifest's signature names (its SHA-256): then it must be there.
+    std::optional<QByteArray> namedPack;
     AcceptedSite site;
 };

@@ -216,6 +216,14 @@ std::optional<SecretKey> parseSecretKey(const QByteArray &fileContents, QString 
     return decryptSecretKey(fileContents, {}, reason);
 }
 
+QByteArray trustedComment(const QByteArray &signatureFile)
+{
+    const QList<QByteArray> lines = linesOf(signatureFile);
+    if (lines.size() < 3 || !lines.at(2).startsWith(trustedPrefix))
+        return {};
+    return lines.at(2).mid(trustedPrefix.size());
+}
+
 QString verify(const QByteArray &message, const QByteArray &signatureFile, const PublicKey &key)
 {
     if (!sodiumReady())

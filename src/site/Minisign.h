@@ -33,6 +33,9 @@ std::optional<SecretKey> decryptSecretKey(const QByteArray &fileContents, const 
 
 // Empty when good, else a short reason.
 QString verify(const QByteArray &message, const QByteArray &signatureFile, const PublicKey &key);
+// The trusted comment of a signature file, as signed; empty when the file has none. Worth anything
+// only once verify() accepted the file.
+QByteArray trustedComment(const QByteArray &signatureFile);
 // A new key pair with a random key id, as "minisign -G" makes one; nullopt when libsodium cannot start.
 std::optional<SecretKey> generateKey();
 // The base64 key line of the key's public half, as a build embeds it.

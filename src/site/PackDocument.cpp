@@ -198,6 +198,20 @@ std::optional<PackDocument> parsePackDocument(const QByteArray &bytes, ParseErro
     return pack;
 }
 
+std::optional<QByteArray> packNamedBy(const QByteArray &trustedComment)
+{
+    for (const QByteArray &field : trustedComment.split('\t')) {
+        if (field.startsWith("pack:"))
+            return Fields::parseSha256(field.mid(5)).value_or(QByteArray()); // a bad one matches none
+    }
+    return std::nullopt;
+}
+
+QByteArray packTrustedCommentField(const QByteArray &pack)
+{
+    return "pack:" + QCryptographicHash::hash(pack, QCryptographicHash::Sha256).toHex();
+}
+
 QByteArray writePackDocument(const PackDocument &document)
 {
     QByteArray bytes = formatLine + '\n';

@@ -55,6 +55,14 @@ inline constexpr qint64 maxMemoryMiB = 1024 * 1024;
 QString sourceUrlProblem(const QByteArray &url);
 
 std::optional<PackDocument> parsePackDocument(const QByteArray &bytes, ParseError *error = nullptr);
+
+// A publish with a pack document names it in the manifest signature's trusted comment
+// ("...\tpack:<SHA-256 of pack>"), which older programs verify without reading: a newer program
+// then knows that the site has one, and a server that does not serve it (or serves another) cannot
+// make the program sync as if there were none. The SHA-256 (32 raw bytes) the comment names;
+// nullopt when it names none.
+std::optional<QByteArray> packNamedBy(const QByteArray &trustedComment);
+QByteArray packTrustedCommentField(const QByteArray &pack);
 QByteArray writePackDocument(const PackDocument &document);
 
 struct PackDocumentCheck

@@ -79,7 +79,7 @@ QString MinisignTool::publicKeyLine(const QString &name) const
 }
 
 QByteArray MinisignTool::sign(const QString &name, const QByteArray &message, bool legacy,
-                              const QByteArray &password)
+                              const QByteArray &password, const QString &trustedComment)
 {
     const QString file = path(u"message-%1"_s.arg(++files));
     if (!writeAll(file, message))
@@ -87,6 +87,8 @@ QByteArray MinisignTool::sign(const QString &name, const QByteArray &message, bo
     QStringList arguments{u"-S"_s, u"-s"_s, secretKeyPath(name), u"-m"_s, file};
     if (legacy)
         arguments << u"-l"_s;
+    if (!trustedComment.isEmpty())
+        arguments << u"-t"_s << trustedComment;
     if (!run(arguments, password.isEmpty() ? QByteArray() : password + '\n'))
         return {};
     return readAll(file + u".minisig"_s);

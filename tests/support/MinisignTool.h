@@ -19,9 +19,10 @@ public:
     QByteArray publicKeyFile(const QString &name) const;
     // The base64 key line alone, as a build embeds it.
     QString publicKeyLine(const QString &name) const;
-    // The .minisig file that "minisign -S" (with -l: a legacy one) writes for message.
+    // The .minisig file that "minisign -S" (with -l: a legacy one; with -t: that trusted comment)
+    // writes for message.
     QByteArray sign(const QString &name, const QByteArray &message, bool legacy = false,
-                    const QByteArray &password = {});
+                    const QByteArray &password = {}, const QString &trustedComment = {});
     // Whether "minisign -V" accepts signature for message with the key.
     bool verifies(const QString &name, const QByteArray &message, const QByteArray &signature);
 

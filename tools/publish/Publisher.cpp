@@ -1049,12 +1049,22 @@ Result publish(const Site &site)
     fileList.manifestSha256 = QCryptographicHash::hash(manifestBytes, QCryptographicHash::Sha256);
     fileList.manifestSize = manifestBytes.size();
     const QByteArray fileListBytes = SiteDocuments::writeFileList(fileList);
+    QByteArray packBytes;
+    if (withPack) {
+        pack.sequence = manifest.sequence;
+        pack.manifestSha256 = fileList.manifestSha256;
+        pack.manifestSize = fileList.manifestSize;
+        packBytes = SiteDocuments::writePackDocument(pack);
+    }
     const QString signatureFile = output.filePath(signatureFileName);
-    // A signature made here covers the manifest just built; it is written after it.
-    const QByteArray signature = signingKey ? Minisign::sign(manifestBytes, *signingKey,
-                                                             u"timestamp:%1\tfile:manifest\tprehashed"_s.arg(
-                                                                 QDateTime::currentSecsSinceEpoch()))
-                                            : QByteArray();
+    // A signature made here covers the manifest just built; it is written after it. Its trusted
+    // comment names the pack document, so that newer programs notice a server that drops it.
+    QString manifestComment =
+        u"timestamp:%1\tfile:manifest\tprehashed"_s.arg(QDateTime::currentSecsSinceEpoch());
+    if (withPack)
+        manifestComment += u'\t' + QString::fromLatin1(SiteDocuments::packTrustedCommentField(packBytes));
+    const QByteArray signature =
+        signingKey ? Minisign::sign(manifestBytes, *signingKey, manifestComment) : QByteArray();
 
     // Until "meta" is replaced, the previous one stays, and every file it names is still in place.
     // The manifest follows, then its signature: a player who reads in between is told to wait
@@ -1110,10 +1120,6 @@ Result publish(const Site &site)
     const QString packFile = output.filePath(packDocumentName);
     const QString packSignatureFile = output.filePath(packSignatureName);
     if (withPack) {
-        pack.sequence = manifest.sequence;
-        pack.manifestSha256 = fileList.manifestSha256;
-        pack.manifestSize = fileList.manifestSize;
-        const QByteArray packBytes = SiteDocuments::writePackDocument(pack);
         if (const QString failure = writeFile(packFile, packBytes); !failure.isEmpty()) {
             result.errors << failure;
             return result;

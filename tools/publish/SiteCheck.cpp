@@ -4,6 +4,7 @@
 
 #include "HttpTransport.h"
 #include "Manifest.h"
+#include "Minisign.h"
 #include "NetworkErrors.h"
 #include "PackDocument.h"
 #include "ProgramOffer.h"
@@ -96,6 +97,7 @@ private:
     const SiteCheck::Limits limits;
     SiteCheck::Report report;
     SiteDocuments::PackDocument pack; // the site's "pack" document; empty without one
+    bool packNamed = false;           // the manifest's signature names one: it must be there
 };
 
 void Checker::problem(const QString &relativePath, const QString &what)
@@ -330,9 +332,14 @@ void Checker::checkPackDocument(const QByteArray &manifestBytes, const QStringLi
                                 const std::optional<SiteDocuments::FileList> &fileList)
 {
     const QString packName = SiteDocuments::packDocumentName;
+    const qsizetype problemsBefore = report.problems.size();
     const std::optional<QByteArray> bytes = fetchDocument(packName, SiteDocuments::maxPackDocumentSize, true);
-    if (!bytes)
+    if (!bytes) {
+        if (packNamed && report.problems.size() == problemsBefore)
+            problem(packName, u"missing, though the manifest's signature names it: players' programs refuse "
+                              u"the site until the server serves it."_s);
         return;
+    }
     std::optional<QByteArray> signature;
     if (!publicKey.isEmpty()) {
         signature = fetchDocument(SiteDocuments::packDocumentSignatureName, maxSignatureSize);
@@ -411,6 +418,8 @@ SiteCheck::Report Checker::run()
                 if (const QString why = SiteDocuments::verifySignature(*manifestBytes, *signature, publicKey);
                     !why.isEmpty())
                     problem(signatureName, u"does not sign this manifest with the given key: %1."_s.arg(why));
+                else
+                    packNamed = SiteDocuments::packNamedBy(Minisign::trustedComment(*signature)).has_value();
             }
         }
         // The signature is looked at above, each finding on its own line; the rest is as a player's
