@@ -189,7 +189,8 @@ ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manife
     return check;
 }
 
-SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
+SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled,
+                  const SiteDocuments::PackDocument *pack)
 {
     const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
     SyncMetadata metadata;
@@ -204,6 +205,17 @@ SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
         ModCheck check = checkMods(serverMods, *site.manifest, record, sensitivity, cancelled);
         if (cancelled && cancelled->load())
             return metadata;
+        if (pack) {
+            // Asked before the record forgets what it vouched for: only a copy still as installed
+            // is the program's to delete when the player leaves it out.
+            const QHash<QString, QString> present = presentEntries(sensitivity);
+            for (const SiteDocuments::OptionalMod &mod : pack->optionalMods) {
+                const auto onDisk = present.constFind(foldedName(mod.path.sliced(5), sensitivity));
+                if (onDisk != present.constEnd() && !onDisk->startsWith(QLatin1Char('!')) &&
+                    record.isUnchanged(mod.path, MODSDIR.filePath(*onDisk)))
+                    metadata.optionalMods.removable.insert(mod.path, *onDisk);
+            }
+        }
         metadata.modsToDownload = std::move(check.toDownload);
         // What the check did not find as the manifest has it is no longer vouched for.
         record.removeUnder(QStringLiteral("mods"));
@@ -218,6 +230,10 @@ SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
     metadata.modsToRemove = modsToRemove(serverMods, sensitivity);
     metadata.manifest = site.manifest;
     metadata.unrecorded = site.unrecorded;
+    if (pack && !pack->optionalMods.isEmpty()) {
+        metadata.optionalMods.mods = pack->optionalMods;
+        metadata.optionalMods.stored = ModChoices::load(PROFILEDIR);
+    }
     return metadata;
 }
 

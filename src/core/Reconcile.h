@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "InstallRecord.h"
 #include "Manifest.h"
+#include "ModChoices.h"
 #include "ProfileFiles.h"
 #include "SiteDocuments.h"
 #include "SiteRecord.h"
@@ -31,6 +32,9 @@ struct SyncMetadata
     // With an accepted "files" list: what to fetch and delete besides the mods. None when the site
     // lists no files; then nothing outside the mods folder is deleted.
     std::optional<ProfileFiles::Plan> profileFiles;
+    // The mods the player may leave out; the lists above hold them as if included, and the action
+    // follows the choice (ActionFactory).
+    OptionalModsOffer optionalMods;
 };
 
 // What the check of present mods against the manifest found.
@@ -68,7 +72,9 @@ ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manife
                    const std::atomic_bool *cancelled = nullptr);
 
 // Everything the action needs to know about the disk. With cancelled set on the way, it returns
-// early with a result that must be thrown away.
-SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled = nullptr);
+// early with a result that must be thrown away. pack: the accepted pack document, nullptr when the
+// site has none; its optional mods come with the player's stored choice.
+SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled = nullptr,
+                  const SiteDocuments::PackDocument *pack = nullptr);
 
 } // namespace Reconcile

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PackDocument.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +41,9 @@ struct Imported
     QString modsDirectory;
     QString filesDirectory;
     QStringList onceFiles; // paths in filesDirectory the pack installs only when missing (packwiz's preserve)
+    // Mods the pack lets players leave out ("mods/<name>"): Modrinth's env.client "optional",
+    // packwiz's [option] optional = true with its description.
+    QList<SiteDocuments::OptionalMod> optionalMods;
     int mods = 0;
     int files = 0;
     int fetched = 0;   // downloaded now

@@ -909,9 +909,23 @@ Result publish(const Site &site)
         result.errors << error;
         return result;
     }
+    SiteDocuments::PackDocument pack = site.pack;
+    for (const QString &glob : site.optionalGlobs) {
+        bool matched = false;
+        for (const QString &mod : std::as_const(result.mods)) {
+            if (!SiteDocuments::globMatches(glob, mod))
+                continue;
+            matched = true;
+            if (!pack.optionalMod(u"mods/"_s + mod))
+                pack.optionalMods.append({u"mods/"_s + mod, {}});
+        }
+        if (!matched)
+            result.warnings << u"The --optional pattern %1 matches no mod in the mods folder."_s.arg(
+                quoted(glob));
+    }
     // Every path the pack document names is one of this publish's mods or files: players' programs
     // refuse the whole document otherwise.
-    const bool withPack = !isEmptyPack(site.pack);
+    const bool withPack = !isEmptyPack(pack);
     if (withPack) {
         const QSet<QString> mods(result.mods.cbegin(), result.mods.cend());
         const auto named = [&](const QString &path) {
@@ -919,15 +933,15 @@ Result publish(const Site &site)
                                                : fileList.file(path) != nullptr;
         };
         QStringList unknown;
-        for (auto it = site.pack.sources.cbegin(); it != site.pack.sources.cend(); ++it) {
+        for (auto it = pack.sources.cbegin(); it != pack.sources.cend(); ++it) {
             if (!named(it.key()))
                 unknown << quoted(it.key());
         }
-        for (const SiteDocuments::OptionalMod &mod : site.pack.optionalMods) {
+        for (const SiteDocuments::OptionalMod &mod : pack.optionalMods) {
             if (!named(mod.path))
                 unknown << quoted(mod.path);
         }
-        for (const QString &path : site.pack.updatePaths) {
+        for (const QString &path : pack.updatePaths) {
             const SiteDocuments::ListedFile *file = fileList.file(path);
             if (!file || file->mode != SiteDocuments::FileMode::Sync)
                 unknown << quoted(path);
@@ -937,7 +951,7 @@ Result publish(const Site &site)
                              u"a kept-in-step file: %1."_s.arg(unknown.join(u", "_s));
             return result;
         }
-        if (!signingKey && !site.pack.sources.isEmpty()) {
+        if (!signingKey && !pack.sources.isEmpty()) {
             // Players' programs trust an address on another server only on the owner's signature.
             result.errors << u"Public sources need a signed publish (--sign)."_s;
             return result;
@@ -1009,7 +1023,6 @@ Result publish(const Site &site)
     const QString packFile = output.filePath(packDocumentName);
     const QString packSignatureFile = output.filePath(packSignatureName);
     if (withPack) {
-        SiteDocuments::PackDocument pack = site.pack;
         pack.sequence = manifest.sequence;
         pack.manifestSha256 = fileList.manifestSha256;
         pack.manifestSize = fileList.manifestSize;
@@ -1281,6 +1294,12 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"when missing and then left to the player (options.txt, options.*, config/*.toml). \"*\" and "
         u"\"?\" stay within a folder, \"**\" spans folders. May be given more than once."_s,
         u"pattern"_s);
+    const QCommandLineOption optionalOption(
+        u"optional"_s,
+        u"The mods whose file name in the mods folder matches this pattern are optional: players may "
+        u"leave them out, and are asked on their first install (\"*\" and \"?\" as with --once). With "
+        u"--import, also the mods the pack marks optional. May be given more than once."_s,
+        u"pattern"_s);
     const QCommandLineOption programVersionOption(
         u"program-version"_s,
         u"With --program and --sign: the version of the packages, X.Y.Z as the release build was made with "
@@ -1302,8 +1321,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"against the pack's hashes, the others are taken from the folder given with --mods."_s,
         u"pack"_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-                       filesOption, onceOption, programVersionOption, programOption, newKeyOption,
-                       noPasswordOption, checkOption, keyOption, importOption});
+                       filesOption, onceOption, optionalOption, programVersionOption, programOption,
+                       newKeyOption, noPasswordOption, checkOption, keyOption, importOption});
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u"\nTry --help.\n"_s;
@@ -1325,8 +1344,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList otherOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, programVersionOption, programOption, newKeyOption, noPasswordOption,
-              importOption}) {
+              filesOption, onceOption, optionalOption, programVersionOption, programOption, newKeyOption,
+              noPasswordOption, importOption}) {
             if (parser.isSet(option))
                 otherOptions << u"--"_s + option.names().first();
         }
@@ -1347,7 +1366,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList publishOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, programVersionOption, programOption, importOption}) {
+              filesOption, onceOption, optionalOption, programVersionOption, programOption, importOption}) {
             if (parser.isSet(option))
                 publishOptions << u"--"_s + option.names().first();
         }
@@ -1411,6 +1430,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     PackImport::Imported imported; // its folders stay until the publish is done
     if (parser.isSet(importOption) && !importCommand(parser.value(importOption), site, imported, out, err))
         return 1;
+    site.pack.optionalMods << imported.optionalMods;
+    site.optionalGlobs = parser.values(optionalOption);
     if (parser.isSet(signOption)) {
         site.secretKeyFile = parser.value(signOption);
         QFile keyFile(site.secretKeyFile);

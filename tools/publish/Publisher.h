@@ -41,6 +41,9 @@ struct Site
     // What goes into the "pack" document beyond meta and files (its sequence and manifest lines are
     // the publish's): sources, optional mods, files that follow updates, memory. All empty: no pack.
     SiteDocuments::PackDocument pack;
+    // Mod file names that players may leave out (SiteDocuments::globMatches), added to pack's
+    // optional mods without a description.
+    QStringList optionalGlobs;
 };
 
 struct Result
