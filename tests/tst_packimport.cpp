@@ -1,4 +1,5 @@
 #include "HttpFixture.h"
+#include "PackDocument.h"
 #include "PackImport.h"
 #include "Publisher.h"
 #include "TestHome.h"
@@ -274,15 +275,24 @@ void TestPackImport::modrinthClientSide()
                                           {u"options.txt"_s, "options"},
                                           {u"shaderpacks/photon_v1.3.zip"_s, "photon bytes"}};
     QCOMPARE(tree(imported.filesDirectory), files);
+    // env.client "optional": the mod is one players may leave out; the shader pack is no mod.
+    QCOMPARE(imported.optionalMods.size(), 1);
+    QCOMPARE(imported.optionalMods.first().path, u"mods/modmenu-18.0.0-alpha.8.jar"_s);
+    QCOMPARE(imported.optionalMods.first().description, QString());
 
     // What was imported publishes as a site of its own.
     Publisher::Site site{imported.modsDirectory, QStringLiteral(SAMPLE_LOADER_JAR), options.loaderId,
                          u"-jar %loader client -dir %minecraft"_s, owner.filePath(u"site"_s)};
     site.filesDirectory = imported.filesDirectory;
+    site.pack.optionalMods = imported.optionalMods;
     const Publisher::Result published = Publisher::publish(site);
     QVERIFY2(published.published, qPrintable(joined(published.errors)));
     QCOMPARE(QStringList(published.mods), QStringList(mods.keys()));
     QCOMPARE(published.files, QStringList(files.keys()));
+    const auto pack = SiteDocuments::parsePackDocument(TestHome::readFile(owner.filePath(u"site/pack"_s)));
+    QVERIFY(pack);
+    QVERIFY(pack->optionalMod(u"mods/modmenu-18.0.0-alpha.8.jar"_s));
+    QCOMPARE(pack->optionalMods.size(), 1);
 
     // Again: from the cache, each copy checked again, one spoilt copy fetched anew.
     const qsizetype requests = server.requests().size();
@@ -435,9 +445,12 @@ void TestPackImport::packwiz()
                                   687131, 4468321));
     pack.write(u"mods/emi.pw.toml"_s,
                curseforgeMetafile(u"EMI"_s, u"emi-1.0.5+1.19.2+forge.jar"_s, "emi bytes", 580555, 4599904));
-    pack.write(u"mods/sodium.pw.toml"_s,
-               urlMetafile(u"Sodium"_s, u"sodium.jar"_s,
-                           fixtureHost + u"/data/AANobbMI/versions/uGvVQBnw/sodium.jar"_s, "sodium bytes"));
+    // packwiz's optional mod, its description with a line break that the pack document cannot hold.
+    pack.write(
+        u"mods/sodium.pw.toml"_s,
+        urlMetafile(u"Sodium"_s, u"sodium.jar"_s,
+                    fixtureHost + u"/data/AANobbMI/versions/uGvVQBnw/sodium.jar"_s, "sodium bytes") +
+            "\n[option]\noptional = true\ndescription = \"Renders faster.\\nNeeds OpenGL 4.5 & more\"\n");
     pack.write(u"mods/server-only.pw.toml"_s,
                urlMetafile(u"Server Only"_s, u"server-only.jar"_s,
                            u"https://example.invalid/server-only.jar"_s, "server bytes", u"server"_s));
@@ -480,6 +493,9 @@ void TestPackImport::packwiz()
                                                   {u"options.txt"_s, "options"}};
     QCOMPARE(tree(imported.filesDirectory), expectedFiles);
     QCOMPARE(imported.onceFiles, QStringList{u"options.txt"_s});
+    QCOMPARE(imported.optionalMods.size(), 1);
+    QCOMPARE(imported.optionalMods.first().path, u"mods/sodium.jar"_s);
+    QCOMPARE(imported.optionalMods.first().description, u"Renders faster. Needs OpenGL 4.5 & more"_s);
 }
 
 void TestPackImport::curseforgeCommandLine_data()

@@ -1,3 +1,4 @@
+#include "ActionFactory.h"
 #include "Capture.h"
 #include "Constants.h"
 #include "CreateInstanceAction.h"
@@ -6,7 +7,9 @@
 #include "Initialise.h"
 #include "InstallRecord.h"
 #include "LoaderInstaller.h"
+#include "ModChoices.h"
 #include "ProfileFiles.h"
+#include "Reconcile.h"
 #include "TestHome.h"
 #include "TreeSnapshot.h"
 #include "UpdateModsAction.h"
@@ -144,6 +147,10 @@ private slots:
     void profileFilesTakeTheirPlaces_data();
     void profileFilesTakeTheirPlaces();
     void updateFilesFollowTheOwnersVersions();
+    void choiceFile_data();
+    void choiceFile();
+    void optionalModsFollowTheChoice_data();
+    void optionalModsFollowTheChoice();
 
 private:
     // The action chosen as the program chooses it, on fresh objects owned by the action.
@@ -751,3 +758,178 @@ void TestProfileSyncAction::updateFilesFollowTheOwnersVersions()
 
 QTEST_GUILESS_MAIN(TestProfileSyncAction)
 #include "tst_profilesyncaction.moc"
+
+void TestProfileSyncAction::choiceFile_data()
+{
+    QTest::addColumn<QByteArray>("file");      // null: no file
+    QTest::addColumn<QStringList>("stored");   // as read
+    QTest::addColumn<QStringList>("optional"); // the pack's optional mods
+    QTest::addColumn<QStringList>("leftOut");  // of those, as the file has it
+    const QStringList optional{u"mods/map.jar"_s, u"mods/shade.jar"_s};
+    QTest::newRow("no file") << QByteArray() << QStringList() << optional << QStringList();
+    QTest::newRow("one left out") << "mods/map.jar\n"_ba << QStringList{u"mods/map.jar"_s} << optional
+                                  << QStringList{u"mods/map.jar"_s};
+    // Not a mod path, a blank line, a repeat, no final LF, a name no rule lets through.
+    QTest::newRow("lines that are no mod skipped")
+        << "config/a.toml\n\nmods/map.jar\nmods/map.jar\nmods/\nmods/a/b.jar\nmods/NUL.jar\nmods/shade.jar"_ba
+        << QStringList{u"mods/map.jar"_s, u"mods/shade.jar"_s} << optional << optional;
+    QTest::newRow("a mod no longer optional has no effect")
+        << "mods/gone.jar\nmods/map.jar\n"_ba << QStringList{u"mods/gone.jar"_s, u"mods/map.jar"_s}
+        << QStringList{u"mods/shade.jar"_s} << QStringList();
+    QTest::newRow("names as UTF-8") << "mods/Drachenhöhle & Co.jar\n"_ba
+                                    << QStringList{u"mods/Drachenhöhle & Co.jar"_s}
+                                    << QStringList{u"mods/Drachenhöhle & Co.jar"_s}
+                                    << QStringList{u"mods/Drachenhöhle & Co.jar"_s};
+}
+
+void TestProfileSyncAction::choiceFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, optional);
+    QFETCH(QStringList, leftOut);
+    QVERIFY(QDir().mkpath(PROFILEDIR.path()));
+    const QString path = PROFILEDIR.filePath(QLatin1String(ModChoices::fileName));
+    if (!file.isNull())
+        TestHome::writeFile(path, file);
+    QCOMPARE(ModChoices::load(PROFILEDIR), stored);
+    SiteDocuments::PackDocument pack;
+    for (const QString &mod : optional)
+        pack.optionalMods.append({mod, {}});
+    const QSet<QString> found = ModChoices::leftOutOf(&pack, stored);
+    QCOMPARE(found, QSet<QString>(leftOut.cbegin(), leftOut.cend()));
+    QVERIFY(ModChoices::leftOutOf(nullptr, stored).isEmpty());
+
+    // Choosing to include them all keeps only the names that are not offered, and what is saved
+    // reads back the same.
+    const QStringList kept = ModChoices::withChoice(stored, pack.optionalMods, {});
+    for (const QString &name : kept)
+        QVERIFY(!pack.optionalMod(name));
+    QCOMPARE(ModChoices::save(PROFILEDIR, kept + QStringList{optional.first()}), QString());
+    QCOMPARE(ModChoices::load(PROFILEDIR), kept + QStringList{optional.first()});
+    // The owners' file lists may never name the program's own file.
+    QVERIFY(!SiteDocuments::profilePathProblem(QLatin1String(ModChoices::fileName)).isEmpty());
+}
+
+void TestProfileSyncAction::optionalModsFollowTheChoice_data()
+{
+    // On the disk before: "=name" a mod the program installed, unchanged since; "+name" one it
+    // installed and the player changed since. "!mine.jar" is always there.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("stored");   // the choice file before
+    QTest::addColumn<QStringList>("optional"); // the pack's; empty: the site has no pack
+    QTest::addColumn<QVariant>("chosen");      // QStringList left out on the page; invalid: not asked
+    QTest::addColumn<QStringList>("fetched");
+    QTest::addColumn<QStringList>("after"); // the mods folder
+    QTest::addColumn<QStringList>("storedAfter");
+
+    const QStringList both{u"mods/map.jar"_s, u"mods/shade.jar"_s};
+    const QStringList leftMap{u"mods/map.jar"_s};
+    QTest::newRow("left out, not there: not fetched")
+        << QStringList() << leftMap << both << QVariant() << QStringList{u"a.jar"_s, u"shade.jar"_s}
+        << QStringList{u"!mine.jar"_s, u"a.jar"_s, u"shade.jar"_s} << leftMap;
+    QTest::newRow("left out, installed and unchanged: deleted")
+        << QStringList{u"=a.jar"_s, u"=map.jar"_s} << leftMap << both << QVariant()
+        << QStringList{u"shade.jar"_s} << QStringList{u"!mine.jar"_s, u"a.jar"_s, u"shade.jar"_s} << leftMap;
+    QTest::newRow("left out, changed since installed: kept")
+        << QStringList{u"=a.jar"_s, u"+map.jar"_s} << leftMap << both << QVariant()
+        << QStringList{u"shade.jar"_s}
+        << QStringList{u"!mine.jar"_s, u"a.jar"_s, u"map.jar"_s, u"shade.jar"_s} << leftMap;
+    QTest::newRow("no longer optional: installed, the choice kept")
+        << QStringList() << leftMap << QStringList{u"mods/shade.jar"_s} << QVariant()
+        << QStringList{u"a.jar"_s, u"map.jar"_s, u"shade.jar"_s}
+        << QStringList{u"!mine.jar"_s, u"a.jar"_s, u"map.jar"_s, u"shade.jar"_s} << leftMap;
+    QTest::newRow("no pack: every mod")
+        << QStringList() << leftMap << QStringList() << QVariant()
+        << QStringList{u"a.jar"_s, u"map.jar"_s, u"shade.jar"_s}
+        << QStringList{u"!mine.jar"_s, u"a.jar"_s, u"map.jar"_s, u"shade.jar"_s} << leftMap;
+    QTest::newRow("left out on the page: deleted and stored")
+        << QStringList{u"=a.jar"_s, u"=map.jar"_s, u"=shade.jar"_s} << QStringList() << both
+        << QVariant(QStringList{u"mods/shade.jar"_s}) << QStringList()
+        << QStringList{u"!mine.jar"_s, u"a.jar"_s, u"map.jar"_s} << QStringList{u"mods/shade.jar"_s};
+    QTest::newRow("included again on the page: fetched")
+        << QStringList{u"=a.jar"_s} << QStringList{u"mods/gone.jar"_s, u"mods/map.jar"_s} << both
+        << QVariant(QStringList()) << QStringList{u"map.jar"_s, u"shade.jar"_s}
+        << QStringList{u"!mine.jar"_s, u"a.jar"_s, u"map.jar"_s, u"shade.jar"_s}
+        << QStringList{u"mods/gone.jar"_s};
+}
+
+void TestProfileSyncAction::optionalModsFollowTheChoice()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, optional);
+    QFETCH(QVariant, chosen);
+    QFETCH(QStringList, fetched);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, storedAfter);
+    const auto sha256 = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
+    const auto content = [](const QString &name) {
+        return "mod " + name.toUtf8();
+    };
+    TestHome::writeFile(MINECRAFTDIR.filePath(u"versions/loader-1/loader-1.json"_s), "{}");
+    TestHome::writeFile(MODSDIR.filePath(u"!mine.jar"_s), "mine");
+    InstallRecord record;
+    for (const QString &entry : before) {
+        const QString name = entry.sliced(1);
+        const QString path = MODSDIR.filePath(name);
+        TestHome::writeFile(path, content(name));
+        record.insert({u"mods/"_s + name, sha256(content(name)), *FileSystem::fileStamp(path)});
+        if (entry.startsWith(u'+'))
+            TestHome::writeFile(path, "the player's own edit");
+    }
+    QCOMPARE(record.save(PROFILEDIR), QString());
+    QCOMPARE(ModChoices::save(PROFILEDIR, stored), QString());
+
+    const QStringList mods{u"a.jar"_s, u"map.jar"_s, u"shade.jar"_s};
+    AcceptedSite site;
+    site.meta.loaderId = u"loader-1"_s;
+    site.meta.loaderCommand = u"-jar %loader"_s;
+    site.meta.mods = mods;
+    SiteDocuments::Manifest manifest;
+    manifest.sequence = 1;
+    manifest.loader = SiteDocuments::FileDigest{u"loader.jar"_s, sampleJar.size(), sha256(sampleJar)};
+    for (const QString &mod : mods) {
+        manifest.mods.append({mod, content(mod).size(), sha256(content(mod))});
+        server.serve(u"/mods/"_s + mod, content(mod));
+    }
+    site.manifest = manifest;
+    SiteDocuments::PackDocument pack;
+    for (const QString &mod : optional)
+        pack.optionalMods.append({mod, u"about "_s + mod});
+
+    if (!optional.isEmpty())
+        site.pack = pack;
+    const SyncMetadata metadata = Reconcile::plan(site);
+    std::unique_ptr<ProfileSyncAction> action(ActionFactory::build(metadata, true, nullptr));
+    if (chosen.isValid()) {
+        const QStringList leftOut = chosen.toStringList();
+        action->chooseOptionalMods(QSet<QString>(leftOut.cbegin(), leftOut.cend()));
+    }
+    QCOMPARE(action->getStepNumber(), int(fetched.size()));
+    Run run(*action);
+    action->startAction();
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.failure(), QString());
+
+    QStringList asked;
+    for (const QString &request : server.requests()) {
+        if (request.startsWith(u"/mods/"_s))
+            asked << request.sliced(6);
+    }
+    asked.sort();
+    QCOMPARE(asked, fetched);
+    QCOMPARE(TestHome::listDirectory(MODSDIR.path()), after);
+    QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"!mine.jar"_s)), "mine"_ba);
+    if (before.contains(u"+map.jar"_s))
+        QCOMPARE(TestHome::readFile(MODSDIR.filePath(u"map.jar"_s)), "the player's own edit"_ba);
+    QCOMPARE(ModChoices::load(PROFILEDIR), storedAfter);
+    // The record vouches for what is installed and included, nothing else.
+    const InstallRecord recordAfter = InstallRecord::load(PROFILEDIR);
+    for (const QString &mod : mods) {
+        const bool included = !action->leftOutMods().contains(u"mods/"_s + mod);
+        QCOMPARE(recordAfter.find(u"mods/"_s + mod) != nullptr, included && after.contains(mod));
+    }
+}

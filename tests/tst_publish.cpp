@@ -330,6 +330,8 @@ private slots:
     void excludeAndInclude_data();
     void excludeAndInclude();
     void modsWithPublicSourcesStayOffTheSite();
+    void optionalModsFromTheCommandLine_data();
+    void optionalModsFromTheCommandLine();
 
     void programOptions_data();
     void programOptions();
@@ -2190,6 +2192,65 @@ void TestPublish::excludeAndInclude()
         QVERIFY2(joined(result.warnings).contains(message), qPrintable(joined(result.warnings)));
     for (const QString &path : std::as_const(published))
         QCOMPARE(TestHome::readFile(owner.body(path)), path.toUtf8());
+void TestPublish::optionalModsFromTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<QStringList>("optional"); // the pack document's, in its order; empty: no document
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("one pattern") << QStringList{u"minimap-*.jar"_s} << QStringList{u"mods/minimap-1.2.jar"_s}
+                                 << QString();
+    QTest::newRow("patterns that overlap")
+        << QStringList{u"minimap-*.jar"_s, u"mini*"_s, u"Shaders ?amp*"_s}
+        << QStringList{u"mods/minimap-1.2.jar"_s} << u"The --optional pattern \"Shaders ?amp*\""_s;
+    QTest::newRow("a name with a blank and &")
+        << QStringList{u"Shaders & more.jar"_s, u"a.jar"_s}
+        << QStringList{u"mods/Shaders & more.jar"_s, u"mods/a.jar"_s} << QString();
+    QTest::newRow("matches nothing") << QStringList{u"gone*.jar"_s} << QStringList()
+                                     << u"The --optional pattern \"gone*.jar\" matches no mod"_s;
+}
+
+void TestPublish::optionalModsFromTheCommandLine()
+{
+    QFETCH(QStringList, patterns);
+    QFETCH(QStringList, optional);
+    QFETCH(QString, warning);
+    OwnerFolder owner;
+    for (const QString &mod : {u"a.jar"_s, u"minimap-1.2.jar"_s, u"Shaders & more.jar"_s})
+        owner.addMod(mod);
+    QStringList arguments{u"corvane-publish"_s,
+                          u"--mods"_s,
+                          owner.mods(),
+                          u"--loader"_s,
+                          owner.loader(),
+                          u"--loader-id"_s,
+                          u"fabric-loader-0.16.9-1.21.1"_s,
+                          u"--installer-args"_s,
+                          u"-jar %loader"_s,
+                          u"--output"_s,
+                          owner.site()};
+    for (const QString &pattern : patterns)
+        arguments << u"--optional"_s << pattern;
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    QCOMPARE(Publisher::runCommandLine(arguments, out, err), 0);
+    err.flush();
+    QCOMPARE(errText.contains(u"warning: "_s), !warning.isEmpty());
+    if (!warning.isEmpty())
+        QVERIFY2(errText.contains(warning), qPrintable(errText));
+    if (optional.isEmpty()) {
+        QVERIFY(!owner.siteHas(u"pack"_s));
+        return;
+    }
+    const auto pack = SiteDocuments::parsePackDocument(owner.siteFile(u"pack"_s));
+    QVERIFY(pack);
+    QStringList paths;
+    for (const SiteDocuments::OptionalMod &mod : pack->optionalMods) {
+        paths << mod.path;
+        QCOMPARE(mod.description, QString());
+    }
+    QCOMPARE(paths, optional);
 }
 
 // Packages as CPack makes them, as far as corvane-publish looks: the zip's and gzip's first bytes,

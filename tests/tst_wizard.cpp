@@ -1,11 +1,16 @@
+#include "ActionFactory.h"
 #include "Capture.h"
 #include "Constants.h"
 #include "HttpFixture.h"
 #include "Initialise.h"
 #include "LoaderInstaller.h"
 #include "MainWizard.h"
+#include "ModChoices.h"
 #include "ModalBoxCloser.h"
+#include "OptionalModsPage.h"
 #include "PrivateMounts.h"
+#include "ProfileSyncAction.h"
+#include "Reconcile.h"
 #include "SyncAction.h"
 #include "SyncPage.h"
 #include "TestHome.h"
@@ -15,6 +20,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFutureWatcher>
@@ -351,7 +358,18 @@ private slots:
     void progressLineIsPlainText();
     void progressIsReadAloud();
 
+    void optionalModsPageOnlyWithOptionalMods_data();
+    void optionalModsPageOnlyWithOptionalMods();
+    void optionalModsChoiceOverRuns();
+
 private:
+    // The action as the program builds it once the site's pack document is accepted: the mods
+    // served, their digests in a manifest, the given ones optional.
+    SyncAction *actionWithPack(const QStringList &mods, const QList<SiteDocuments::OptionalMod> &optional);
+    QList<QCheckBox *> modBoxes() const
+    {
+        return wizard->page(MainWizard::OptionalModsPageId)->findChildren<QCheckBox *>();
+    }
     void serveMods(const QStringList &mods);
     SyncAction *fetchAction();
     bool openWizard(SyncAction *action);
@@ -1340,3 +1358,145 @@ void TestWizard::progressIsReadAloud()
 
 QTEST_MAIN(TestWizard)
 #include "tst_wizard.moc"
+
+SyncAction *TestWizard::actionWithPack(const QStringList &mods,
+                                       const QList<SiteDocuments::OptionalMod> &optional)
+{
+    const auto sha256 = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
+    serveMods(mods);
+    AcceptedSite site;
+    site.meta.loaderId = loaderId;
+    site.meta.loaderCommand = u"-jar %loader --install-dir %minecraft --version "_s + loaderId;
+    site.meta.mods = mods;
+    SiteDocuments::Manifest manifest;
+    manifest.sequence = 1;
+    const QByteArray loader = TestHome::readFile(QStringLiteral(SAMPLE_LOADER_JAR));
+    manifest.loader = SiteDocuments::FileDigest{u"loader.jar"_s, loader.size(), sha256(loader)};
+    for (const QString &mod : mods)
+        manifest.mods.append({mod, modContent(mod).size(), sha256(modContent(mod))});
+    site.manifest = manifest;
+    SiteDocuments::PackDocument pack;
+    pack.optionalMods = optional;
+    site.pack = pack;
+    const SyncMetadata metadata = Reconcile::plan(site);
+    return ActionFactory::build(metadata, Initialise::isInstallDirExist(), nullptr);
+}
+
+void TestWizard::optionalModsPageOnlyWithOptionalMods_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("withOptional");
+    for (const bool installed : {false, true}) {
+        for (const bool withOptional : {false, true})
+            QTest::addRow("%s, %s", installed ? "update" : "first install",
+                          withOptional ? "optional mods" : "none optional")
+                << installed << withOptional;
+    }
+}
+
+void TestWizard::optionalModsPageOnlyWithOptionalMods()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, withOptional);
+    if (installed)
+        installProfile({});
+    else
+        TestHome::writeFile(profilesPath(), launcherProfiles);
+    QList<SiteDocuments::OptionalMod> optional;
+    if (withOptional)
+        optional.append({u"mods/map.jar"_s, u"A map"_s});
+    QVERIFY(openWizard(actionWithPack({u"a.jar"_s, u"map.jar"_s}, optional)));
+    QSignalSpy pages(wizard.get(), &QWizard::currentIdChanged);
+    // A first install asks before its commit; an update offers the page through a button.
+    QPushButton *choose = pageButton(u"Choose optional mods..."_s);
+    QCOMPARE(choose && choose->isVisible(), installed && withOptional);
+    QCOMPARE(wizard->currentPage()->isCommitPage(), installed || !withOptional);
+    button(wizard->currentPage()->isCommitPage() ? QWizard::CommitButton : QWizard::NextButton)->click();
+    QCOMPARE(wizard->currentId(),
+             int(!installed && withOptional ? MainWizard::OptionalModsPageId : MainWizard::SyncPageId));
+    if (wizard->currentId() == MainWizard::OptionalModsPageId)
+        button(QWizard::CommitButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(button(QWizard::NextButton)->isEnabled(), 20000);
+    QCOMPARE(QFile::exists(modPath(u"map.jar"_s)), true);
+    QCOMPARE(pagesShown(pages).contains(MainWizard::OptionalModsPageId), !installed && withOptional);
+}
+
+void TestWizard::optionalModsChoiceOverRuns()
+{
+    TestHome::writeFile(profilesPath(), launcherProfiles);
+    const QStringList mods{u"a.jar"_s, u"map & more.jar"_s, u"shade.jar"_s};
+    // The site's words, markup and all, are shown as they are.
+    const QList<SiteDocuments::OptionalMod> optional{
+        {u"mods/map & more.jar"_s, u"A <b>map</b> & a compass"_s}, {u"mods/shade.jar"_s, {}}};
+
+    // QUrl leaves "&" as it is in a path.
+    const QString mapPath = u"/mods/map%20&%20more.jar"_s;
+    const auto serveMap = [&] {
+        server.serve(mapPath, modContent(u"map & more.jar"_s));
+    };
+
+    // First install: the page comes before the sync, the list has the focus, Space and Tab work.
+    serveMap();
+    QVERIFY(openWizard(actionWithPack(mods, optional)));
+    wizard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
+    QCOMPARE(button(QWizard::NextButton)->isVisible(), true);
+    button(QWizard::NextButton)->click();
+    QCOMPARE(wizard->currentId(), int(MainWizard::OptionalModsPageId));
+    QCOMPARE(button(QWizard::CommitButton)->text(), u"Create >"_s);
+    QList<QCheckBox *> boxes = modBoxes();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0)->text(), u"map && more.jar"_s); // "&" no shortcut
+    QCOMPARE(boxes.at(0)->accessibleName(), u"map & more.jar"_s);
+    QVERIFY(boxes.at(0)->isChecked() && boxes.at(1)->isChecked());
+    bool descriptionShown = false;
+    for (const QLabel *label : wizard->page(MainWizard::OptionalModsPageId)->findChildren<QLabel *>()) {
+        if (label->text() == optional.first().description) {
+            descriptionShown = true;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+    QVERIFY(descriptionShown);
+    QCOMPARE(QApplication::focusWidget(), boxes.at(0));
+    QTest::keyClick(boxes.at(0), Qt::Key_Space);
+    QVERIFY(!boxes.at(0)->isChecked());
+    QTest::keyClick(boxes.at(0), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), boxes.at(1));
+    button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
+    QTRY_VERIFY_WITH_TIMEOUT(button(QWizard::NextButton)->isEnabled(), 20000);
+    QVERIFY(!QFile::exists(modPath(u"map & more.jar"_s)));
+    QVERIFY(QFile::exists(modPath(u"shade.jar"_s)));
+    QCOMPARE(ModChoices::load(PROFILEDIR), QStringList{u"mods/map & more.jar"_s});
+    wizard.reset();
+
+    // A second run updates as chosen without asking.
+    server.clear();
+    server.serve(u"/loader.jar"_s, TestHome::readFile(QStringLiteral(SAMPLE_LOADER_JAR)));
+    serveMap();
+    QVERIFY(openWizard(actionWithPack(mods, optional)));
+    QCOMPARE(wizard->currentId(), int(MainWizard::ExistingInstancePageId));
+    QCOMPARE(wizard->syncAction()->getStepNumber(), 0);
+
+    // Chosen again from the existing-instance page: the box shows the kept choice, and the update
+    // then fetches the mod.
+    QPushButton *choose = pageButton(u"Choose optional mods..."_s);
+    QVERIFY(choose && choose->isVisible());
+    choose->setFocus();
+    QTest::keyClick(choose, Qt::Key_Space);
+    QCOMPARE(wizard->currentId(), int(MainWizard::OptionalModsPageId));
+    QCOMPARE(button(QWizard::CommitButton)->text(), u"Update >"_s);
+    boxes = modBoxes();
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(!boxes.at(0)->isChecked());
+    QVERIFY(boxes.at(1)->isChecked());
+    boxes.at(0)->setChecked(true);
+    button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), int(MainWizard::SyncPageId));
+    QTRY_VERIFY_WITH_TIMEOUT(button(QWizard::NextButton)->isEnabled(), 20000);
+    QCOMPARE(TestHome::readFile(modPath(u"map & more.jar"_s)), modContent(u"map & more.jar"_s));
+    QCOMPARE(ModChoices::load(PROFILEDIR), QStringList());
+    QCOMPARE(server.requests().count(mapPath), 1);
+}

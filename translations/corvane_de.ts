@@ -4,7 +4,7 @@
 <context>
     <name>ExistingInstancePage</name>
     <message>
-        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+39"/>
         <source>Existing Instance Found!</source>
         <translation>Vorhandene Installation gefunden!</translation>
     </message>
@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+40"/>
+        <location line="+60"/>
         <source>Remove</source>
         <translation>Entfernen</translation>
     </message>
     <message>
-        <location line="-37"/>
+        <location line="-57"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Fragt zuerst nach, verschiebt dann den Profilordner in den Papierkorb und entfernt die Installation aus dem Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,17 @@
         <translation>Öffnet den Profilordner, in den deine eigenen Mods gehören.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+7"/>
+        <source>Choose optional mods...</source>
+        <translation>Optionale Mods wählen...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows the mods your server owner lets you leave out, to choose which are installed.</source>
+        <translation>Zeigt die Mods, die du laut deinem Serverbetreiber weglassen darfst, damit du wählst, welche installiert werden.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Remove Corvane Profile</source>
         <translation>Corvane-Profil entfernen</translation>
     </message>
@@ -125,7 +135,7 @@ Der Ordner wird in den Papierkorb verschoben, aus dem du ihn wiederherstellen ka
 <context>
     <name>FileList</name>
     <message>
-        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <location filename="../src/site/FileList.cpp" line="+218"/>
         <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>Die Dateiliste der Sync-Seite ist nicht signiert (keine files.minisig), aber dieses Programm nimmt nur ein vom Serverbetreiber signiertes Profil an.</translation>
     </message>
@@ -501,7 +511,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+37"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
@@ -595,6 +605,29 @@ Corvane hat das Java unter %2 versucht.</translation>
         <location line="+6"/>
         <source>the sync server redirected too many times</source>
         <translation>der Sync-Server hat zu oft umgeleitet</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalModsPage</name>
+    <message>
+        <location filename="../src/wizard/OptionalModsPage.cpp" line="+17"/>
+        <source>Optional Mods</source>
+        <translation>Optionale Mods</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Your server owner lets you leave out these mods. Ticked mods are installed; a mod you untick is not downloaded, and removed if it was installed. You can change this on every later run.</source>
+        <translation>Dein Serverbetreiber erlaubt dir, diese Mods wegzulassen. Angehakte Mods werden installiert; ein Mod ohne Haken wird nicht heruntergeladen und entfernt, falls er installiert war. Du kannst das bei jedem späteren Start ändern.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Update &gt;</source>
+        <translation>Aktualisieren &gt;</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Create &gt;</source>
+        <translation>Erstellen &gt;</translation>
     </message>
 </context>
 <context>
@@ -705,9 +738,14 @@ Corvane hat das Java unter %2 versucht.</translation>
         <translation>In %1 kann nichts angelegt werden: Du darfst dort nicht schreiben, oder das Laufwerk ist schreibgeschützt.</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+139"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Der Profilordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Your choice of optional mods cannot be kept: %1.</source>
+        <translation>Deine Auswahl der optionalen Mods kann nicht gespeichert werden: %1.</translation>
     </message>
 </context>
 <context>
@@ -967,7 +1005,7 @@ Corvane hat das Java unter %2 versucht.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+11"/>
         <source>Welcome to Corvane!</source>
         <translation>Willkommen bei Corvane!</translation>
     </message>

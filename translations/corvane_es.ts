@@ -4,7 +4,7 @@
 <context>
     <name>ExistingInstancePage</name>
     <message>
-        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+39"/>
         <source>Existing Instance Found!</source>
         <translation>¡Instalación existente encontrada!</translation>
     </message>
@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+40"/>
+        <location line="+60"/>
         <source>Remove</source>
         <translation>Eliminar</translation>
     </message>
     <message>
-        <location line="-37"/>
+        <location line="-57"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Primero pide confirmación; después mueve la carpeta del perfil a la papelera y quita la instalación del Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,17 @@
         <translation>Abre la carpeta del perfil, donde van tus propios mods.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+7"/>
+        <source>Choose optional mods...</source>
+        <translation>Elegir mods opcionales...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows the mods your server owner lets you leave out, to choose which are installed.</source>
+        <translation>Muestra los mods que el dueño del servidor te permite omitir, para elegir cuáles se instalan.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Remove Corvane Profile</source>
         <translation>Eliminar el perfil de Corvane</translation>
     </message>
@@ -125,7 +135,7 @@ La carpeta se mueve a la papelera, desde donde puedes restaurarla. Si el sistema
 <context>
     <name>FileList</name>
     <message>
-        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <location filename="../src/site/FileList.cpp" line="+218"/>
         <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>La lista de archivos del sitio de sincronización no está firmada (falta files.minisig), pero este programa solo acepta un perfil firmado por el dueño del servidor.</translation>
     </message>
@@ -501,7 +511,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+37"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
@@ -595,6 +605,29 @@ Corvane intentó usar el Java de %2.</translation>
         <location line="+6"/>
         <source>the sync server redirected too many times</source>
         <translation>el servidor de sincronización redirigió demasiadas veces</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalModsPage</name>
+    <message>
+        <location filename="../src/wizard/OptionalModsPage.cpp" line="+17"/>
+        <source>Optional Mods</source>
+        <translation>Mods opcionales</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Your server owner lets you leave out these mods. Ticked mods are installed; a mod you untick is not downloaded, and removed if it was installed. You can change this on every later run.</source>
+        <translation>El dueño del servidor te permite omitir estos mods. Los mods marcados se instalan; un mod desmarcado no se descarga y se elimina si estaba instalado. Puedes cambiarlo en cada ejecución posterior.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Update &gt;</source>
+        <translation>Actualizar &gt;</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Create &gt;</source>
+        <translation>Crear &gt;</translation>
     </message>
 </context>
 <context>
@@ -705,9 +738,14 @@ Corvane intentó usar el Java de %2.</translation>
         <translation>No se puede crear nada en %1: no tienes permiso para escribir ahí o el disco es de solo lectura.</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+139"/>
         <source>Cannot create the profile folder %1</source>
         <translation>No se puede crear la carpeta del perfil %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Your choice of optional mods cannot be kept: %1.</source>
+        <translation>No se puede guardar tu elección de mods opcionales: %1.</translation>
     </message>
 </context>
 <context>
@@ -967,7 +1005,7 @@ Corvane intentó usar el Java de %2.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+11"/>
         <source>Welcome to Corvane!</source>
         <translation>¡Bienvenido a Corvane!</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>ExistingInstancePage</name>
     <message>
-        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+39"/>
         <source>Existing Instance Found!</source>
         <translation>Installation existante trouvée !</translation>
     </message>
@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+40"/>
+        <location line="+60"/>
         <source>Remove</source>
         <translation>Supprimer</translation>
     </message>
     <message>
-        <location line="-37"/>
+        <location line="-57"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Demande d&apos;abord confirmation, puis déplace le dossier du profil dans la corbeille et retire l&apos;installation du Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,17 @@
         <translation>Ouvre le dossier du profil, où vont vos propres mods.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+7"/>
+        <source>Choose optional mods...</source>
+        <translation>Choisir les mods facultatifs...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows the mods your server owner lets you leave out, to choose which are installed.</source>
+        <translation>Affiche les mods que le propriétaire du serveur vous permet d'omettre, pour choisir ceux qui sont installés.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Remove Corvane Profile</source>
         <translation>Supprimer le profil Corvane</translation>
     </message>
@@ -125,7 +135,7 @@ Le dossier est déplacé dans la corbeille, d&apos;où vous pouvez le restaurer.
 <context>
     <name>FileList</name>
     <message>
-        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <location filename="../src/site/FileList.cpp" line="+218"/>
         <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>La liste de fichiers du site de synchronisation n&apos;est pas signée (pas de files.minisig), mais ce programme n&apos;accepte qu&apos;un profil signé par le propriétaire du serveur.</translation>
     </message>
@@ -501,7 +511,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+37"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
@@ -595,6 +605,29 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <location line="+6"/>
         <source>the sync server redirected too many times</source>
         <translation>le serveur de synchronisation a redirigé trop de fois</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalModsPage</name>
+    <message>
+        <location filename="../src/wizard/OptionalModsPage.cpp" line="+17"/>
+        <source>Optional Mods</source>
+        <translation>Mods facultatifs</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Your server owner lets you leave out these mods. Ticked mods are installed; a mod you untick is not downloaded, and removed if it was installed. You can change this on every later run.</source>
+        <translation>Le propriétaire du serveur vous permet d'omettre ces mods. Les mods cochés sont installés ; un mod décoché n'est pas téléchargé, et il est supprimé s'il était installé. Vous pourrez changer cela à chaque lancement.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Update &gt;</source>
+        <translation>Mettre à jour &gt;</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Create &gt;</source>
+        <translation>Créer &gt;</translation>
     </message>
 </context>
 <context>
@@ -705,9 +738,14 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
         <translation>Rien ne peut être créé dans %1 : vous n&apos;avez pas le droit d&apos;y écrire, ou le disque est en lecture seule.</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+139"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Impossible de créer le dossier du profil %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Your choice of optional mods cannot be kept: %1.</source>
+        <translation>Votre choix de mods facultatifs ne peut pas être enregistré : %1.</translation>
     </message>
 </context>
 <context>
@@ -967,7 +1005,7 @@ Corvane a essayé le Java situé à l&apos;emplacement %2.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+11"/>
         <source>Welcome to Corvane!</source>
         <translation>Bienvenue dans Corvane !</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>ExistingInstancePage</name>
     <message>
-        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+39"/>
         <source>Existing Instance Found!</source>
         <translation>Znaleziono istniejącą instalację!</translation>
     </message>
@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+40"/>
+        <location line="+60"/>
         <source>Remove</source>
         <translation>Usuń</translation>
     </message>
     <message>
-        <location line="-37"/>
+        <location line="-57"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Najpierw pyta o potwierdzenie, potem przenosi folder profilu do kosza i usuwa instalację z Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,17 @@
         <translation>Otwiera folder profilu, do którego trafiają Twoje własne mody.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+7"/>
+        <source>Choose optional mods...</source>
+        <translation>Wybierz opcjonalne mody...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows the mods your server owner lets you leave out, to choose which are installed.</source>
+        <translation>Pokazuje mody, które właściciel serwera pozwala pominąć, aby wybrać, które zostaną zainstalowane.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Remove Corvane Profile</source>
         <translation>Usuń profil Corvane</translation>
     </message>
@@ -125,7 +135,7 @@ Folder zostanie przeniesiony do kosza, skąd możesz go przywrócić. Jeśli sys
 <context>
     <name>FileList</name>
     <message>
-        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <location filename="../src/site/FileList.cpp" line="+218"/>
         <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>Lista plików strony synchronizacji nie jest podpisana (brak files.minisig), a ten program przyjmuje tylko profil podpisany przez właściciela serwera.</translation>
     </message>
@@ -502,7 +512,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+37"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
@@ -596,6 +606,29 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <location line="+6"/>
         <source>the sync server redirected too many times</source>
         <translation>serwer synchronizacji przekierował zbyt wiele razy</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalModsPage</name>
+    <message>
+        <location filename="../src/wizard/OptionalModsPage.cpp" line="+17"/>
+        <source>Optional Mods</source>
+        <translation>Opcjonalne mody</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Your server owner lets you leave out these mods. Ticked mods are installed; a mod you untick is not downloaded, and removed if it was installed. You can change this on every later run.</source>
+        <translation>Właściciel serwera pozwala pominąć te mody. Zaznaczone mody są instalowane; odznaczony mod nie jest pobierany i zostaje usunięty, jeśli był zainstalowany. Możesz to zmienić przy każdym kolejnym uruchomieniu.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Update &gt;</source>
+        <translation>Aktualizuj &gt;</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Create &gt;</source>
+        <translation>Utwórz &gt;</translation>
     </message>
 </context>
 <context>
@@ -706,9 +739,14 @@ Corvane próbował uruchomić Javę z %2.</translation>
         <translation>W %1 nie można nic utworzyć: nie masz tam prawa zapisu albo dysk jest tylko do odczytu.</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+139"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Nie można utworzyć folderu profilu %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Your choice of optional mods cannot be kept: %1.</source>
+        <translation>Nie można zapisać twojego wyboru opcjonalnych modów: %1.</translation>
     </message>
 </context>
 <context>
@@ -971,7 +1009,7 @@ Corvane próbował uruchomić Javę z %2.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+11"/>
         <source>Welcome to Corvane!</source>
         <translation>Witaj w Corvane!</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>ExistingInstancePage</name>
     <message>
-        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+39"/>
         <source>Existing Instance Found!</source>
         <translation>Instalação existente encontrada!</translation>
     </message>
@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+40"/>
+        <location line="+60"/>
         <source>Remove</source>
         <translation>Remover</translation>
     </message>
     <message>
-        <location line="-37"/>
+        <location line="-57"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Pede confirmação primeiro; depois move a pasta do perfil para a lixeira e remove a instalação do Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,17 @@
         <translation>Abre a pasta do perfil, onde ficam seus próprios mods.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+7"/>
+        <source>Choose optional mods...</source>
+        <translation>Escolher mods opcionais...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows the mods your server owner lets you leave out, to choose which are installed.</source>
+        <translation>Mostra os mods que o dono do servidor permite deixar de fora, para escolher quais são instalados.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Remove Corvane Profile</source>
         <translation>Remover perfil do Corvane</translation>
     </message>
@@ -125,7 +135,7 @@ A pasta é movida para a lixeira, de onde você pode restaurá-la. Se o sistema 
 <context>
     <name>FileList</name>
     <message>
-        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <location filename="../src/site/FileList.cpp" line="+218"/>
         <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>A lista de arquivos do site de sincronização não está assinada (sem files.minisig), mas este programa só aceita um perfil assinado pelo dono do servidor.</translation>
     </message>
@@ -501,7 +511,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+37"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
@@ -595,6 +605,29 @@ O Corvane tentou usar o Java em %2.</translation>
         <location line="+6"/>
         <source>the sync server redirected too many times</source>
         <translation>o servidor de sincronização redirecionou vezes demais</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalModsPage</name>
+    <message>
+        <location filename="../src/wizard/OptionalModsPage.cpp" line="+17"/>
+        <source>Optional Mods</source>
+        <translation>Mods opcionais</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Your server owner lets you leave out these mods. Ticked mods are installed; a mod you untick is not downloaded, and removed if it was installed. You can change this on every later run.</source>
+        <translation>O dono do servidor permite deixar estes mods de fora. Os mods marcados são instalados; um mod desmarcado não é baixado e é removido se estava instalado. Você pode mudar isso a cada execução seguinte.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Update &gt;</source>
+        <translation>Atualizar &gt;</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Create &gt;</source>
+        <translation>Criar &gt;</translation>
     </message>
 </context>
 <context>
@@ -705,9 +738,14 @@ O Corvane tentou usar o Java em %2.</translation>
         <translation>Nada pode ser criado em %1: você não tem permissão para gravar lá, ou o disco é somente leitura.</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+139"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Não é possível criar a pasta do perfil %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Your choice of optional mods cannot be kept: %1.</source>
+        <translation>Sua escolha de mods opcionais não pode ser salva: %1.</translation>
     </message>
 </context>
 <context>
@@ -967,7 +1005,7 @@ O Corvane tentou usar o Java em %2.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+11"/>
         <source>Welcome to Corvane!</source>
         <translation>Bem-vindo ao Corvane!</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>ExistingInstancePage</name>
     <message>
-        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+39"/>
         <source>Existing Instance Found!</source>
         <translation>Найдена существующая установка!</translation>
     </message>
@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+40"/>
+        <location line="+60"/>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>
     <message>
-        <location line="-37"/>
+        <location line="-57"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>Сначала спрашивает подтверждение, затем перемещает папку профиля в корзину и удаляет установку из Minecraft Launcher.</translation>
     </message>
@@ -45,7 +45,17 @@
         <translation>Открывает папку профиля, куда кладутся ваши собственные моды.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+7"/>
+        <source>Choose optional mods...</source>
+        <translation>Выбрать необязательные моды...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows the mods your server owner lets you leave out, to choose which are installed.</source>
+        <translation>Показывает моды, которые владелец сервера разрешает не устанавливать, чтобы выбрать, какие установить.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Remove Corvane Profile</source>
         <translation>Удаление профиля Corvane</translation>
     </message>
@@ -125,7 +135,7 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 <context>
     <name>FileList</name>
     <message>
-        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <location filename="../src/site/FileList.cpp" line="+218"/>
         <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>Список файлов сайта синхронизации не подписан (нет files.minisig), а эта программа принимает только профиль, подписанный владельцем сервера.</translation>
     </message>
@@ -502,7 +512,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+37"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
@@ -596,6 +606,29 @@ Corvane пытался запустить Java по пути %2.</translation>
         <location line="+6"/>
         <source>the sync server redirected too many times</source>
         <translation>сервер синхронизации перенаправил слишком много раз</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalModsPage</name>
+    <message>
+        <location filename="../src/wizard/OptionalModsPage.cpp" line="+17"/>
+        <source>Optional Mods</source>
+        <translation>Необязательные моды</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Your server owner lets you leave out these mods. Ticked mods are installed; a mod you untick is not downloaded, and removed if it was installed. You can change this on every later run.</source>
+        <translation>Владелец сервера разрешает не устанавливать эти моды. Отмеченные моды устанавливаются; неотмеченный мод не загружается и удаляется, если был установлен. Это можно изменить при любом следующем запуске.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Update &gt;</source>
+        <translation>Обновить &gt;</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Create &gt;</source>
+        <translation>Создать &gt;</translation>
     </message>
 </context>
 <context>
@@ -706,9 +739,14 @@ Corvane пытался запустить Java по пути %2.</translation>
         <translation>В %1 ничего нельзя создать: у вас нет прав на запись или диск доступен только для чтения.</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+139"/>
         <source>Cannot create the profile folder %1</source>
         <translation>Невозможно создать папку профиля %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Your choice of optional mods cannot be kept: %1.</source>
+        <translation>Не удаётся сохранить ваш выбор необязательных модов: %1.</translation>
     </message>
 </context>
 <context>
@@ -971,7 +1009,7 @@ Corvane пытался запустить Java по пути %2.</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+11"/>
         <source>Welcome to Corvane!</source>
         <translation>Добро пожаловать в Corvane!</translation>
     </message>

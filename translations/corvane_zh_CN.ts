@@ -4,7 +4,7 @@
 <context>
     <name>ExistingInstancePage</name>
     <message>
-        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+38"/>
+        <location filename="../src/wizard/ExistingInstancePage.cpp" line="+39"/>
         <source>Existing Instance Found!</source>
         <translation>发现已有安装！</translation>
     </message>
@@ -25,12 +25,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+40"/>
+        <location line="+60"/>
         <source>Remove</source>
         <translation>移除</translation>
     </message>
     <message>
-        <location line="-37"/>
+        <location line="-57"/>
         <source>Asks first, then moves the profile folder to the trash and removes the installation from the Minecraft Launcher.</source>
         <translation>先请你确认，然后把配置文件夹移到回收站，并从 Minecraft Launcher 中移除该安装。</translation>
     </message>
@@ -45,7 +45,17 @@
         <translation>打开配置文件夹，你自己的模组放在这里。</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+7"/>
+        <source>Choose optional mods...</source>
+        <translation>选择可选模组...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows the mods your server owner lets you leave out, to choose which are installed.</source>
+        <translation>显示服务器所有者允许你不安装的模组，以选择安装哪些。</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Remove Corvane Profile</source>
         <translation>移除 Corvane 配置</translation>
     </message>
@@ -125,7 +135,7 @@ The folder is moved to the trash, from where you can restore it. Where the syste
 <context>
     <name>FileList</name>
     <message>
-        <location filename="../src/site/FileList.cpp" line="+217"/>
+        <location filename="../src/site/FileList.cpp" line="+218"/>
         <source>The sync site&apos;s file list is not signed (no files.minisig), but this program only accepts a profile signed by the server owner.</source>
         <translation>同步站点的文件列表未签名（没有 files.minisig），但本程序只接受服务器所有者签名的配置。</translation>
     </message>
@@ -500,7 +510,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>MainWizard</name>
     <message>
-        <location filename="../src/wizard/MainWizard.cpp" line="+34"/>
+        <location filename="../src/wizard/MainWizard.cpp" line="+37"/>
         <source>Corvane</source>
         <translation>Corvane</translation>
     </message>
@@ -594,6 +604,29 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <location line="+6"/>
         <source>the sync server redirected too many times</source>
         <translation>同步服务器重定向次数过多</translation>
+    </message>
+</context>
+<context>
+    <name>OptionalModsPage</name>
+    <message>
+        <location filename="../src/wizard/OptionalModsPage.cpp" line="+17"/>
+        <source>Optional Mods</source>
+        <translation>可选模组</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Your server owner lets you leave out these mods. Ticked mods are installed; a mod you untick is not downloaded, and removed if it was installed. You can change this on every later run.</source>
+        <translation>服务器所有者允许你不安装这些模组。勾选的模组会被安装；取消勾选的模组不会下载，如已安装则会被移除。你可以在以后每次运行时更改。</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Update &gt;</source>
+        <translation>更新 &gt;</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Create &gt;</source>
+        <translation>创建 &gt;</translation>
     </message>
 </context>
 <context>
@@ -704,9 +737,14 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
         <translation>无法在 %1 中创建任何内容：你没有写入权限，或者磁盘是只读的。</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+139"/>
         <source>Cannot create the profile folder %1</source>
         <translation>无法创建配置文件夹 %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Your choice of optional mods cannot be kept: %1.</source>
+        <translation>无法保存你对可选模组的选择：%1。</translation>
     </message>
 </context>
 <context>
@@ -963,7 +1001,7 @@ Corvane 尝试使用的 Java 位于 %2。</translation>
 <context>
     <name>WelcomePage</name>
     <message>
-        <location filename="../src/wizard/WelcomePage.cpp" line="+9"/>
+        <location filename="../src/wizard/WelcomePage.cpp" line="+11"/>
         <source>Welcome to Corvane!</source>
         <translation>欢迎使用 Corvane！</translation>
     </message>

@@ -46,6 +46,8 @@ ProfileSyncAction *build(const SyncMetadata &metadata, bool profileExists, Trans
     }
     if (metadata.profileFiles)
         action->syncProfileFiles(*metadata.profileFiles, metadata.sources);
+    if (!metadata.optionalMods.mods.isEmpty())
+        action->offerOptionalMods(metadata.optionalMods);
     return action;
 }
 

@@ -31,6 +31,14 @@ public:
     // not be deleted.
     QStringList removeExtras() const;
     int modsToDownloadCount() const;
+    const QList<QString> &extraMods() const { return modsToRemove; }
+    const QList<QString> &missingMods() const { return modsToDownload; }
+    // Before fetchMods() only: the player's choice of optional mods changes both lists.
+    void replaceLists(QList<QString> toRemove, QList<QString> toDownload)
+    {
+        modsToRemove = std::move(toRemove);
+        modsToDownload = std::move(toDownload);
+    }
     int modsDownloadedCount() const;
     // The bytes of all mods to download when the site announces every size, else -1.
     qint64 bytesToDownload() const;
@@ -52,8 +60,8 @@ signals:
 private:
     void queueMod(const QString &name);
 
-    const QList<QString> modsToRemove;
-    const QList<QString> modsToDownload;
+    QList<QString> modsToRemove;
+    QList<QString> modsToDownload;
     QHash<QString, TransferQueue::Expected> expectedMods;
     TransferQueue *queue;
     TransferBatch *batch;

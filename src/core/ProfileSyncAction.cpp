@@ -61,6 +61,55 @@ void ProfileSyncAction::syncProfileFiles(const ProfileFiles::Plan &plan,
     profileFilesPlan.toDownload.clear();
 }
 
+void ProfileSyncAction::offerOptionalMods(OptionalModsOffer optionalMods)
+{
+    if (started)
+        return;
+    offer = std::move(optionalMods);
+    modsToRemoveIncluded = syncer->extraMods();
+    modsToDownloadIncluded = syncer->missingMods();
+    downloadsIncluded = downloadsToRecord;
+    leftOut.clear();
+    QSet<QString> offered;
+    for (const SiteDocuments::OptionalMod &mod : std::as_const(offer.mods))
+        offered.insert(mod.path);
+    QSet<QString> stored;
+    for (const QString &path : std::as_const(offer.stored)) {
+        if (offered.contains(path))
+            stored.insert(path);
+    }
+    chooseOptionalMods(stored);
+}
+
+void ProfileSyncAction::chooseOptionalMods(const QSet<QString> &chosen)
+{
+    if (started)
+        return;
+    leftOut.clear();
+    QList<QString> toRemove = modsToRemoveIncluded;
+    for (const SiteDocuments::OptionalMod &mod : std::as_const(offer.mods)) {
+        if (!chosen.contains(mod.path))
+            continue;
+        leftOut.insert(mod.path);
+        if (const auto onDisk = offer.removable.constFind(mod.path); onDisk != offer.removable.cend())
+            toRemove.append(*onDisk);
+    }
+    const auto isLeftOut = [this](const QString &name) {
+        return leftOut.contains(QStringLiteral("mods/") + name);
+    };
+    QList<QString> toDownload;
+    for (const QString &name : std::as_const(modsToDownloadIncluded)) {
+        if (!isLeftOut(name))
+            toDownload.append(name);
+    }
+    downloadsToRecord.clear();
+    for (const SiteDocuments::FileDigest &digest : std::as_const(downloadsIncluded)) {
+        if (!isLeftOut(digest.name))
+            downloadsToRecord.append(digest);
+    }
+    syncer->replaceLists(std::move(toRemove), std::move(toDownload));
+}
+
 int ProfileSyncAction::getStepNumber() const
 {
     return syncer->modsToDownloadCount() + (profileFiles ? profileFiles->filesToDownloadCount() : 0) +
@@ -125,6 +174,14 @@ Result<> ProfileSyncAction::checkAndQueue()
         if (const QString problem = SiteRecord::store(PROFILEDIR, *unrecordedSite); !problem.isEmpty())
             return Result<>::failure(problem);
         unrecordedSite.reset();
+    }
+    if (!offer.mods.isEmpty()) {
+        const QStringList choice = ModChoices::withChoice(offer.stored, offer.mods, leftOut);
+        if (choice != offer.stored) {
+            if (const QString problem = ModChoices::save(PROFILEDIR, choice); !problem.isEmpty())
+                return Result<>::failure(tr("Your choice of optional mods cannot be kept: %1.").arg(problem));
+            offer.stored = choice;
+        }
     }
     if (loaderNeeded) {
         if (const Result<> target = TransferQueue::checkTarget(PROFILEDIR, QStringLiteral("loader.jar"));
@@ -229,6 +286,9 @@ void ProfileSyncAction::writeInstallRecord()
         std::optional<FileSystem::FileStamp> stamp = queue->savedStamp(path);
         return stamp ? stamp : FileSystem::fileStamp(path);
     };
+    // A mod left out is gone, or a copy of the player's from now on.
+    for (const QString &path : std::as_const(leftOut))
+        installRecord->remove(path);
     for (const SiteDocuments::FileDigest &mod : std::as_const(downloadsToRecord)) {
         // The transfer queue checked these bytes against the digest before they took the name.
         const std::optional<FileSystem::FileStamp> stamp = stampOf(MODSDIR.filePath(mod.name));

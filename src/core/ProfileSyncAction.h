@@ -2,6 +2,7 @@
 
 #include "InstallRecord.h"
 #include "Manifest.h"
+#include "ModChoices.h"
 #include "ProfileFiles.h"
 #include "Result.h"
 #include "SiteRecord.h"
@@ -56,6 +57,16 @@ public:
     // sources: other places to fetch a file from, by its path (the pack document's).
     void syncProfileFiles(const ProfileFiles::Plan &plan, const QHash<QString, QStringList> &sources = {});
 
+    // The site's optional mods, with the lists the action was made with holding them as included.
+    // Called before the action starts, after recordInstalledFilesAtEnd; follows the stored choice.
+    void offerOptionalMods(OptionalModsOffer offer);
+    const OptionalModsOffer &optionalModsOffer() const { return offer; }
+    QSet<QString> leftOutMods() const { return leftOut; }
+    // Before the start: these offered mods ("mods/<name>") are not fetched, and a copy as the
+    // program installed it is deleted with the extras; the others are included. Changes the step
+    // count. The start stores the choice in the profile folder.
+    void chooseOptionalMods(const QSet<QString> &leftOut);
+
 private:
     Result<> checkAndQueue();
     void onFileDownloaded();
@@ -79,6 +90,11 @@ private:
     std::optional<SiteRecord::Accepted> unrecordedSite;
     std::optional<InstallRecord> installRecord;
     QList<SiteDocuments::FileDigest> downloadsToRecord;
+    OptionalModsOffer offer;
+    QSet<QString> leftOut;
+    QList<QString> modsToRemoveIncluded; // the syncer's lists with every optional mod included
+    QList<QString> modsToDownloadIncluded;
+    QList<SiteDocuments::FileDigest> downloadsIncluded;
     QTimer *progressTimer = nullptr;
     static constexpr int progressInterval = 250; // ms
     QElapsedTimer sinceProgressReport;

@@ -191,6 +191,7 @@ ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manife
 
 SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
 {
+    const SiteDocuments::PackDocument *pack = site.pack ? &*site.pack : nullptr;
     const Qt::CaseSensitivity sensitivity = FileSystem::fileNameCaseSensitivity();
     SyncMetadata metadata;
     metadata.loaderId = site.meta.loaderId;
@@ -204,14 +205,24 @@ SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
         ModCheck check = checkMods(serverMods, *site.manifest, record, sensitivity, cancelled);
         if (cancelled && cancelled->load())
             return metadata;
+        if (pack) {
+            // Asked before the record forgets what it vouched for: only a copy still as installed
+            // is the program's to delete when the player leaves it out.
+            const QHash<QString, QString> present = presentEntries(sensitivity);
+            for (const SiteDocuments::OptionalMod &mod : pack->optionalMods) {
+                const auto onDisk = present.constFind(foldedName(mod.path.sliced(5), sensitivity));
+                if (onDisk != present.constEnd() && !onDisk->startsWith(QLatin1Char('!')) &&
+                    record.isUnchanged(mod.path, MODSDIR.filePath(*onDisk)))
+                    metadata.optionalMods.removable.insert(mod.path, *onDisk);
+            }
+        }
         metadata.modsToDownload = std::move(check.toDownload);
         // What the check did not find as the manifest has it is no longer vouched for.
         record.removeUnder(QStringLiteral("mods"));
         for (const InstallRecord::Entry &entry : std::as_const(check.verified))
             record.insert(entry);
         if (site.fileList)
-            metadata.profileFiles = ProfileFiles::reconcile(PROFILEDIR, *site.fileList, record,
-                                                            site.pack ? &*site.pack : nullptr);
+            metadata.profileFiles = ProfileFiles::reconcile(PROFILEDIR, *site.fileList, record, pack);
         metadata.installRecord = std::move(record);
     } else {
         metadata.modsToDownload = modsToDownload(serverMods, sensitivity);
@@ -219,8 +230,12 @@ SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled)
     metadata.modsToRemove = modsToRemove(serverMods, sensitivity);
     metadata.manifest = site.manifest;
     metadata.unrecorded = site.unrecorded;
-    if (site.pack)
-        metadata.sources = site.pack->sources;
+    if (pack)
+        metadata.sources = pack->sources;
+    if (pack && !pack->optionalMods.isEmpty()) {
+        metadata.optionalMods.mods = pack->optionalMods;
+        metadata.optionalMods.stored = ModChoices::load(PROFILEDIR);
+    }
     return metadata;
 }
 

@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "InstallRecord.h"
 #include "Manifest.h"
+#include "ModChoices.h"
 #include "PackDocument.h"
 #include "ProfileFiles.h"
 #include "SiteDocuments.h"
@@ -35,6 +36,9 @@ struct SyncMetadata
     // Where else each mod ("mods/<name>") and profile file may be fetched from, from the accepted
     // pack document; empty without one.
     QHash<QString, QStringList> sources;
+    // The mods the player may leave out; the lists above hold them as if included, and the action
+    // follows the choice (ActionFactory).
+    OptionalModsOffer optionalMods;
 };
 
 // What the check of present mods against the manifest found.
@@ -74,7 +78,8 @@ ModCheck checkMods(const QList<QString> &serverMods, const SiteDocuments::Manife
                    const std::atomic_bool *cancelled = nullptr);
 
 // Everything the action needs to know about the disk. With cancelled set on the way, it returns
-// early with a result that must be thrown away.
+// early with a result that must be thrown away. The accepted pack document's optional mods come
+// with the player's stored choice.
 SyncMetadata plan(const AcceptedSite &site, const std::atomic_bool *cancelled = nullptr);
 
 } // namespace Reconcile

@@ -5,7 +5,8 @@
 
 // The one unit of work the wizard runs: a task with one end. It succeeds, fails with a message for
 // the player, or is aborted; after that nothing more comes. The step signals only feed the progress
-// bar, and getStepNumber() must not change once the action exists.
+// bar, and getStepNumber() must not change once the action exists, but for the player's choice of
+// optional mods before it starts (ProfileSyncAction::chooseOptionalMods).
 class SyncAction : public QObject
 {
     Q_OBJECT

@@ -40,9 +40,10 @@ const ListedFile *FileList::file(const QString &path) const
 
 const QStringList &programFileNames()
 {
-    // "installed-files" is the program's record of what it installed.
+    // "installed-files" is the program's record of what it installed, "mod-choices" the optional
+    // mods the player left out.
     static const QStringList names{u"corvane.log"_s, u"loader.jar"_s, u"site-sequence"_s,
-                                   u"installed-files"_s};
+                                   u"installed-files"_s, u"mod-choices"_s};
     return names;
 }
 

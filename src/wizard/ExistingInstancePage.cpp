@@ -5,6 +5,7 @@
 #include "LoaderInstaller.h"
 #include "MainWizard.h"
 #include "MessageBoxes.h"
+#include "OptionalModsPage.h"
 #include "PageFlow.h"
 #include "ProfileRemoval.h"
 #include "RunLog.h"
@@ -64,14 +65,34 @@ ExistingInstancePage::ExistingInstancePage(SyncAction *action, QWidget *parent)
     });
     // The page gives its first button the focus, and a focused push button in a dialog takes
     // Return for itself: Return would ask to remove the profile instead of pressing "Update >".
+    // Shown once the action tells that the site has optional mods.
+    chooseModsButton = new QPushButton(tr("Choose optional mods..."), tools);
+    chooseModsButton->setAccessibleDescription(
+        tr("Shows the mods your server owner lets you leave out, to choose which are installed."));
+    chooseModsButton->setVisible(false);
+    connect(chooseModsButton, &QPushButton::clicked, this, [this] {
+        choosingMods = true;
+        if (wizard())
+            wizard()->next();
+        // Refused (no action yet): the commit button goes on as before.
+        if (wizard() && wizard()->currentPage() == this)
+            choosingMods = false;
+    });
     removeButton->setAutoDefault(false);
     browseButton->setAutoDefault(false);
+    chooseModsButton->setAutoDefault(false);
     toolsLayout->addWidget(removeButton);
     toolsLayout->addWidget(browseButton);
+    toolsLayout->addWidget(chooseModsButton);
 
     layout->addWidget(label);
     layout->addWidget(tools);
     addWaitingLine(layout);
+}
+
+void ExistingInstancePage::actionArrived()
+{
+    chooseModsButton->setVisible(OptionalModsPage::offersChoice(action));
 }
 
 void ExistingInstancePage::confirmRemoval()

@@ -11,9 +11,15 @@ class ExistingInstancePage : public FirstPage
 public:
     ExistingInstancePage(SyncAction *action, QWidget *parent = nullptr);
 
+protected:
+    bool leadsToModChoice() const override { return choosingMods; }
+    void actionArrived() override;
+
 private:
     void confirmRemoval();
     void removeProfile();
 
     QPushButton *removeButton = nullptr;
+    QPushButton *chooseModsButton = nullptr;
+    bool choosingMods = false;
 };

@@ -29,6 +29,7 @@ void FirstPage::setAction(SyncAction *action)
     this->action = action;
     waitingLabel->clear();
     waitingLabel->setVisible(false);
+    actionArrived();
     emit completeChanged();
 }
 
@@ -52,10 +53,14 @@ bool FirstPage::isComplete() const
 
 bool FirstPage::validatePage()
 {
+    if (action && leadsToModChoice())
+        return true;
     return action && PageFlow::commitFirstPage(action, this);
 }
 
 int FirstPage::nextId() const
 {
+    if (action && leadsToModChoice())
+        return MainWizard::OptionalModsPageId;
     return action ? PageFlow::nextIdAfterFirstPage(action) : int(MainWizard::SyncPageId);
 }

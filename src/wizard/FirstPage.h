@@ -28,6 +28,10 @@ public:
 protected:
     // Puts the waiting line at the end of the page's layout.
     void addWaitingLine(QVBoxLayout *layout);
+    // Whether the page leads to the choice of optional mods, which then commits instead of it.
+    virtual bool leadsToModChoice() const { return false; }
+    // The action has arrived.
+    virtual void actionArrived() {}
 
     SyncAction *action = nullptr;
 

@@ -4,6 +4,7 @@
 #include "ExistingInstancePage.h"
 #include "FinishingUpPage.h"
 #include "Initialise.h"
+#include "OptionalModsPage.h"
 #include "SyncAction.h"
 #include "SyncPage.h"
 #include "SyncPreparation.h"
@@ -26,6 +27,8 @@ MainWizard::MainWizard(QWidget *parent)
         setPage(WelcomePageId, firstPage);
         setStartId(WelcomePageId);
     }
+    optionalModsPage = new OptionalModsPage(this);
+    setPage(OptionalModsPageId, optionalModsPage);
     syncPage = new SyncPage(nullptr, this);
     setPage(SyncPageId, syncPage);
     setPage(FinishingPageId, new FinishingUpPage(this));
@@ -74,6 +77,7 @@ void MainWizard::setAction(SyncAction *action)
     this->action = action;
     action->setParent(this);
     syncPage->setAction(action);
+    optionalModsPage->setAction(action);
     firstPage->setAction(action);
     qInfo("The sync is ready to start.");
 }

@@ -4,6 +4,7 @@
 #include <QWizard>
 
 class FirstPage;
+class OptionalModsPage;
 class SyncAction;
 class SyncPage;
 class SyncPreparation;
@@ -15,7 +16,9 @@ class MainWizard : public QWizard
 public:
     // Only one of the first two pages is in a wizard: Welcome when the profile folder is missing,
     // Existing Instance when it is there.
-    enum PageId { WelcomePageId, ExistingInstancePageId, SyncPageId, FinishingPageId };
+    // The optional mods' page comes between the first page and the sync page when the site has
+    // optional mods: always before a first install, on the player's request before an update.
+    enum PageId { WelcomePageId, ExistingInstancePageId, OptionalModsPageId, SyncPageId, FinishingPageId };
 
     // Takes ownership of the action.
     explicit MainWizard(SyncAction *action, QWidget *parent = nullptr);
@@ -40,4 +43,5 @@ private:
     QPointer<SyncPreparation> preparation;
     FirstPage *firstPage = nullptr;
     SyncPage *syncPage = nullptr;
+    OptionalModsPage *optionalModsPage = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "WelcomePage.h"
 
+#include "OptionalModsPage.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,4 +21,14 @@ WelcomePage::WelcomePage(SyncAction *action, QWidget *parent)
     label->setWordWrap(true);
     layout->addWidget(label);
     addWaitingLine(layout);
+}
+
+bool WelcomePage::leadsToModChoice() const
+{
+    return OptionalModsPage::offersChoice(action);
+}
+
+void WelcomePage::actionArrived()
+{
+    setCommitPage(!leadsToModChoice());
 }

@@ -8,4 +8,9 @@ class WelcomePage : public FirstPage
 
 public:
     explicit WelcomePage(SyncAction *action, QWidget *parent = nullptr);
+
+protected:
+    // A first install with optional mods asks for them first: then this page is not the commit.
+    bool leadsToModChoice() const override;
+    void actionArrived() override;
 };

@@ -83,6 +83,28 @@ std::optional<Hash> packHash(const QString &format, const QString &value, QStrin
     return Hash{*algorithm, format.toLower(), hex};
 }
 
+// The pack's description of an optional mod as the one line the pack document holds: control
+// characters and line breaks become blanks, and what goes beyond its bytes is cut at a character.
+QString descriptionLine(const QString &description, const QString &shown, PackImport::Imported &result)
+{
+    constexpr qsizetype maxBytes = 1000;
+    QString line = description;
+    for (QChar &c : line) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    line = line.simplified();
+    if (line.toUtf8().size() <= maxBytes)
+        return line;
+    while (line.toUtf8().size() > maxBytes - 3)
+        line.chop(line.size() >= 2 && line.at(line.size() - 1).isLowSurrogate() ? 2 : 1);
+    result.warnings << u"Shortened the description of %1 to %2 bytes, as players' programs take no more."_s
+                           .arg(shown)
+                           .arg(maxBytes);
+    return line + u"..."_s;
+}
+
 // A file the pack lists by hash: fetched from its addresses or found in the owner's mods folder.
 struct Download
 {
@@ -93,6 +115,8 @@ struct Download
     qint64 size = -1;
     QString projectId; // CurseForge's, when the pack gives no address
     QString fileId;
+    bool optional = false; // the player may leave it out
+    QString description;   // for the player, one line
 };
 
 struct Pack
@@ -234,10 +258,12 @@ void readModrinth(const QString &folder, Pack &pack, PackImport::Imported &resul
         Download download;
         download.path = entry.value(u"path"_s).toString();
         download.shown = quoted(download.path);
-        if (entry.value(u"env"_s).toObject().value(u"client"_s).toString() == u"unsupported"_s) {
+        const QString client = entry.value(u"env"_s).toObject().value(u"client"_s).toString();
+        if (client == u"unsupported"_s) {
             ++result.leftOut;
             continue;
         }
+        download.optional = client == u"optional"_s;
         const QJsonObject hashes = entry.value(u"hashes"_s).toObject();
         for (const QString &name : {u"sha512"_s, u"sha1"_s}) {
             if (!hashes.contains(name))
@@ -375,6 +401,9 @@ void readPackwiz(const QString &packToml, Pack &pack, PackImport::Imported &resu
                                  .arg(download.shown, quoted(side));
             continue;
         }
+        const QVariantMap option = meta->value(u"option"_s).toMap();
+        download.optional = option.value(u"optional"_s).toBool();
+        download.description = option.value(u"description"_s).toString();
         const QVariantMap downloadTable = meta->value(u"download"_s).toMap();
         if (const auto metaHash = packHash(downloadTable.value(u"hash-format"_s).toString(),
                                            downloadTable.value(u"hash"_s).toString(), &why))
@@ -883,6 +912,12 @@ Imported importPack(const Options &options)
         ++result.files;
     }
     result.onceFiles = pack.preserved;
+    for (const Download &download : std::as_const(pack.downloads)) {
+        const QString target = targets.value(download.path);
+        if (download.optional && target.startsWith(u"mods/"_s))
+            result.optionalMods.append(
+                {target, descriptionLine(download.description, download.shown, result)});
+    }
     result.ok = true;
     return result;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PackDocument.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +48,9 @@ struct Imported
     // "mods/<name>" -> the pack's https addresses for that mod, in its order: the public sources that
     // the pack document names, at most SiteDocuments::maxSourcesPerFile.
     QHash<QString, QStringList> sources;
+    // Mods the pack lets players leave out ("mods/<name>"): Modrinth's env.client "optional",
+    // packwiz's [option] optional = true with its description.
+    QList<SiteDocuments::OptionalMod> optionalMods;
     int mods = 0;
     int files = 0;
     int fetched = 0;   // downloaded now

@@ -1004,11 +1004,25 @@ Result publish(const Site &site)
         result.errors << error;
         return result;
     }
-    // The files that follow the owner's versions join whatever the pack already names.
+    // The files that follow the owner's versions, and the optional mods, join whatever the pack
+    // already names.
     SiteDocuments::PackDocument pack = site.pack;
     for (const QString &path : std::as_const(files.update)) {
         if (!pack.updatePaths.contains(path))
             pack.updatePaths << path;
+    }
+    for (const QString &glob : site.optionalGlobs) {
+        bool matched = false;
+        for (const QString &mod : std::as_const(result.mods)) {
+            if (!SiteDocuments::globMatches(glob, mod))
+                continue;
+            matched = true;
+            if (!pack.optionalMod(u"mods/"_s + mod))
+                pack.optionalMods.append({u"mods/"_s + mod, {}});
+        }
+        if (!matched)
+            result.warnings << u"The --optional pattern %1 matches no mod in the mods folder."_s.arg(
+                quoted(glob));
     }
     // Every path the pack document names is one of this publish's mods or files: players' programs
     // refuse the whole document otherwise.
@@ -1020,11 +1034,11 @@ Result publish(const Site &site)
                                                : fileList.file(path) != nullptr;
         };
         QStringList unknown;
-        for (auto it = site.pack.sources.cbegin(); it != site.pack.sources.cend(); ++it) {
+        for (auto it = pack.sources.cbegin(); it != pack.sources.cend(); ++it) {
             if (!named(it.key()))
                 unknown << quoted(it.key());
         }
-        for (const SiteDocuments::OptionalMod &mod : site.pack.optionalMods) {
+        for (const SiteDocuments::OptionalMod &mod : pack.optionalMods) {
             if (!named(mod.path))
                 unknown << quoted(mod.path);
         }
@@ -1038,7 +1052,7 @@ Result publish(const Site &site)
                              u"a kept-in-step file: %1."_s.arg(unknown.join(u", "_s));
             return result;
         }
-        if (!signingKey && !site.pack.sources.isEmpty()) {
+        if (!signingKey && !pack.sources.isEmpty()) {
             // Players' programs trust an address on another server only on the owner's signature.
             result.errors << u"Public sources need a signed publish (--sign)."_s;
             return result;
@@ -1418,6 +1432,11 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"With --files or --import: publish the hidden files (names beginning with a dot) whose path "
         u"matches this pattern, such as config/mod/.data.json; other hidden files are skipped. May be "
         u"given more than once."_s,
+    const QCommandLineOption optionalOption(
+        u"optional"_s,
+        u"The mods whose file name in the mods folder matches this pattern are optional: players may "
+        u"leave them out, and are asked on their first install (\"*\" and \"?\" as with --once). With "
+        u"--import, also the mods the pack marks optional. May be given more than once."_s,
         u"pattern"_s);
     const QCommandLineOption programVersionOption(
         u"program-version"_s,
@@ -1447,7 +1466,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"for players whose programs predate public sources and as the copy to fall back on. Check "
         u"first that each mod's licence allows it."_s);
     parser.addOptions({modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-                       filesOption, onceOption, updateOption, excludeOption, includeOption,
+                       filesOption, onceOption, updateOption, excludeOption, includeOption, optionalOption,
                        programVersionOption, programOption, newKeyOption, noPasswordOption, checkOption,
                        keyOption, importOption, hostModsOption});
 
@@ -1471,8 +1490,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList otherOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, updateOption, excludeOption, includeOption, programVersionOption,
-              programOption, newKeyOption, noPasswordOption, importOption, hostModsOption}) {
+              filesOption, onceOption, updateOption, excludeOption, includeOption, optionalOption,
+              programVersionOption, programOption, newKeyOption, noPasswordOption, importOption, hostModsOption}) {
             if (parser.isSet(option))
                 otherOptions << u"--"_s + option.names().first();
         }
@@ -1493,8 +1512,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         QStringList publishOptions;
         for (const QCommandLineOption &option :
              {modsOption, loaderOption, loaderIdOption, argumentsOption, outputOption, signOption,
-              filesOption, onceOption, updateOption, excludeOption, includeOption, programVersionOption,
-              programOption, importOption, hostModsOption}) {
+              filesOption, onceOption, updateOption, excludeOption, includeOption, optionalOption,
+              programVersionOption, programOption, importOption, hostModsOption}) {
             if (parser.isSet(option))
                 publishOptions << u"--"_s + option.names().first();
         }
@@ -1569,6 +1588,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     if (parser.isSet(importOption) &&
         !importCommand(parser.value(importOption), parser.isSet(signOption), site, imported, out, err))
         return 1;
+    site.pack.optionalMods << imported.optionalMods;
+    site.optionalGlobs = parser.values(optionalOption);
     if (parser.isSet(signOption)) {
         site.secretKeyFile = parser.value(signOption);
         QFile keyFile(site.secretKeyFile);

@@ -47,6 +47,9 @@ struct Site
     // False: a mod with a public source in the pack is not copied onto the site (meta and the
     // manifest still name it), as many mods' licences allow copies only from their own host.
     bool hostEveryMod = true;
+    // Mod file names that players may leave out (SiteDocuments::globMatches), added to pack's
+    // optional mods without a description.
+    QStringList optionalGlobs;
 };
 
 struct Result
