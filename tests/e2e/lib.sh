@@ -463,13 +463,15 @@ e2e_drive_to_end()
 
 # e2e_run_sync: one whole run as a player makes it: the first page's commit button ("Create >" or
 # "Update >", the default button even while "Remove" has the focus), then Next and Finish as they
-# come, until the program ends with 0.
+# come, until the program ends with 0. E2E_FIRST_KEYS, when set, are the keys for the pages before
+# the sync instead of that one Return (a site with optional mods has a page of them first).
 e2e_run_sync()
 {
     local wizard
     e2e_start_corvane
     wizard=$(e2e_wizard)
-    e2e_keys "$wizard" Return
+    # shellcheck disable=SC2086 # one key per word
+    e2e_keys "$wizard" ${E2E_FIRST_KEYS:-Return}
     e2e_drive_to_end "$wizard" alt+n alt+f
     e2e_expect_exit 0
 }
@@ -541,7 +543,8 @@ PY
         grep -q "The sync is ready to start." "$E2E_WORK/corvane.log" 2>/dev/null && break
         sleep 0.1
     done
-    e2e_keys "$wizard" Return
+    # shellcheck disable=SC2086 # one key per word
+    e2e_keys "$wizard" ${E2E_FIRST_KEYS:-Return}
     E2E_DRIVE_LIMIT=90 e2e_drive_to_end "$wizard" alt+n alt+f
     e2e_expect_exit 0
     read -r -a codes <"$E2E_WORK/exit-codes"

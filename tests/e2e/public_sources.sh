@@ -294,6 +294,9 @@ E2E_CORVANE="$program_root/bin/corvane"
 e2e_make_launcher
 : >"$E2E_WORK/nginx/access.log"
 : >"$cdn/access.log"
+# modmenu is optional on the client: a page of optional mods comes before the sync, and Return
+# takes it as it stands, every mod ticked.
+export E2E_FIRST_KEYS="Return Return"
 e2e_run_self_updating_sync "$program_root/bin/corvane"
 e2e_expect_version "$program_root/bin/corvane" 9.9.9
 expect_profile
@@ -344,7 +347,8 @@ timed_sync()
     wizard=$(e2e_wizard)
     xdotool windowfocus --sync "$wizard"
     commit=$(date +%s%N)
-    xdotool key --clearmodifiers Return
+    # shellcheck disable=SC2086 # one key per word
+    xdotool key --clearmodifiers --delay 50 $E2E_FIRST_KEYS
     for _ in $(seq 6000); do
         grep -q 'Sync finished\.' "$E2E_WORK/corvane.log" && break
         e2e_running || e2e_fail "corvane ended before the sync finished"
