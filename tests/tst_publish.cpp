@@ -2192,6 +2192,8 @@ void TestPublish::excludeAndInclude()
         QVERIFY2(joined(result.warnings).contains(message), qPrintable(joined(result.warnings)));
     for (const QString &path : std::as_const(published))
         QCOMPARE(TestHome::readFile(owner.body(path)), path.toUtf8());
+}
+
 void TestPublish::optionalModsFromTheCommandLine_data()
 {
     QTest::addColumn<QStringList>("patterns");

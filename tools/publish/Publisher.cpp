@@ -1432,6 +1432,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         u"With --files or --import: publish the hidden files (names beginning with a dot) whose path "
         u"matches this pattern, such as config/mod/.data.json; other hidden files are skipped. May be "
         u"given more than once."_s,
+        u"pattern"_s);
     const QCommandLineOption optionalOption(
         u"optional"_s,
         u"The mods whose file name in the mods folder matches this pattern are optional: players may "
