@@ -4,9 +4,11 @@
 #include "LauncherPaths.h"
 #include "WineCheck.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -61,7 +63,18 @@ void reset()
     // Never wipe a real home: CTest gives every test a directory named "scratch-home-...".
     if (!QFileInfo(home).fileName().startsWith(QLatin1String("scratch-home-")))
         qFatal("HOME is not a scratch home: %s", qPrintable(home));
+#if defined(Q_OS_WIN)
+    // On Windows a process that has ended (a loader installer's java) may close its files a moment
+    // after its end is reported, and a file still open cannot be deleted: a leftover profile folder
+    // would make the next test case an update.
+    QDeadlineTimer deadline(5000);
+    while (!QDir(home).removeRecursively() && !deadline.hasExpired())
+        QThread::msleep(50);
+    if (QFileInfo::exists(home))
+        qWarning("Could not remove all of %s", qPrintable(home));
+#else
     QDir(home).removeRecursively();
+#endif
     if (!QDir().mkpath(MINECRAFTDIR.path()))
         qFatal("Cannot create %s", qPrintable(MINECRAFTDIR.path()));
 }
