@@ -127,26 +127,13 @@ std::optional<FileList> parseFileList(const QByteArray &bytes, ParseError *error
                       u"the first line must be \"%1\""_s.arg(QString::fromLatin1(formatLine)));
 
     FileList list;
-    const QByteArray &sequenceLine = lines.at(1);
-    const std::optional<quint64> sequence =
-        sequenceLine.startsWith("sequence ") ? Fields::parseNumber(sequenceLine.mid(9)) : std::nullopt;
-    if (!sequence)
-        return refuse(error, sequenceLine, u"the second line must be \"sequence\" and a number"_s);
-    list.sequence = *sequence;
-
-    const QByteArray &manifestLine = lines.at(2);
-    const QList<QByteArray> manifestFields = manifestLine.split(' ');
-    if (manifestFields.size() != 3 || manifestFields.at(0) != "manifest")
-        return refuse(error, manifestLine,
-                      u"the third line must be \"manifest\" with the manifest's SHA-256 and size"_s);
-    const std::optional<QByteArray> manifestSha256 = Fields::parseSha256(manifestFields.at(1));
-    if (!manifestSha256)
-        return refuse(error, manifestLine, u"the SHA-256 is not 64 lower-case hex digits"_s);
-    const std::optional<qint64> manifestSize = Fields::parseSize(manifestFields.at(2));
-    if (!manifestSize)
-        return refuse(error, manifestLine, u"the size is not a number"_s);
-    list.manifestSha256 = *manifestSha256;
-    list.manifestSize = *manifestSize;
+    const std::optional<Fields::ManifestBinding> binding =
+        Fields::parseManifestBinding(lines.at(1), lines.at(2), error);
+    if (!binding)
+        return std::nullopt;
+    list.sequence = binding->sequence;
+    list.manifestSha256 = binding->manifestSha256;
+    list.manifestSize = binding->manifestSize;
 
     QHash<QString, qsizetype> byPath; // index into list.files
     ProfilePathSet paths;
@@ -235,10 +222,7 @@ FileListCheck checkFileList(const QByteArray &fileList, const QByteArray *signat
 
     // The hash ties the list to this manifest, and through it to its meta and sequence number: a
     // list from another publish, signed or not, is never mixed in.
-    const std::optional<Manifest> parsedManifest = parseManifest(manifest);
-    if (parsed->manifestSize != manifest.size() ||
-        parsed->manifestSha256 != QCryptographicHash::hash(manifest, QCryptographicHash::Sha256) ||
-        !parsedManifest || parsedManifest->sequence != parsed->sequence)
+    if (!Fields::bindsTo({parsed->sequence, parsed->manifestSha256, parsed->manifestSize}, manifest))
         return refused(QCoreApplication::translate(
             "FileList", "The sync site's file list is for another manifest than the one it served. The "
                         "site may be in the middle of an update; try again in a few minutes."));

@@ -93,24 +93,13 @@ std::optional<PackDocument> parsePackDocument(const QByteArray &bytes, ParseErro
                       u"the first line must be \"%1\""_s.arg(QString::fromLatin1(formatLine)));
 
     PackDocument pack;
-    const QByteArray &sequenceLine = lines.at(1);
-    const std::optional<quint64> sequence =
-        sequenceLine.startsWith("sequence ") ? Fields::parseNumber(sequenceLine.mid(9)) : std::nullopt;
-    if (!sequence)
-        return refuse(error, sequenceLine, u"the second line must be \"sequence\" and a number"_s);
-    pack.sequence = *sequence;
-
-    const QByteArray &manifestLine = lines.at(2);
-    const QList<QByteArray> manifestFields = manifestLine.split(' ');
-    if (manifestFields.size() != 3 || manifestFields.at(0) != "manifest")
-        return refuse(error, manifestLine,
-                      u"the third line must be \"manifest\" with the manifest's SHA-256 and size"_s);
-    const std::optional<QByteArray> manifestSha256 = Fields::parseSha256(manifestFields.at(1));
-    const std::optional<qint64> manifestSize = Fields::parseSize(manifestFields.at(2));
-    if (!manifestSha256 || !manifestSize)
-        return refuse(error, manifestLine, u"expected a SHA-256 of 64 lower-case hex digits and a size"_s);
-    pack.manifestSha256 = *manifestSha256;
-    pack.manifestSize = *manifestSize;
+    const std::optional<Fields::ManifestBinding> binding =
+        Fields::parseManifestBinding(lines.at(1), lines.at(2), error);
+    if (!binding)
+        return std::nullopt;
+    pack.sequence = binding->sequence;
+    pack.manifestSha256 = binding->manifestSha256;
+    pack.manifestSize = binding->manifestSize;
 
     QSet<QString> updates;
     QSet<std::pair<QString, QString>> sourceLines; // (path, url)
@@ -265,10 +254,7 @@ PackDocumentCheck checkPackDocument(const QByteArray &pack, const QByteArray *si
                            .arg(error.reason, error.line));
 
     // The hash ties it to this manifest, and through it to its meta, its file list and its sequence.
-    const std::optional<Manifest> parsedManifest = parseManifest(manifest);
-    if (parsed->manifestSize != manifest.size() ||
-        parsed->manifestSha256 != QCryptographicHash::hash(manifest, QCryptographicHash::Sha256) ||
-        !parsedManifest || parsedManifest->sequence != parsed->sequence)
+    if (!Fields::bindsTo({parsed->sequence, parsed->manifestSha256, parsed->manifestSize}, manifest))
         return refused(QCoreApplication::translate(
             "PackDocument", "The sync site's pack document belongs to another publish than its manifest. "
                             "The server owner may be publishing right now; try again in a few minutes."));

@@ -204,10 +204,7 @@ ProgramOfferCheck checkProgramOffer(const QByteArray &offer, const QByteArray *s
             u"The sync site's program offer is malformed: %1 (line %2)."_s.arg(error.reason, error.line));
 
     // Bound like "files": an offer from an older publish, signed as it is, never stands beside a newer one.
-    const std::optional<Manifest> parsedManifest = parseManifest(manifest);
-    if (parsed->manifestSize != manifest.size() ||
-        parsed->manifestSha256 != QCryptographicHash::hash(manifest, QCryptographicHash::Sha256) ||
-        !parsedManifest || parsedManifest->sequence != parsed->sequence)
+    if (!Fields::bindsTo({parsed->sequence, parsed->manifestSha256, parsed->manifestSize}, manifest))
         return refused(u"The sync site's program offer is for another manifest than the one it served. The "
                        u"site may be in the middle of an update."_s);
     return {std::move(parsed), {}};
