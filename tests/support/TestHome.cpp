@@ -72,6 +72,9 @@ void reset()
         QThread::msleep(50);
     if (QFileInfo::exists(home))
         qWarning("Could not remove all of %s", qPrintable(home));
+    // A folder just deleted may still be pending deletion for a moment, and cannot be made anew.
+    while (!QDir().mkpath(MINECRAFTDIR.path()) && !deadline.hasExpired())
+        QThread::msleep(50);
 #else
     QDir(home).removeRecursively();
 #endif
